@@ -64,6 +64,10 @@ public:
     void setValue(const QVariant &value);
 
 private:
+    // The server's text of the current cell while the row is as read (nullptr otherwise);
+    // *isNull tells a null cell.
+    const char *rawText(int *length, bool *isNull) const;
+
     Query *m_owner;
     int m_index;
     QString m_name;
