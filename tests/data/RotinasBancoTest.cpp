@@ -66,7 +66,7 @@ TEST_F(RotinasBanco, SequenceNameTrimmedAndFailuresNamed)
     const double b = ProximoValorSequencia("norax_mat.sq_item_conferencia_fisica_oc");
     EXPECT_EQ(b, a + 1);
 
-    for (const QString nome : {QStringLiteral(" NORAX_MAT.NAO_EXISTE "),
+    for (const QString &nome : {QStringLiteral(" NORAX_MAT.NAO_EXISTE "),
                                QStringLiteral("x'); DROP TABLE norax_fis.empresa; --")}) {
         try {
             ProximoValorSequencia(nome);

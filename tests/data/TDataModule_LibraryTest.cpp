@@ -97,7 +97,7 @@ TEST_F(DBSyncTest, NoRowsEmptiesParamsAndResetsTheLanguage)
 
 TEST_F(DBSyncTest, LanguageThatIsNoNumberFallsBackToPortuguese)
 {
-    for (const QString valor : {QStringLiteral("abc"), QStringLiteral(""), QStringLiteral("9")}) {
+    for (const QString &valor : {QStringLiteral("abc"), QStringLiteral(""), QStringLiteral("9")}) {
         dm.siLangDispatcher_Main.setActiveLanguage(3);
         host.writeRow("*BDE*LANGUAGE", valor, 1);
         dm.DBSync(host.handle());
