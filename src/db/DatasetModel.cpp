@@ -45,7 +45,11 @@ int DatasetModel::columnOf(const QString &fieldName) const
 
 QString DatasetModel::fieldNameAt(int column) const
 {
-    return columns().value(column);
+    if (!m_columns.isEmpty() || !m_dataset)
+        return m_columns.value(column);
+    if (column < 0 || column >= m_dataset->fieldCount())
+        return {};
+    return m_dataset->field(column).fieldName();
 }
 
 int DatasetModel::fieldIndex(int column) const

@@ -450,9 +450,9 @@ bool variantToBool(const QVariant &value, const QString &what)
         return value.toDouble() != 0;
     case FieldType::String: {
         const QString t = value.toString().trimmed().toUpper();
-        if (t == u"T" || t == u"TRUE" || t == u"S" || t == u"1" || t == u"Y")
+        if (t == u"T" || t == u"TRUE" || t == u"S" || t == u"SIM" || t == u"1" || t == u"Y")
             return true;
-        if (t == u"F" || t == u"FALSE" || t == u"N" || t == u"0")
+        if (t == u"F" || t == u"FALSE" || t == u"N" || t == u"NAO" || t == u"NÃO" || t == u"0")
             return false;
         badValue(value, what, "lógico");
     }

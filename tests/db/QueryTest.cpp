@@ -344,6 +344,11 @@ TEST_F(QueryTest, ConversionsTheScreensUse)
     EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 42);
     EXPECT_EQ(q.fieldByName("ARRED").asInteger(), 3);
     EXPECT_THROW(q.fieldByName("TEXTO").asFloat(), db::Error);
+    q.setSql("SELECT TIMESTAMPTZ '2024-03-01 12:00:00+00' AS utc, 'sim'::text AS flag");
+    q.open();
+    EXPECT_EQ(q.fieldByName("UTC").asDateTime(),
+              QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC).toLocalTime());
+    EXPECT_TRUE(q.fieldByName("FLAG").asBoolean());
 }
 
 } // namespace
