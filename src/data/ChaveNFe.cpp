@@ -1,0 +1,113 @@
+#include "data/ChaveNFe.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool allDigits(QStringView s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !s.isEmpty();
+}
+
+// A numeric field of the key; the key's first 43 characters are digits once the check digit
+// has passed, so this only fails for a field read out of a malformed caller value.
+qint64 number(QStringView s)
+{
+    bool ok = false;
+    const qint64 v = s.toLongLong(&ok);
+    if (!ok)
+        throw std::invalid_argument("'" + s.toString().toStdString() + "' não é um número válido");
+    return v;
+}
+
+} // namespace
+
+QString Modulo11(const QString &Digitos, int PesoMaximo, bool Resto)
+{
+    long long soma = 0;
+    int peso = 2;
+    for (qsizetype i = Digitos.size() - 1; i >= 0; --i) {
+        const QChar c = Digitos.at(i);
+        if (c < u'0' || c > u'9')
+            throw std::invalid_argument("'" + QString(c).toStdString() + "' não é um dígito");
+        soma += static_cast<long long>(peso) * (c.unicode() - u'0');
+        peso = peso >= PesoMaximo ? 2 : peso + 1;
+    }
+    const long long r = soma % 11;
+    if (Resto)
+        return QString::number(r);
+    return (r == 0 || r == 1) ? QStringLiteral("0") : QString::number(11 - r);
+}
+
+QString StrZero(const QString &Texto, int Largura)
+{
+    const QString t = Texto.trimmed();
+    const qsizetype zeros = Largura - Texto.size();
+    return zeros > 0 ? QString(zeros, u'0') + t : t;
+}
+
+QString ValidaChaveNFe(const QString &Chave, int UF, const QString &CNPJ, const QDateTime &Data,
+                       int Modelo, int Serie, int Numero, const QString &CPF)
+{
+    if (Chave.size() != 44)
+        return QStringLiteral("Chave de Acesso deve possuir 44 dígitos") + kCrLf;
+    // A character other than a digit would make the check digit meaningless: say so instead of
+    // failing on the conversion.
+    if (!allDigits(QStringView(Chave)))
+        return QStringLiteral("Chave de Acesso deve possuir somente dígitos") + kCrLf;
+    if (Modulo11(Chave.left(43), 9, false) != Chave.mid(43, 1))
+        return QStringLiteral("Chave de Acesso Inválida!") + kCrLf;
+    if (CNPJ.isEmpty())
+        return {};
+
+    const QStringView k(Chave);
+    QString msgs;
+    auto falha = [&](const char16_t *m) { msgs += QString::fromUtf16(m) + kCrLf; };
+
+    if (number(k.mid(0, 2)) != UF)
+        falha(u"   Estado inválido");
+    if (k.mid(4, 2) != Data.toString(QStringLiteral("MM")))
+        falha(u"   Mês Inválido");
+    if (k.mid(2, 2) != Data.toString(QStringLiteral("yy")))
+        falha(u"   Ano Inválido");
+    const QStringView doc = k.mid(6, 14);
+    if (doc != StrZero(CNPJ, 14) && !CPF.isEmpty() && doc != CPF) {
+        bool ok = false;
+        const int serie = k.mid(22, 3).toInt(&ok);
+        if (!ok || serie < 890 || serie > 899)
+            falha(u"   CNPJ/CPF inválido");
+    }
+    if (number(k.mid(20, 2)) != Modelo)
+        falha(u"   Modelo inválido");
+    if (number(k.mid(22, 3)) != Serie)
+        falha(u"   Série inválida");
+    if (number(k.mid(25, 9)) != Numero)
+        falha(u"   Número inválido");
+
+    if (msgs.isEmpty())
+        return {};
+    return QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: ") +
+           kCrLf + msgs + QStringLiteral("Por Favor Corrija a Informação e Tente Novamente!");
+}
+
+void FormataCNPJ(QString &Texto, QString &Formatado)
+{
+    QString digitos;
+    for (QChar c : Texto)
+        if (c >= u'0' && c <= u'9')
+            digitos += c;
+    if (digitos.isEmpty())
+        throw std::invalid_argument("'" + Texto.toStdString() + "' não contém um CNPJ");
+    // Padded as a number: leading zeros of the input do not count, excess digits are kept.
+    while (digitos.size() > 1 && digitos.front() == u'0')
+        digitos.remove(0, 1);
+    const QString d = StrZero(digitos, 14);
+    Formatado = d.mid(0, 2) + '.' + d.mid(2, 3) + '.' + d.mid(5, 3) + '/' + d.mid(8, 4) + '-' +
+                d.mid(12);
+    Texto = Formatado;
+}
