@@ -3,11 +3,13 @@
 #include "db/Dataset.h"
 #include "db/Error.h"
 
-namespace {
+namespace
+{
 
 // Items of a conference: a numeric key, a name and a counted quantity, edited through a
 // dataset whose statements write them back.
-class DatasetTest : public DbTest {
+class DatasetTest : public DbTest
+{
 protected:
     void SetUp() override
     {
@@ -30,8 +32,9 @@ protected:
 
     QString table() const
     {
-        return testsupport::scalar("SELECT string_agg(id || ':' || nome || ':' || COALESCE(qtde::text, '-')"
-                                   " || ':' || COALESCE(nome_antigo, '-'), ' ' ORDER BY id) FROM item");
+        return testsupport::scalar(
+            "SELECT string_agg(id || ':' || nome || ':' || COALESCE(qtde::text, '-')"
+            " || ':' || COALESCE(nome_antigo, '-'), ' ' ORDER BY id) FROM item");
     }
 
     db::Dataset items{conn};
@@ -213,7 +216,9 @@ TEST_F(DatasetTest, EventsRunAroundOpenScrollAndPost)
         log << "beforeOpen";
         d.paramByName("MINIMO").setFloat(2);
     };
-    items.afterOpen = [&](db::Dataset &d) { log << "afterOpen " + QString::number(d.recordCount()); };
+    items.afterOpen = [&](db::Dataset &d) {
+        log << "afterOpen " + QString::number(d.recordCount());
+    };
     items.afterScroll = [&](db::Dataset &d) { log << "scroll " + QString::number(d.recNo()); };
     items.beforePost = [&](db::Dataset &d) {
         log << "beforePost";
