@@ -354,13 +354,15 @@ bool textToDouble(QString t, double *out)
     t = t.trimmed();
     if (t.isEmpty())
         return false;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    *out = QLocale::c().toDouble(t, &ok);
+    *out = c.toDouble(t, &ok);
     if (!ok && t.contains(u',')) {
-        // a number typed the Brazilian way
+        // a number typed the Brazilian way: decimal comma, points grouping thousands
         QString u = t;
         u.remove(u'.').replace(u',', u'.');
-        *out = QLocale::c().toDouble(u, &ok);
+        *out = c.toDouble(u, &ok);
     }
     return ok;
 }
@@ -464,6 +466,11 @@ bool variantToBool(const QVariant &value, const QString &what)
 QVariant convert(const QVariant &value, FieldType type, const QString &what)
 {
     if (!value.isValid() || value.isNull())
+        return QVariant();
+    // A blank text clears a number, date or flag, as an emptied edit box does.
+    if (type != FieldType::String && type != FieldType::Memo && type != FieldType::Unknown &&
+        type != FieldType::Bytes && typeOfVariant(value) == FieldType::String &&
+        value.toString().trimmed().isEmpty())
         return QVariant();
     switch (type) {
     case FieldType::Integer:

@@ -53,6 +53,18 @@ TEST_F(DatasetTest, EditPostAndApplyWithOldValues)
     EXPECT_EQ(items.state(), db::DatasetState::Browse);
     EXPECT_EQ(items.updateStatus(), db::UpdateStatus::Modified);
     EXPECT_EQ(items.fieldByName("QTDE").asFloat(), 1.25);
+    items.edit();
+    items.fieldByName("QTDE").setString("2,5"); // typed the Brazilian way
+    EXPECT_EQ(items.fieldByName("QTDE").asFloat(), 2.5);
+    items.fieldByName("QTDE").setString("1,234");
+    EXPECT_EQ(items.fieldByName("QTDE").asFloat(), 1.234);
+    items.fieldByName("QTDE").setString("1.234,5");
+    EXPECT_EQ(items.fieldByName("QTDE").asFloat(), 1234.5);
+    items.fieldByName("QTDE").setString(" "); // an emptied box clears the number
+    EXPECT_TRUE(items.fieldByName("QTDE").isNull());
+    EXPECT_THROW(items.fieldByName("QTDE").setString("dez"), db::Error);
+    items.fieldByName("QTDE").setFloat(1.25);
+    items.post();
     EXPECT_EQ(table(), "1:Caixa:10.0000:- 2:Lâmina:-:- 3:Óleo:3.5000:-"); // memory only so far
 
     items.applyUpdates();
