@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace db {
+
+class Query;
+
+// The database through which statements run: either a handle adopted from its owner (never
+// closed here) or a connection of its own opened from a libpq connection string. Autocommit
+// unless a transaction was started. A connection is used by one thread at a time.
+class Connection {
+public:
+    Connection();
+    ~Connection(); // closes an owned handle, lets go of an adopted one
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Takes over a handle that stays its owner's: close() and the destructor only let go of it.
+    // Closes the datasets open on a previous handle first.
+    void adopt(PGconn *handle);
+    // Opens a connection of its own (libpq's means: environment, service and password files).
+    // Throws ConnectionLost when the server cannot be reached.
+    void open(const QString &conninfo);
+    // Closes the open datasets, then lets go of an adopted handle or finishes an owned one.
+    void close();
+
+    bool isOpen() const;
+    bool ownsHandle() const { return m_owned; }
+    PGconn *handle() const { return m_conn; }
+
+    // Connection parameters of the current handle (keyword, value) as libpq reports them, and a
+    // connection string made of them, with which a worker opens a twin of this connection.
+    QList<QPair<QString, QString>> connectionParameters() const;
+    QString conninfo() const;
+
+    // Name=value lines of the module's own parameters (the database component's Params).
+    QStringList &params() { return m_params; }
+    const QStringList &params() const { return m_params; }
+    // Value of the line NAME=... (first match, name without regard to case); empty when absent.
+    QString paramValue(const QString &name) const;
+
+    // Run when a statement needs the connection while no handle is held; it is expected to
+    // open() the connection (or throw). Without it such a statement fails with a clear error.
+    void setConnector(std::function<void(Connection &)> connector) { m_connector = std::move(connector); }
+    // Makes sure a handle is held (through the connector when needed).
+    void ensureOpen();
+
+    void startTransaction();
+    void commit();
+    void rollback(); // a no-op when no transaction is open or the connection is gone
+    bool inTransaction() const;
+
+    // Runs a statement without parameters, discarding rows; returns the rows affected.
+    int execute(const QString &sql);
+
+    // Queries attached to this connection (open or not), in creation order.
+    QList<Query *> datasets() const { return m_queries; }
+    // Closes every open dataset on this connection (their rows and change logs are dropped).
+    void closeDatasets();
+
+    // Internal: raw execution for Query and StoredProc. Returns an owned result whose status is
+    // PGRES_COMMAND_OK or PGRES_TUPLES_OK, or throws the matching Error.
+    std::shared_ptr<PGresult> run(const QByteArray &sql, int nParams, const unsigned int *types,
+                                  const char *const *values, const int *lengths,
+                                  const int *formats);
+
+private:
+    friend class Query;
+    void attach(Query *q);
+    void detach(Query *q);
+    void letGo();
+
+    PGconn *m_conn = nullptr;
+    bool m_owned = false;
+    QStringList m_params;
+    QList<Query *> m_queries;
+    std::function<void(Connection &)> m_connector;
+};
+
+} // namespace db

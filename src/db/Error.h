@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/Abort.h"
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// A database failure: the server's SQLSTATE and message, or a fault found by this layer (an
+// unbound parameter, an unknown field), which has no SQLSTATE. what() gives the message.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString &message, const QString &sqlState = {},
+                   const QString &detail = {});
+
+    // Five-character SQLSTATE; empty for faults found by this layer or when the server sent none.
+    const QString &sqlState() const { return m_sqlState; }
+    // The server's primary message (or this layer's own), without severity prefix.
+    const QString &message() const { return m_message; }
+    // DETAIL and HINT lines of the server, when there were any.
+    const QString &detail() const { return m_detail; }
+
+private:
+    QString m_message;
+    QString m_sqlState;
+    QString m_detail;
+};
+
+// The connection to the server is gone (SQLSTATE class 08, an administrator's termination, or
+// a socket closed under a statement). Whatever the open transaction held was rolled back.
+class ConnectionLost : public Error {
+public:
+    using Error::Error;
+};
+
+// An integrity constraint refused the statement (SQLSTATE class 23: unique, foreign key,
+// not-null, check).
+class ConstraintViolation : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace db
