@@ -41,7 +41,7 @@ QString aparar(const QString &s)
 }
 
 // An SQL string literal.
-QString literal(const QString &s) { return u'\'' + QString(s).replace(u'\'', u"''") + u'\''; }
+QString literal(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 // The box number as part of a file name: no path separators and no "..", so that a print file
 // never leaves the print folder.

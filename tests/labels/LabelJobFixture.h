@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+
+#include "QtPrinters.h"
 #include <QVariant>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "labels/LocaleFormat.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "QtPrinters.h"
+
 // Real printer ends for the label tests: a pseudo-terminal standing in for a serial port and a
 // raw queue of the private CUPS daemon (scripts/lib/cups.sh) that captures each job's bytes.
 namespace labeltest {
