@@ -1,0 +1,190 @@
+#include "data/Formatos.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+
+const QLocale &LocaleModulo()
+{
+    static const QLocale locale = [] {
+        QLocale l(QLocale::Portuguese, QLocale::Brazil);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return locale;
+}
+
+QString FormatoDataCurta() { return QStringLiteral("dd/MM/yyyy"); }
+
+QString DataParaTexto(const QDate &data)
+{
+    return data.isValid() ? data.toString(FormatoDataCurta()) : QString();
+}
+
+QString DataHoraParaTexto(const QDateTime &dataHora)
+{
+    if (!dataHora.isValid())
+        return {};
+    if (dataHora.time() == QTime(0, 0))
+        return DataParaTexto(dataHora.date());
+    return dataHora.toString(FormatoDataCurta() + QStringLiteral(" hh:mm:ss"));
+}
+
+namespace {
+
+// Sections of a picture, split at ";" outside quotes.
+QStringList secoes(const QString &formato)
+{
+    QStringList partes{QString()};
+    QChar aspas;
+    for (QChar c : formato) {
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            aspas = c;
+        } else if (c == u';') {
+            partes << QString();
+            continue;
+        }
+        partes.last() += c;
+    }
+    return partes;
+}
+
+QString semAspas(const QString &texto)
+{
+    QString r;
+    QChar aspas;
+    for (QChar c : texto) {
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+            else
+                r += c;
+        } else if (c == u'"' || c == u'\'') {
+            aspas = c;
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+// |valor| with `casas` decimals, half away from zero. The value is first written with six more
+// decimals, so that 1.005 counts as the 1.005 a user typed and not as the binary 1.00499...
+QString arredonda(double valor, int casas)
+{
+    const QString t = QString::number(std::fabs(valor), 'f', casas + 6);
+    const qsizetype ponto = t.indexOf(u'.');
+    QString digitos = t.left(ponto) + t.mid(ponto + 1, casas);
+    if (t.at(ponto + 1 + casas) >= u'5') {
+        qsizetype i = digitos.size() - 1;
+        for (; i >= 0 && digitos.at(i) == u'9'; --i)
+            digitos[i] = u'0';
+        if (i < 0)
+            digitos.prepend(u'1');
+        else
+            digitos[i] = QChar(digitos.at(i).unicode() + 1);
+    }
+    if (casas == 0)
+        return digitos;
+    return digitos.left(digitos.size() - casas) + u'.' + digitos.right(casas);
+}
+
+bool ehMarcador(QChar c) { return c == u'0' || c == u'#'; }
+
+// Formats |valor| through one section.
+QString aplicaSecao(const QString &secao, double valor)
+{
+    // Prefix and suffix are what lies before the first and after the last digit placeholder,
+    // quotes considered.
+    qsizetype primeiro = -1, ultimo = -1;
+    QChar aspas;
+    for (qsizetype i = 0; i < secao.size(); ++i) {
+        const QChar c = secao.at(i);
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            aspas = c;
+            continue;
+        }
+        if (ehMarcador(c) || (c == u'.' && primeiro >= 0)) {
+            if (primeiro < 0)
+                primeiro = i;
+            ultimo = i;
+        }
+    }
+    if (primeiro < 0)
+        return semAspas(secao);
+    const QString prefixo = semAspas(secao.left(primeiro));
+    const QString sufixo = semAspas(secao.mid(ultimo + 1));
+    const QString numero = secao.mid(primeiro, ultimo - primeiro + 1);
+
+    const qsizetype ponto = numero.indexOf(u'.');
+    const QString inteira = ponto < 0 ? numero : numero.left(ponto);
+    const QString fracao = ponto < 0 ? QString() : numero.mid(ponto + 1);
+    const bool milhar = inteira.contains(u',');
+    const int minInteiros = int(inteira.count(u'0'));
+    int minDecimais = 0, maxDecimais = 0;
+    for (QChar c : fracao) {
+        if (ehMarcador(c)) {
+            ++maxDecimais;
+            if (c == u'0')
+                minDecimais = maxDecimais;
+        }
+    }
+
+    const QString texto = arredonda(valor, maxDecimais);
+    QString parteInteira = texto.section(u'.', 0, 0);
+    QString parteFracao = maxDecimais > 0 ? texto.section(u'.', 1, 1) : QString();
+    while (parteFracao.size() > minDecimais && parteFracao.endsWith(u'0'))
+        parteFracao.chop(1);
+    if (parteInteira == QStringLiteral("0") && minInteiros == 0)
+        parteInteira.clear();
+    while (parteInteira.size() < minInteiros)
+        parteInteira.prepend(u'0');
+    if (milhar) {
+        for (qsizetype i = parteInteira.size() - 3; i > 0; i -= 3)
+            parteInteira.insert(i, u'.');
+    }
+    QString r = parteInteira;
+    if (!parteFracao.isEmpty())
+        r += u',' + parteFracao;
+    return prefixo + r + sufixo;
+}
+
+} // namespace
+
+QString FormatFloat(const QString &formato, double valor)
+{
+    if (formato.isEmpty())
+        return LocaleModulo().toString(valor, 'g', 15);
+    const QStringList s = secoes(formato);
+    if (valor == 0 && s.size() >= 3 && !s.at(2).isEmpty())
+        return aplicaSecao(s.at(2), 0);
+    if (valor < 0) {
+        if (s.size() >= 2 && !s.at(1).isEmpty())
+            return aplicaSecao(s.at(1), -valor);
+        const QString r = aplicaSecao(s.at(0), -valor);
+        // A value that rounds to zero shows no sign.
+        return r.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? u'-' + r : r;
+    }
+    return aplicaSecao(s.at(0), valor);
+}
+
+double TextoParaNumero(const QString &texto, bool *ok)
+{
+    QString t = texto.trimmed();
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    bool conv = false;
+    const double v = t.toDouble(&conv);
+    if (ok)
+        *ok = conv;
+    return conv ? v : 0;
+}

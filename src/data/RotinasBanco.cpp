@@ -1,0 +1,200 @@
+#include "data/RotinasBanco.h"
+
+#include "db/Error.h"
+#include "db/Query.h"
+
+#include <QMetaType>
+#include <QSysInfo>
+
+QDateTime DataServidor(db::Connection &db)
+{
+    db::Query q(db);
+    q.setSql(QStringLiteral("SELECT norax.sysdate() \"Data\""));
+    q.open();
+    return q.fieldByName(QStringLiteral("Data")).asDateTime();
+}
+
+QString UsuarioAtual(db::Connection &db)
+{
+    db::Query q(db);
+    q.setSql(QStringLiteral("select session_user \"USER\""));
+    q.open();
+    return q.fieldByName(QStringLiteral("USER")).asString();
+}
+
+QVariant EmpresaAtual(db::Connection &db)
+{
+    db::Query q(db);
+    q.setSql(QStringLiteral("select NORAX.PKG_NORAX_Get_Empresa() EMPRESA"));
+    q.open();
+    const db::Field &f = q.fieldByName(QStringLiteral("EMPRESA"));
+    return f.isNull() ? QVariant() : QVariant(static_cast<int>(f.asInteger()));
+}
+
+double ProximoValorSequencia(const QString &sequencia, db::Connection &db)
+{
+    const QString nome = sequencia.trimmed();
+    try {
+        db::Query q(db);
+        // The name is bound and resolved by the server, so it can never change the statement.
+        q.setSql(QStringLiteral("SELECT nextval(CAST(:NOME AS regclass)) SEQUENCIAL"));
+        q.paramByName(QStringLiteral("NOME")).setString(nome);
+        q.open();
+        return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const std::exception &) {
+        throw db::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    }
+}
+
+void LimpaClausulaIn(int chave, db::Connection &db)
+{
+    db::Query q(db);
+    q.setSql(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    q.paramByName(QStringLiteral("Chave")).setInteger(chave);
+    q.execSql();
+}
+
+namespace {
+
+enum class Coluna { Numero, Data, Caracter, Nenhuma };
+
+Coluna colunaDoValor(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return Coluna::Nenhuma;
+    switch (valor.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return Coluna::Numero;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return Coluna::Data;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Coluna::Caracter;
+    default:
+        return Coluna::Nenhuma; // 64-bit integers among them
+    }
+}
+
+// The value as text in the session's own format, which the server reads back exactly.
+QString textoDoBanco(const QVariant &valor, Coluna coluna)
+{
+    switch (coluna) {
+    case Coluna::Numero:
+        return QString::number(valor.toDouble(), 'g', 17);
+    case Coluna::Data:
+        return valor.metaType().id() == QMetaType::QDate
+                   ? valor.toDate().toString(Qt::ISODate)
+                   : valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case Coluna::Caracter:
+        return valor.metaType().id() == QMetaType::QByteArray
+                   ? QString::fromLatin1(valor.toByteArray())
+                   : valor.toString();
+    case Coluna::Nenhuma:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void InsereClausulaIn(int chave, const QVariant &valor, db::Connection &db)
+{
+    const Coluna coluna = colunaDoValor(valor);
+    if (coluna == Coluna::Nenhuma)
+        throw db::Error(QStringLiteral("Tipo de dado inválido!"));
+    db::Query q(db);
+    q.sql().add(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN ( CHAVE , "));
+    q.sql().add(coluna == Coluna::Numero ? QStringLiteral("NUMERO ) ")
+                : coluna == Coluna::Data ? QStringLiteral("DATA )")
+                                         : QStringLiteral("CARACTER ) "));
+    q.sql().add(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    q.paramByName(QStringLiteral("CHAVE")).setInteger(chave);
+    q.paramByName(QStringLiteral("DADOS")).setString(textoDoBanco(valor, coluna));
+    q.execSql();
+}
+
+QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
+                    const QVariant &valorChave, const QString &condicao, db::Connection &db)
+{
+    db::Query q(db);
+    q.sql().add(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela +
+                QStringLiteral(" WHERE ") + colunaChave + QStringLiteral(" = :1"));
+    if (!condicao.isEmpty())
+        q.sql().add(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
+    db::Param &p = q.paramByName(QStringLiteral("1"));
+    const Coluna tipo = colunaDoValor(valorChave);
+    if (!valorChave.isValid() || valorChave.isNull())
+        p.setNull(db::FieldType::String);
+    else
+        p.setString(textoDoBanco(valorChave, tipo == Coluna::Nenhuma ? Coluna::Caracter : tipo));
+    q.open();
+    if (q.isEmpty())
+        return {};
+    return q.field(0).asVariant();
+}
+
+QImage LogotipoEmpresa(db::Connection &db)
+{
+    try {
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT LOGOTIPO FROM NORAX_FIS.EMPRESA") +
+                 QStringLiteral(" WHERE CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA()"));
+        q.open();
+        if (q.isEmpty() || q.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
+            return {};
+        QImage logo;
+        logo.loadFromData(q.fieldByName(QStringLiteral("LOGOTIPO")).asBytes());
+        return logo;
+    } catch (const std::exception &) {
+        return {}; // the caller shows no logo
+    }
+}
+
+QString NomeEstacao()
+{
+    const QString cliente = qEnvironmentVariable("ClientName");
+    const QString nome = cliente.trimmed();
+    const bool usarComputador = nome.isEmpty() || nome == QStringLiteral("Console") ||
+                                nome == QStringLiteral("MS Sans Serif") || nome.size() < 4 ||
+                                cliente.contains(u'?') || cliente.contains(u'ÿ');
+    return (usarComputador ? QSysInfo::machineHostName() : nome).toUpper();
+}
+
+void MarcaUsoLayout(db::Connection &db, double idLayout)
+{
+    db::Query q(db);
+    q.sql().add(QStringLiteral(" select "));
+    q.sql().add(QStringLiteral("   norax_ven.pkg_layout_exp_setar_data_utilizacao(:id_layout_exp) "));
+    q.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setFloat(idLayout);
+    q.execSql();
+}
+
+QString HexParaTexto(const QByteArray &hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex.left(hex.size() / 2 * 2));
+    QString texto;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        texto += QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return texto;
+}
+
+QString NomeEmpresa(double codigoEmpresa, db::Connection &db)
+{
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    db::Query q(db);
+    q.setSql(QStringLiteral(
+        "select RAZAO_SOCIAL NOME from NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.paramByName(QStringLiteral("empresa")).setFloat(codigoEmpresa);
+    q.open();
+    return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString().toUpper();
+}

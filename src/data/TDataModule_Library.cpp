@@ -1,0 +1,121 @@
+#include "data/TDataModule_Library.h"
+
+#include "db/Error.h"
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+TDataModule_Library *DataModule_Library = nullptr;
+
+db::Connection &Data_Base()
+{
+    if (!DataModule_Library)
+        throw db::Error(QStringLiteral("O banco de dados do módulo (Data_Base) não está disponível."));
+    return DataModule_Library->Database1;
+}
+
+TDataModule_Library::TDataModule_Library()
+{
+    Database1.setConnector([this](db::Connection &c) {
+        c.open(conninfoProprio());
+        Database1AfterConnect();
+    });
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    Database1.close();
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    // Beside the host's executable, not beside the library.
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (!QFileInfo::exists(path) || !cxLocalizer.loadFromFile(path))
+        return;
+    cxLocalizer.setLanguageIndex(1);
+    cxLocalizer.setActive(true);
+}
+
+void TDataModule_Library::DBSync(PGconn *handle)
+{
+    Database1.closeDatasets();
+    Database1.close();
+    Database1.adopt(handle);
+
+    QStringList params;
+    {
+        db::Query q(Database1);
+        q.setSql(QStringLiteral(
+            "select * from norax.norax_session where name like '*BDE*%' order by n_value"));
+        q.open();
+        for (; !q.eof(); q.next())
+            params << q.fieldByName(QStringLiteral("name")).asString().remove(QStringLiteral("*BDE*")) +
+                          u'=' + q.fieldByName(QStringLiteral("c_value")).asString();
+    }
+    {
+        db::Query q(Database1);
+        q.setSql(QStringLiteral("delete from norax.norax_session where name like '*BDE*%'"));
+        q.execSql();
+    }
+
+    Database1.close();
+    Database1.params() = params;
+    Database1.adopt(handle);
+
+    bool ok = false;
+    const int language = Database1.paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    siLangDispatcher_Main.setActiveLanguage(ok ? language : 1);
+}
+
+void TDataModule_Library::SetEmpresa(double empresa)
+{
+    db::Query q(Database1);
+    q.setSql(QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)"));
+    q.paramByName(QStringLiteral("empresa")).setFloat(empresa);
+    q.execSql();
+}
+
+void TDataModule_Library::Database1AfterConnect()
+{
+    db::Query q(Database1);
+    // PostgreSQL's SET ROLE takes no password: membership of the login in the role is the check.
+    q.setSql(QStringLiteral("SET ROLE NORAX_USER"));
+    q.execSql();
+    q.setSql(QStringLiteral("SELECT NORAX.SET_NLS_PARAMETERS()"));
+    q.execSql();
+    bool ok = false;
+    double empresa =
+        Database1.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
+    if (!ok)
+        empresa = 1;
+    q.setSql(QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)"));
+    q.paramByName(QStringLiteral("empresa")).setFloat(empresa);
+    q.execSql();
+}
+
+namespace {
+
+QString conninfoValue(QString v)
+{
+    v.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+} // namespace
+
+QString TDataModule_Library::conninfoProprio() const
+{
+    QStringList parts;
+    const QString service = Database1.paramValue(QStringLiteral("SERVER NAME")).trimmed();
+    const QString user = Database1.paramValue(QStringLiteral("USER NAME")).trimmed();
+    if (!service.isEmpty())
+        parts << QStringLiteral("service=") + conninfoValue(service);
+    if (!user.isEmpty())
+        parts << QStringLiteral("user=") + conninfoValue(user);
+    return parts.join(u' ');
+}
