@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Formatos.h"
 #include "db/Error.h"
 #include "db/Param.h"
 
@@ -11,6 +12,9 @@
 
 // How the label code binds request values and reads errors.
 namespace labels {
+
+// Numbers in messages and file names: the shortest general form, decimal comma.
+inline QString FloatToStr(double valor) { return FormatFloat(QString(), valor); }
 
 inline bool vazio(const QVariant &v) { return !v.isValid() || v.isNull(); }
 

@@ -3,7 +3,7 @@
 #include "labels/LabelJob.h"
 #include "labels/LabelJobRoutines.h"
 #include "labels/LabelParameters.h"
-#include "labels/LocaleFormat.h"
+#include "data/Formatos.h"
 #include "labels/PrinterPort.h"
 #include "labels/Spooler.h"
 #include "labels/TParametrosEtiquetaList.h"

@@ -3,7 +3,7 @@
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelJobRoutines.h"
-#include "labels/LocaleFormat.h"
+#include "data/Formatos.h"
 
 #include "db/Abort.h"
 #include "db/Connection.h"

@@ -2,7 +2,7 @@
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelJobRoutines.h"
-#include "labels/LocaleFormat.h"
+#include "data/Formatos.h"
 
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -345,12 +345,12 @@ void LabelJob::validarDatas(const QDateTime &agora)
                     dias.fieldByName(QStringLiteral("DIAS_FUTUROS_ESTOQUE")).asInteger());
                 if (etiqueta.dataProducao.date() > limite)
                     reprovar(QStringLiteral("Data de Produção(") +
-                                 DateToStr(etiqueta.dataProducao.date()) +
+                                 DataParaTexto(etiqueta.dataProducao.date()) +
                                  QStringLiteral(") inválida!!") + kCr +
                                  QStringLiteral("A maior data possível setada nos parâmetros de "
                                                 "Materiais (parâmetro ") +
                                  kAspas + QStringLiteral("Dias Futuro Estoque") + kAspas +
-                                 QStringLiteral(") é ") + DateToStr(limite) + QStringLiteral(".") +
+                                 QStringLiteral(") é ") + DataParaTexto(limite) + QStringLiteral(".") +
                                  kCr +
                                  QStringLiteral("Altere o parâmetro ou modifique a data de produção "
                                                 "na Ordem de Produção."),
@@ -361,7 +361,7 @@ void LabelJob::validarDatas(const QDateTime &agora)
         }
     }
     if (validouEtq && etiqueta.dataValidade < agora)
-        reprovar(QStringLiteral("Data de Validade(") + DateToStr(etiqueta.dataValidade.date()) +
+        reprovar(QStringLiteral("Data de Validade(") + DataParaTexto(etiqueta.dataValidade.date()) +
                      QStringLiteral(") inválida!!"),
                  20);
 }
@@ -434,7 +434,7 @@ void LabelJob::validarRastreioOrigem()
                      QStringLiteral(" Kg, Quantidade Produzida ") +
                      FormatFloat(QStringLiteral("#####0.00"), r.pesoProduzido) +
                      QStringLiteral(" Kg. Ordem de Recebimento ") + FloatToStr(r.idOrdemRecebimento) +
-                     QStringLiteral(" de ") + DateToStr(r.dataRecebimento.date()) +
+                     QStringLiteral(" de ") + DataParaTexto(r.dataRecebimento.date()) +
                      QStringLiteral(" ID. Rastreio: ") + texto(etiqueta.idRastreioOrigem),
                  18);
 }

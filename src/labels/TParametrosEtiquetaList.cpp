@@ -1,7 +1,8 @@
 #include "labels/TParametrosEtiquetaList.h"
 
 #include "labels/LabelJobRoutines.h"
-#include "labels/LocaleFormat.h"
+#include "data/Formatos.h"
+#include "labels/LabelBinds.h"
 #include "labels/U_EtiquetaZPL.h"
 
 #include "db/Connection.h"
