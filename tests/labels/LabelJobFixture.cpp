@@ -9,13 +9,17 @@ QString LabelJobFixture::valor(const QString &query) { return testsupport::scala
 void LabelJobFixture::SetUp()
 {
     sql(QStringLiteral(R"SQL(
+SET client_min_messages = warning;
 TRUNCATE norax_pcp.lote_entrada, norax_pcp.lote_entrada_cancelamento, norax_pcp.item_prateleira,
          norax_pcp.prateleira, norax_pcp.etiqueta_interna, norax_pcp.producao_automatica,
          norax_pcp.conta_corrente_lote, norax_pcp.lote_entrada_lote_abate, norax_pcp.segunda_via,
          norax_pec.registro_abate, norax_pcp.item_tabela_pcp, norax_pcp.tabela_pcp,
          norax_pcp.parametro_numero_etiqueta, norax_pcp.parametro_balanca,
          norax_pcp.linha_producao, norax_pcp.parametro_lote, norax_ven.produto_pcp,
-         norax_ven.layout_exp, norax_mat.parametro_materiais CASCADE;
+         norax_ven.layout_exp, norax_mat.parametro_materiais, norax_pec.pesagem_desossa,
+         norax_pec.entrada_desossa_retorno, norax_pcp.parametros,
+         norax_pcp.recepcao_item_rastreado, norax_ven.recepcao_produto CASCADE;
+DELETE FROM norax_ven.produto WHERE sequencial_produto <> 100;
 INSERT INTO norax_fis.empresa (codigo_empresa, razao_social, sif)
   VALUES (1, 'FRIGORIFICO TESTE', '123') ON CONFLICT DO NOTHING;
 INSERT INTO norax_mat.unidade_medida (codigo_unidade_medida, descricao)
@@ -26,7 +30,9 @@ INSERT INTO norax_mat.material (codigo_material, nome, codigo_unidade_medida, co
   VALUES (1, 'Contrafilé', 'KG', 1) ON CONFLICT DO NOTHING;
 INSERT INTO norax_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material,
                                codigo_almoxarifado, codigo_unidade_medida)
-  VALUES (100, 'P100', 'Contrafilé resfriado', 1, 1, 'KG') ON CONFLICT DO NOTHING;
+  VALUES (100, 'P100', 'Contrafilé resfriado', 1, 1, 'KG')
+  ON CONFLICT (sequencial_produto) DO UPDATE
+     SET codigo_produto = 'P100', codigo_unidade_medida = 'KG', id_grupo = NULL, tipo_peca = NULL;
 INSERT INTO norax_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, codigo_fabrica,
                                       tipo_processo)
   VALUES (10, 1, 'Desossa 1', '7', 'D');
