@@ -86,8 +86,7 @@ static void prepareSession(PGconn *conn)
 
 void Connection::adopt(PGconn *handle)
 {
-    if (m_conn)
-        close();
+    letGo();
     if (!handle)
         return;
     if (PQstatus(handle) != CONNECTION_OK)
@@ -99,8 +98,7 @@ void Connection::adopt(PGconn *handle)
 
 void Connection::open(const QString &conninfo)
 {
-    if (m_conn)
-        close();
+    letGo();
     PGconn *c = PQconnectdb(conninfo.toUtf8().constData());
     if (!c)
         throw ConnectionLost(QStringLiteral("Sem memória para abrir a conexão."));

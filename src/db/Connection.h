@@ -26,10 +26,12 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     // Takes over a handle that stays its owner's: close() and the destructor only let go of it.
-    // Closes the datasets open on a previous handle first.
+    // A handle held before is let go of (finished when owned); open datasets keep their rows,
+    // which live in memory, and their change logs, so a lost connection can be replaced.
     void adopt(PGconn *handle);
-    // Opens a connection of its own (libpq's means: environment, service and password files).
-    // Throws ConnectionLost when the server cannot be reached.
+    // Opens a connection of its own (libpq's means: environment, service and password files),
+    // letting go of a previous handle as adopt() does. Throws ConnectionLost when the server
+    // cannot be reached.
     void open(const QString &conninfo);
     // Closes the open datasets, then lets go of an adopted handle or finishes an owned one.
     void close();

@@ -19,12 +19,17 @@ class Query;
 // name repeated in the select list comes back as NAME, NAME_1, NAME_2, ... Look-ups ignore case.
 class Field {
 public:
-    Field(Query *owner, int index, const QString &name, FieldType type, unsigned int typeOid)
-        : m_owner(owner), m_index(index), m_name(name), m_type(type), m_oid(typeOid)
+    Field(Query *owner, int index, const QString &name, const QString &serverName, FieldType type,
+          unsigned int typeOid)
+        : m_owner(owner), m_index(index), m_name(name), m_serverName(serverName), m_type(type),
+          m_oid(typeOid)
     {
     }
 
     const QString &fieldName() const { return m_name; }
+    // The column's name exactly as the server gave it (an unquoted alias in lower case): the
+    // name to write, double-quoted, when a statement wraps this one and refers to the column.
+    const QString &serverName() const { return m_serverName; }
     int index() const { return m_index; }
     FieldType dataType() const { return m_type; }
     unsigned int typeOid() const { return m_oid; }
@@ -59,9 +64,14 @@ public:
     void setValue(const QVariant &value);
 
 private:
+    // The server's text of the current cell while the row is as read (nullptr otherwise);
+    // *isNull tells a null cell.
+    const char *rawText(int *length, bool *isNull) const;
+
     Query *m_owner;
     int m_index;
     QString m_name;
+    QString m_serverName;
     FieldType m_type;
     unsigned int m_oid;
 };

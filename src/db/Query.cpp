@@ -203,7 +203,8 @@ void Query::buildFields()
     const int n = PQnfields(r);
     QHash<QString, int> seen;
     for (int i = 0; i < n; ++i) {
-        QString name = QString::fromUtf8(PQfname(r, i));
+        const QString serverName = QString::fromUtf8(PQfname(r, i));
+        QString name = serverName;
         if (name == name.toLower())
             name = name.toUpper(); // an unquoted alias, as the statement wrote it
         const QString key = name.toUpper();
@@ -220,7 +221,7 @@ void Query::buildFields()
             count = 1;
         }
         const unsigned int oid = PQftype(r, i);
-        m_fields.emplace_back(this, i, name, vt::typeOfOid(oid), oid);
+        m_fields.emplace_back(this, i, name, serverName, vt::typeOfOid(oid), oid);
     }
 }
 
