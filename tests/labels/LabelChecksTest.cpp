@@ -45,6 +45,8 @@ struct CheckCase {
     int tamanho;
 };
 
+inline void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.nome; }
+
 class OrderAndBoxChecks : public Checks, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(OrderAndBoxChecks, FirstFailingCheckIsTheOneReported)

@@ -13,6 +13,8 @@ struct PictureCase {
     const char *expected;
 };
 
+inline void PrintTo(const PictureCase &c, std::ostream *os) { *os << c.picture; }
+
 class FormatFloatTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(FormatFloatTest, LaysOutTheNumber)

@@ -18,6 +18,8 @@ struct NumeroCase {
     const char *esperado;
 };
 
+inline void PrintTo(const NumeroCase &c, std::ostream *os) { *os << c.nome; }
+
 class BoxNumber : public LabelJobFixture, public ::testing::WithParamInterface<NumeroCase> {};
 
 TEST_P(BoxNumber, FollowsTheCompanyParameters)
