@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kRows = 100000;
 const char *const kSelect =
@@ -62,7 +63,10 @@ int digits(const char *s, int at, int n)
         v = v * 10 + (s[at + k] - '0');
     return v;
 }
-QDate rawDate(const char *s) { return QDate(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2)); }
+QDate rawDate(const char *s)
+{
+    return QDate(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+}
 QDateTime rawTimestamp(const char *s, int len)
 {
     int ms = 0;
@@ -78,12 +82,22 @@ enum Kind { Int, Num, Str, Dat, Ts, Bool };
 Kind kindOf(Oid oid)
 {
     switch (oid) {
-    case 20: case 21: case 23: return Int;
-    case 700: case 701: case 1700: return Num;
-    case 1082: return Dat;
-    case 1114: return Ts;
-    case 16: return Bool;
-    default: return Str;
+    case 20:
+    case 21:
+    case 23:
+        return Int;
+    case 700:
+    case 701:
+    case 1700:
+        return Num;
+    case 1082:
+        return Dat;
+    case 1114:
+        return Ts;
+    case 16:
+        return Bool;
+    default:
+        return Str;
     }
 }
 
@@ -136,10 +150,18 @@ Sum rawLoop(PGconn *c)
                 sum.numbers += v;
                 break;
             }
-            case Str: sum.chars += QString::fromUtf8(s, len).size(); break;
-            case Dat: sum.days += rawDate(s).toJulianDay(); break;
-            case Ts: sum.msecs += rawTimestamp(s, len).time().msecsSinceStartOfDay(); break;
-            case Bool: sum.integers += s[0] == 't'; break;
+            case Str:
+                sum.chars += QString::fromUtf8(s, len).size();
+                break;
+            case Dat:
+                sum.days += rawDate(s).toJulianDay();
+                break;
+            case Ts:
+                sum.msecs += rawTimestamp(s, len).time().msecsSinceStartOfDay();
+                break;
+            case Bool:
+                sum.integers += s[0] == 't';
+                break;
             }
         }
     }
@@ -163,14 +185,24 @@ Sum datasetLoop(db::Connection &conn)
                 continue;
             }
             switch (f->dataType()) {
-            case db::FieldType::Integer: sum.integers += f->asInteger(); break;
-            case db::FieldType::Float: sum.numbers += f->asFloat(); break;
-            case db::FieldType::Date: sum.days += f->asDate().toJulianDay(); break;
+            case db::FieldType::Integer:
+                sum.integers += f->asInteger();
+                break;
+            case db::FieldType::Float:
+                sum.numbers += f->asFloat();
+                break;
+            case db::FieldType::Date:
+                sum.days += f->asDate().toJulianDay();
+                break;
             case db::FieldType::DateTime:
                 sum.msecs += f->asDateTime().time().msecsSinceStartOfDay();
                 break;
-            case db::FieldType::Boolean: sum.integers += f->asBoolean(); break;
-            default: sum.chars += f->asString().size(); break;
+            case db::FieldType::Boolean:
+                sum.integers += f->asBoolean();
+                break;
+            default:
+                sum.chars += f->asString().size();
+                break;
             }
         }
     }
@@ -181,7 +213,8 @@ template <typename F> double millis(F &&f)
 {
     const auto start = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 } // namespace

@@ -222,12 +222,19 @@ SELECT nextval('norax_mat.sq_item_conferencia_fisica_oc'), f.id, f.ano, f.numero
     ON i.ano_ordem_compra = f.ano AND i.numero_ordem_compra = f.numero;
 
 -- Releases: orders being counted and conferred, most concluded ones, and released orders
--- without a conference of their own (those carry no conference id here).
+-- without a conference of their own. Those came on the truck of an order of the same company
+-- and day being counted, and carry its conference id (none when there was no such order).
+CREATE INDEX ON carga_conf (empresa, previsao) WHERE destino = 'EC' AND NOT anterior;
 INSERT INTO norax_mat.liberacao_confere_fisica
   (id_liberacao_confere_fisica, ano_ordem_compra, numero_ordem_compra,
    id_conferencia_fisica_oc, placa_veiculo, nome_motorista, chave_acesso_nfe,
    usuario_liberacao, data_liberacao)
-SELECT nextval('norax_mat.sq_liberacao_confere_fisica'), c.ano, c.numero, f.id,
+SELECT nextval('norax_mat.sq_liberacao_confere_fisica'), c.ano, c.numero,
+       CASE WHEN c.destino = 'LI'
+            THEN (SELECT min(f2.id) FROM carga_conf f2
+                   WHERE f2.empresa = c.empresa AND f2.previsao = c.previsao
+                     AND f2.destino = 'EC' AND NOT f2.anterior)
+            ELSE f.id END,
        chr(65 + c.i % 26) || chr(65 + (c.i / 26) % 26) || chr(65 + (c.i / 676) % 26) || ' ' ||
          (c.i % 10)::text || chr(65 + (c.i / 10) % 26) || lpad((c.i % 100)::text, 2, '0'),
        'MOTORISTA ' || (c.i % 500), NULL, 'PORTARIA', c.previsao + interval '6 hours'

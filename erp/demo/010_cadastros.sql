@@ -68,16 +68,20 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r) THEN
       BEGIN
         EXECUTE format('CREATE ROLE %I LOGIN', r);
-      EXCEPTION WHEN insufficient_privilege THEN
-        RAISE NOTICE 'role % not created: %', r, SQLERRM;
+      EXCEPTION
+        -- Roles belong to the whole server: another database's load may create it meanwhile.
+        WHEN duplicate_object OR unique_violation THEN NULL;
+        WHEN insufficient_privilege THEN RAISE NOTICE 'role % not created: %', r, SQLERRM;
       END;
     END IF;
     IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r)
        AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'norax_user') THEN
       BEGIN
         EXECUTE format('GRANT norax_user TO %I', r);
-      EXCEPTION WHEN insufficient_privilege THEN
-        RAISE NOTICE 'role % not granted norax_user: %', r, SQLERRM;
+      EXCEPTION
+        WHEN duplicate_object OR unique_violation THEN NULL;
+        WHEN insufficient_privilege OR object_not_in_prerequisite_state THEN
+          RAISE NOTICE 'role % not granted norax_user: %', r, SQLERRM;
       END;
     END IF;
   END LOOP;

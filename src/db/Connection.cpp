@@ -6,9 +6,11 @@
 
 #include <libpq-fe.h>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 QString quoteConninfoValue(const QString &value)
 {
@@ -123,7 +125,10 @@ void Connection::close()
     letGo();
 }
 
-bool Connection::isOpen() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+bool Connection::isOpen() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
 
 QList<QPair<QString, QString>> Connection::connectionParameters() const
 {
@@ -246,6 +251,9 @@ void Connection::attach(Query *q)
         m_queries.append(q);
 }
 
-void Connection::detach(Query *q) { m_queries.removeAll(q); }
+void Connection::detach(Query *q)
+{
+    m_queries.removeAll(q);
+}
 
 } // namespace db

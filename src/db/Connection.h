@@ -11,14 +11,16 @@
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
-namespace db {
+namespace db
+{
 
 class Query;
 
 // The database through which statements run: either a handle adopted from its owner (never
 // closed here) or a connection of its own opened from a libpq connection string. Autocommit
 // unless a transaction was started. A connection is used by one thread at a time.
-class Connection {
+class Connection
+{
 public:
     Connection();
     ~Connection(); // closes an owned handle, lets go of an adopted one
@@ -53,7 +55,10 @@ public:
 
     // Run when a statement needs the connection while no handle is held; it is expected to
     // open() the connection (or throw). Without it such a statement fails with a clear error.
-    void setConnector(std::function<void(Connection &)> connector) { m_connector = std::move(connector); }
+    void setConnector(std::function<void(Connection &)> connector)
+    {
+        m_connector = std::move(connector);
+    }
     // Makes sure a handle is held (through the connector when needed).
     void ensureOpen();
 

@@ -6,7 +6,8 @@
 
 #include <libpq-fe.h>
 
-namespace db {
+namespace db
+{
 
 namespace vt = valuetext;
 
@@ -116,7 +117,10 @@ QByteArray Field::asBytes() const
     return v.toString().toUtf8();
 }
 
-QVariant Field::asVariant() const { return m_owner->readValue(m_index); }
+QVariant Field::asVariant() const
+{
+    return m_owner->readValue(m_index);
+}
 
 QVariant Field::oldValue() const
 {
@@ -131,16 +135,37 @@ QVariant Field::oldValue() const
     return m_owner->cellValue(*r, m_index);
 }
 
-void Field::setString(const QString &value) { setValue(QVariant(value)); }
-void Field::setFloat(double value) { setValue(QVariant(value)); }
-void Field::setInteger(qint64 value) { setValue(QVariant(qlonglong(value))); }
+void Field::setString(const QString &value)
+{
+    setValue(QVariant(value));
+}
+void Field::setFloat(double value)
+{
+    setValue(QVariant(value));
+}
+void Field::setInteger(qint64 value)
+{
+    setValue(QVariant(qlonglong(value)));
+}
 void Field::setDateTime(const QDateTime &value)
 {
     setValue(value.isValid() ? QVariant(value) : QVariant());
 }
-void Field::setDate(const QDate &value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
-void Field::setBool(bool value) { setValue(QVariant(value)); }
-void Field::setNull() { setValue(QVariant()); }
-void Field::setValue(const QVariant &value) { m_owner->writeValue(m_index, value); }
+void Field::setDate(const QDate &value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant());
+}
+void Field::setBool(bool value)
+{
+    setValue(QVariant(value));
+}
+void Field::setNull()
+{
+    setValue(QVariant());
+}
+void Field::setValue(const QVariant &value)
+{
+    m_owner->writeValue(m_index, value);
+}
 
 } // namespace db

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace db {
+namespace db
+{
 
 class Query;
 
@@ -17,7 +18,8 @@ class Query;
 //
 // Names: a result name that is all lower case (an unquoted alias) is reported in upper case; a
 // name repeated in the select list comes back as NAME, NAME_1, NAME_2, ... Look-ups ignore case.
-class Field {
+class Field
+{
 public:
     Field(Query *owner, int index, const QString &name, const QString &serverName, FieldType type,
           unsigned int typeOid)
@@ -39,8 +41,8 @@ public:
     // date-times "dd/MM/yyyy hh:mm:ss" (the time left out at midnight), Booleans
     // "True"/"False"; null gives an empty text.
     QString asString() const;
-    double asFloat() const;     // null gives 0; a text that is no number throws db::Error
-    qint64 asInteger() const;   // numbers are rounded; null gives 0
+    double asFloat() const;       // null gives 0; a text that is no number throws db::Error
+    qint64 asInteger() const;     // numbers are rounded; null gives 0
     QDateTime asDateTime() const; // null gives an invalid date-time
     QDate asDate() const;
     bool asBoolean() const;

@@ -7,7 +7,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 
 QStringList g_warnings;
 
@@ -19,15 +20,17 @@ void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &me
 
 // A purchase-list-like dataset with a tick column, shown through the model under the model
 // tester, which checks every signal the model sends against its answers.
-class DatasetModelTest : public DbTest {
+class DatasetModelTest : public DbTest
+{
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        testsupport::exec("DROP TABLE IF EXISTS ordem; CREATE TABLE ordem (ano numeric, numero numeric,"
-                          " situacao text, PRIMARY KEY (ano, numero));"
-                          "INSERT INTO ordem VALUES (2024, 1, 'Liberado'), (2024, 2, 'Conferido'),"
-                          " (2024, 3, 'Liberado')");
+        testsupport::exec(
+            "DROP TABLE IF EXISTS ordem; CREATE TABLE ordem (ano numeric, numero numeric,"
+            " situacao text, PRIMARY KEY (ano, numero));"
+            "INSERT INTO ordem VALUES (2024, 1, 'Liberado'), (2024, 2, 'Conferido'),"
+            " (2024, 3, 'Liberado')");
         g_warnings.clear();
         previous = qInstallMessageHandler(recordWarning);
         list.setSql("SELECT 0 AS selecionado, ano, numero, situacao FROM ordem ORDER BY numero");
@@ -103,7 +106,8 @@ TEST_F(DatasetModelTest, CheckBoxColumnColoursAndCaptions)
     model->setColumnReadOnly("SITUACAO", true);
     model->setColumnReadOnly("NUMERO", true);
     model->setForeground([this](int row, int) {
-        return list.valueAt(row, "SITUACAO").toString() == "Conferido" ? QColor(255, 0, 255) : QColor();
+        return list.valueAt(row, "SITUACAO").toString() == "Conferido" ? QColor(255, 0, 255)
+                                                                       : QColor();
     });
     list.open();
     EXPECT_EQ(model->columnCount(), 3);
@@ -118,7 +122,8 @@ TEST_F(DatasetModelTest, CheckBoxColumnColoursAndCaptions)
     EXPECT_EQ(list.fieldByName("SELECIONADO").asInteger(), 1);
     EXPECT_FALSE(model->setData(model->index(0, 2), "x")); // read-only column
     EXPECT_EQ(model->data(model->index(0, 1), Qt::ForegroundRole), QVariant());
-    EXPECT_EQ(model->data(model->index(1, 1), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 255));
+    EXPECT_EQ(model->data(model->index(1, 1), Qt::ForegroundRole).value<QColor>(),
+              QColor(255, 0, 255));
     // the tick stays in memory: nothing to write, nothing written
     EXPECT_EQ(testsupport::scalar("SELECT count(*) FROM ordem WHERE situacao = 'Liberado'"), "2");
 }

@@ -3,11 +3,13 @@
 #include "db/Dataset.h"
 #include "db/Error.h"
 
-namespace {
+namespace
+{
 
 // Items of a conference: a numeric key, a name and a counted quantity, edited through a
 // dataset whose statements write them back.
-class DatasetTest : public DbTest {
+class DatasetTest : public DbTest
+{
 protected:
     void SetUp() override
     {
@@ -30,8 +32,9 @@ protected:
 
     QString table() const
     {
-        return testsupport::scalar("SELECT string_agg(id || ':' || nome || ':' || COALESCE(qtde::text, '-')"
-                                   " || ':' || COALESCE(nome_antigo, '-'), ' ' ORDER BY id) FROM item");
+        return testsupport::scalar(
+            "SELECT string_agg(id || ':' || nome || ':' || COALESCE(qtde::text, '-')"
+            " || ':' || COALESCE(nome_antigo, '-'), ' ' ORDER BY id) FROM item");
     }
 
     db::Dataset items{conn};
@@ -50,6 +53,18 @@ TEST_F(DatasetTest, EditPostAndApplyWithOldValues)
     EXPECT_EQ(items.state(), db::DatasetState::Browse);
     EXPECT_EQ(items.updateStatus(), db::UpdateStatus::Modified);
     EXPECT_EQ(items.fieldByName("QTDE").asFloat(), 1.25);
+    items.edit();
+    items.fieldByName("QTDE").setString("2,5"); // typed the Brazilian way
+    EXPECT_EQ(items.fieldByName("QTDE").asFloat(), 2.5);
+    items.fieldByName("QTDE").setString("1,234");
+    EXPECT_EQ(items.fieldByName("QTDE").asFloat(), 1.234);
+    items.fieldByName("QTDE").setString("1.234,5");
+    EXPECT_EQ(items.fieldByName("QTDE").asFloat(), 1234.5);
+    items.fieldByName("QTDE").setString(" "); // an emptied box clears the number
+    EXPECT_TRUE(items.fieldByName("QTDE").isNull());
+    EXPECT_THROW(items.fieldByName("QTDE").setString("dez"), db::Error);
+    items.fieldByName("QTDE").setFloat(1.25);
+    items.post();
     EXPECT_EQ(table(), "1:Caixa:10.0000:- 2:Lâmina:-:- 3:Óleo:3.5000:-"); // memory only so far
 
     items.applyUpdates();
@@ -213,7 +228,9 @@ TEST_F(DatasetTest, EventsRunAroundOpenScrollAndPost)
         log << "beforeOpen";
         d.paramByName("MINIMO").setFloat(2);
     };
-    items.afterOpen = [&](db::Dataset &d) { log << "afterOpen " + QString::number(d.recordCount()); };
+    items.afterOpen = [&](db::Dataset &d) {
+        log << "afterOpen " + QString::number(d.recordCount());
+    };
     items.afterScroll = [&](db::Dataset &d) { log << "scroll " + QString::number(d.recNo()); };
     items.beforePost = [&](db::Dataset &d) {
         log << "beforePost";

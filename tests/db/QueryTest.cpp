@@ -5,9 +5,11 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
-class QueryTest : public DbTest {
+class QueryTest : public DbTest
+{
 protected:
     void SetUp() override
     {
@@ -31,13 +33,22 @@ TEST_F(QueryTest, TypedValuesRoundTripIncludingNulls)
     const QDateTime moment(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
     const std::vector<RoundTrip> cases = {
         {"n", [](db::Param &p) { p.setFloat(1234.5678); },
-         [](db::Field &f) { EXPECT_DOUBLE_EQ(f.asFloat(), 1234.5678); EXPECT_EQ(f.asString(), "1234,5678"); }},
+         [](db::Field &f) {
+             EXPECT_DOUBLE_EQ(f.asFloat(), 1234.5678);
+             EXPECT_EQ(f.asString(), "1234,5678");
+         }},
         {"n", [](db::Param &p) { p.setFloat(0.1); },
          [](db::Field &f) { EXPECT_EQ(f.asString(), "0,1"); }}, // exact decimal, no binary noise
         {"n", [](db::Param &p) { p.setNull(db::FieldType::Float); },
-         [](db::Field &f) { EXPECT_TRUE(f.isNull()); EXPECT_EQ(f.asFloat(), 0); }},
+         [](db::Field &f) {
+             EXPECT_TRUE(f.isNull());
+             EXPECT_EQ(f.asFloat(), 0);
+         }},
         {"i", [](db::Param &p) { p.setInteger(-42); },
-         [](db::Field &f) { EXPECT_EQ(f.asInteger(), -42); EXPECT_EQ(f.dataType(), db::FieldType::Integer); }},
+         [](db::Field &f) {
+             EXPECT_EQ(f.asInteger(), -42);
+             EXPECT_EQ(f.dataType(), db::FieldType::Integer);
+         }},
         {"i", [](db::Param &p) { p.setFloat(7); }, // a float key into an integer column
          [](db::Field &f) { EXPECT_EQ(f.asInteger(), 7); }},
         {"b", [](db::Param &p) { p.setInteger(9007199254740993LL); },
@@ -50,7 +61,8 @@ TEST_F(QueryTest, TypedValuesRoundTripIncludingNulls)
              EXPECT_EQ(f.dataType(), db::FieldType::Date);
              EXPECT_EQ(f.asString(), "31/12/1999");
          }},
-        {"d", [](db::Param &p) { p.setDate(QDate()); }, [](db::Field &f) { EXPECT_TRUE(f.isNull()); }},
+        {"d", [](db::Param &p) { p.setDate(QDate()); },
+         [](db::Field &f) { EXPECT_TRUE(f.isNull()); }},
         {"ts", [&](db::Param &p) { p.setDateTime(moment); },
          [&](db::Field &f) {
              EXPECT_EQ(f.asDateTime(), moment);
@@ -60,15 +72,27 @@ TEST_F(QueryTest, TypedValuesRoundTripIncludingNulls)
          [](db::Field &f) { EXPECT_EQ(f.asString(), "02/01/2024"); }}, // midnight shows no time
         {"ts", [](db::Param &p) { p.setNull(db::FieldType::DateTime); },
          [](db::Field &f) { EXPECT_FALSE(f.asDateTime().isValid()); }},
-        {"s", [](db::Param &p) { p.setString(QStringLiteral("Conferência Física de Suprimentos ÇÃÕ")); },
-         [](db::Field &f) { EXPECT_EQ(f.asString(), QStringLiteral("Conferência Física de Suprimentos ÇÃÕ")); }},
+        {"s",
+         [](db::Param &p) { p.setString(QStringLiteral("Conferência Física de Suprimentos ÇÃÕ")); },
+         [](db::Field &f) {
+             EXPECT_EQ(f.asString(), QStringLiteral("Conferência Física de Suprimentos ÇÃÕ"));
+         }},
         {"s", [](db::Param &p) { p.setString(QString()); }, // an empty text is not null
-         [](db::Field &f) { EXPECT_FALSE(f.isNull()); EXPECT_EQ(f.asString(), ""); }},
+         [](db::Field &f) {
+             EXPECT_FALSE(f.isNull());
+             EXPECT_EQ(f.asString(), "");
+         }},
         {"t", [](db::Param &p) { p.setString(QStringLiteral("linha 1\nlinha 2 'aspas' :NAO")); },
-         [](db::Field &f) { EXPECT_EQ(f.asString(), QStringLiteral("linha 1\nlinha 2 'aspas' :NAO")); }},
-        {"t", [](db::Param &p) { p.setNull(db::FieldType::String); }, [](db::Field &f) { EXPECT_TRUE(f.isNull()); }},
+         [](db::Field &f) {
+             EXPECT_EQ(f.asString(), QStringLiteral("linha 1\nlinha 2 'aspas' :NAO"));
+         }},
+        {"t", [](db::Param &p) { p.setNull(db::FieldType::String); },
+         [](db::Field &f) { EXPECT_TRUE(f.isNull()); }},
         {"ok", [](db::Param &p) { p.setBool(true); },
-         [](db::Field &f) { EXPECT_TRUE(f.asBoolean()); EXPECT_EQ(f.asVariant(), QVariant(true)); }},
+         [](db::Field &f) {
+             EXPECT_TRUE(f.asBoolean());
+             EXPECT_EQ(f.asVariant(), QVariant(true));
+         }},
         {"raw", [](db::Param &p) { p.setBytes(QByteArray("\x00\x01\xff' ", 5)); },
          [](db::Field &f) { EXPECT_EQ(f.asBytes(), QByteArray("\x00\x01\xff' ", 5)); }},
     };
@@ -99,9 +123,9 @@ TEST_F(QueryTest, FieldTypesAndNames)
             << " '{}'::json m, 1 x1, 2 x1, 3 \"x1\", 4 \"Data\", 5 \"USER\"";
     q.open();
     using T = db::FieldType;
-    const std::vector<T> types = {T::Integer, T::Integer, T::Integer, T::Float, T::Float, T::Date,
-                                  T::DateTime, T::DateTime, T::String, T::String, T::Boolean,
-                                  T::Bytes, T::Memo};
+    const std::vector<T> types = {T::Integer, T::Integer,  T::Integer,  T::Float,  T::Float,
+                                  T::Date,    T::DateTime, T::DateTime, T::String, T::String,
+                                  T::Boolean, T::Bytes,    T::Memo};
     for (size_t i = 0; i < types.size(); ++i)
         EXPECT_EQ(q.field(int(i)).dataType(), types[i]) << i;
     // lower-case names come in upper case; repeats are numbered; quoted aliases keep their case
@@ -137,8 +161,9 @@ TEST_F(QueryTest, UnboundAndUnknownParametersAreNamed)
 
 TEST_F(QueryTest, NumericKeyBoundAsFloatUsesTheIndex)
 {
-    testsupport::exec("DROP TABLE IF EXISTS chave; CREATE TABLE chave (id numeric PRIMARY KEY, v text);"
-                      "INSERT INTO chave SELECT g, 'v' || g FROM generate_series(1, 20000) g; ANALYZE chave");
+    testsupport::exec(
+        "DROP TABLE IF EXISTS chave; CREATE TABLE chave (id numeric PRIMARY KEY, v text);"
+        "INSERT INTO chave SELECT g, 'v' || g FROM generate_series(1, 20000) g; ANALYZE chave");
     db::Query q(conn);
     q.sql() << "EXPLAIN SELECT v FROM chave WHERE id = :ID";
     q.paramByName("ID").setFloat(12345);
@@ -179,7 +204,8 @@ TEST_F(QueryTest, ParametersInCaseExpressionsTakeTheColumnType)
         q.paramByName("ID").setFloat(1);
         EXPECT_EQ(q.execSql(), 1);
         const bool closing = QByteArray(situacao) == "F";
-        EXPECT_EQ(testsupport::scalar("SELECT ts FROM tipos"), closing ? "2024-05-06 00:00:00" : "");
+        EXPECT_EQ(testsupport::scalar("SELECT ts FROM tipos"),
+                  closing ? "2024-05-06 00:00:00" : "");
         EXPECT_EQ(testsupport::scalar("SELECT n FROM tipos"), closing ? "3.2500" : "");
         EXPECT_EQ(testsupport::scalar("SELECT s FROM tipos"), closing ? "JOAO" : "");
     }
@@ -191,8 +217,11 @@ TEST_F(QueryTest, TextEditedLineByLineAndReopened)
     db::Query q(conn);
     auto base = [&] {
         q.sql().clear();
-        q.sql() << "SELECT T.*  FROM (" << "SELECT id, s FROM tipos" << ") T "
-                << "/* Clausula WHERE */" << "/* Clausula ORDER BY */";
+        q.sql() << "SELECT T.*  FROM ("
+                << "SELECT id, s FROM tipos"
+                << ") T "
+                << "/* Clausula WHERE */"
+                << "/* Clausula ORDER BY */";
     };
     base();
     q.open();
@@ -223,8 +252,9 @@ TEST_F(QueryTest, TextEditedLineByLineAndReopened)
 
 TEST_F(QueryTest, CursorAndLocate)
 {
-    testsupport::exec("INSERT INTO tipos (id, n, s, d) VALUES (1, 2024, 'Alfa', '2024-01-01'),"
-                      " (2, 2024, 'beta', '2024-01-02'), (3, 2025, 'Beta', NULL), (4, 2025, NULL, NULL)");
+    testsupport::exec(
+        "INSERT INTO tipos (id, n, s, d) VALUES (1, 2024, 'Alfa', '2024-01-01'),"
+        " (2, 2024, 'beta', '2024-01-02'), (3, 2025, 'Beta', NULL), (4, 2025, NULL, NULL)");
     db::Query q(conn);
     q.setSql("SELECT id, n AS ano, s, d FROM tipos ORDER BY id");
     q.open();
@@ -314,6 +344,33 @@ TEST_F(QueryTest, ConversionsTheScreensUse)
     EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 42);
     EXPECT_EQ(q.fieldByName("ARRED").asInteger(), 3);
     EXPECT_THROW(q.fieldByName("TEXTO").asFloat(), db::Error);
+    q.setSql("SELECT TIMESTAMPTZ '2024-03-01 12:00:00+00' AS utc, 'sim'::text AS flag");
+    q.open();
+    EXPECT_EQ(q.fieldByName("UTC").asDateTime(),
+              QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC).toLocalTime());
+    EXPECT_TRUE(q.fieldByName("FLAG").asBoolean());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QueryTest, AStringWithoutContextNeedsACastAndTheErrorNamesIt)
+{
+    db::Query q(conn);
+    q.setSql("SELECT :NOME IS NULL");
+    q.paramByName("NOME").setString("x");
+    try {
+        q.open();
+        FAIL();
+    } catch (const db::Error &e) {
+        EXPECT_TRUE(e.message().contains(":NOME")) << e.message().toStdString();
+    }
+    q.setSql("SELECT :NOME::varchar IS NULL, concat(:NOME::varchar, '!')");
+    q.open();
+    EXPECT_FALSE(q.field(0).asBoolean());
+    EXPECT_EQ(q.field(1).asString(), "x!");
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "db/Error.h"
 #include "db/StoredProc.h"
 
-namespace {
+namespace
+{
 
-class StoredProcTest : public DbTest {
+class StoredProcTest : public DbTest
+{
 protected:
     void SetUp() override
     {
@@ -46,13 +48,15 @@ TEST_F(StoredProcTest, ProcedureWithInOutParameterFromTheCatalog)
     // P_SITUACAO left unbound: passes null
     sp.execProc();
     EXPECT_EQ(sp.paramByName("P_ID_CONFERENCIA").asFloat(), 100);
-    EXPECT_EQ(testsupport::scalar("SELECT ano || '/' || numero || ' ' || situacao FROM norax_mat.conferencia"
-                                  " WHERE id = 100"),
+    EXPECT_EQ(testsupport::scalar(
+                  "SELECT ano || '/' || numero || ' ' || situacao FROM norax_mat.conferencia"
+                  " WHERE id = 100"),
               "2024/123 E");
     sp.paramByName("P_SITUACAO").setString("A");
     sp.execProc();
     EXPECT_EQ(sp.paramByName("P_ID_CONFERENCIA").asInteger(), 101);
-    EXPECT_EQ(testsupport::scalar("SELECT situacao FROM norax_mat.conferencia WHERE id = 101"), "A");
+    EXPECT_EQ(testsupport::scalar("SELECT situacao FROM norax_mat.conferencia WHERE id = 101"),
+              "A");
 }
 
 TEST_F(StoredProcTest, FunctionResultsAndOutParameters)

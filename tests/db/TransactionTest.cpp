@@ -6,14 +6,17 @@
 
 #include <libpq-fe.h>
 
-namespace {
+namespace
+{
 
-class TransactionTest : public DbTest {
+class TransactionTest : public DbTest
+{
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        testsupport::exec("DROP TABLE IF EXISTS mov; CREATE TABLE mov (id integer PRIMARY KEY, v text)");
+        testsupport::exec(
+            "DROP TABLE IF EXISTS mov; CREATE TABLE mov (id integer PRIMARY KEY, v text)");
     }
 
     static QString count() { return testsupport::scalar("SELECT count(*) FROM mov"); }
@@ -151,7 +154,8 @@ TEST_F(TransactionTest, ClosingDatasetsAndConnectingOnDemand)
 {
     db::Connection lazy;
     int connects = 0;
-    lazy.params() << "USER NAME=X" << "LANGUAGE=3";
+    lazy.params() << "USER NAME=X"
+                  << "LANGUAGE=3";
     EXPECT_EQ(lazy.paramValue("language"), "3");
     EXPECT_EQ(lazy.paramValue("DEFAULT COMPANY"), "");
     db::Query a(lazy), b(lazy);
@@ -175,7 +179,8 @@ TEST_F(TransactionTest, ClosingDatasetsAndConnectingOnDemand)
 TEST_F(TransactionTest, UnreachableServerIsAConnectionError)
 {
     db::Connection c;
-    EXPECT_THROW(c.open("host=/nonexistent-socket-dir port=1 connect_timeout=2"), db::ConnectionLost);
+    EXPECT_THROW(c.open("host=/nonexistent-socket-dir port=1 connect_timeout=2"),
+                 db::ConnectionLost);
     EXPECT_FALSE(c.isOpen());
 }
 
