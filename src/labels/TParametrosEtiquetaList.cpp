@@ -31,6 +31,22 @@ db::FieldType tipoCampo(int tipoDados)
 
 [[noreturn]] void falhar(const QString &mensagem) { throw db::Error(mensagem); }
 
+// A parameter's value as the module writes it in a message.
+QString textoValor(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return labels::FloatToStr(valor.toDouble());
+    case QMetaType::QDateTime:
+        return DataHoraParaTexto(valor.toDateTime());
+    case QMetaType::QDate:
+        return DataParaTexto(valor.toDate());
+    default:
+        return valor.toString();
+    }
+}
+
 } // namespace
 
 int TParametrosEtiquetaList::Add(std::unique_ptr<TParametrosEtiqueta> entrada)
@@ -133,7 +149,7 @@ bool TParametrosEtiquetaList::ImprimirZPL(db::Connection &bd, const QString &por
             p.setValue(entrada->valor);
         } catch (const std::exception &) {
             falhar(QStringLiteral("Atenção Problemas no parâmetro ") + nome +
-                   QStringLiteral(" com valor ") + entrada->valor.toString() +
+                   QStringLiteral(" com valor ") + textoValor(entrada->valor) +
                    QStringLiteral(" e tipo de dados ") + QString::number(entrada->tipoDados));
         }
     }

@@ -42,7 +42,7 @@ struct CheckCase {
     const char *fixture;                     // SQL run first, or ""
     std::function<void(TEtiqueta &)> pedido; // changes to the standard request
     QString mensagem;                        // empty = passes
-    int tamanho;
+    int fontSize;
 };
 
 inline void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.nome; }
@@ -59,13 +59,13 @@ TEST_P(OrderAndBoxChecks, FirstFailingCheckIsTheOneReported)
     const bool passou = valida(e);
     if (c.mensagem.isEmpty()) {
         EXPECT_TRUE(passou);
-        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.value(0).texto.toStdString();
+        EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.value(0).text.toStdString();
     } else {
         EXPECT_FALSE(passou);
-        ASSERT_EQ(mensagens.size(), 1);
-        EXPECT_EQ(mensagens[0].texto, c.mensagem);
-        EXPECT_EQ(mensagens[0].tamanho, c.tamanho);
-        EXPECT_TRUE(mensagens[0].som);
+        ASSERT_EQ(dialogos.shown.size(), 1);
+        EXPECT_EQ(dialogos.shown[0].text, c.mensagem);
+        EXPECT_EQ(dialogos.shown[0].fontSize, c.fontSize);
+        EXPECT_TRUE(dialogos.shown[0].errorSound);
     }
 }
 
@@ -210,8 +210,8 @@ TEST_F(Checks, GenericOrderConcludesTheItemWithTheBoxPastItsTolerance)
     EXPECT_EQ(valor("SELECT situacao FROM norax_pcp.item_tabela_pcp"), "C");
 
     EXPECT_FALSE(valida(e));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto, "Item já concluído!");
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, "Item já concluído!");
 }
 
 TEST_F(Checks, GenericOrderInReturnModeRejectsTheReturnPastThePlan)
@@ -225,8 +225,8 @@ TEST_F(Checks, GenericOrderInReturnModeRejectsTheReturnPastThePlan)
     e.etiquetaRetornoMateriaPrima = true;
     e.pesoRetornoMateriaPrima = 3; // 8 + 3 > 10
     EXPECT_FALSE(valida(e));
-    ASSERT_GE(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_GE(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
               "Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!");
     EXPECT_EQ(valor("SELECT situacao FROM norax_pcp.item_tabela_pcp"), "C");
 }
@@ -236,11 +236,11 @@ TEST_F(Checks, ExpiryAtTodayMidnightFailsDuringTheDay)
     TEtiqueta e = pedido();
     e.dataValidade = QDateTime(QDate::currentDate(), QTime(0, 0));
     EXPECT_FALSE(valida(e));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto, "Data de Validade(" + hoje() + ") inválida!!");
-    EXPECT_EQ(mensagens[0].tamanho, 20);
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, "Data de Validade(" + hoje() + ") inválida!!");
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
 
-    mensagens.clear();
+    dialogos.shown.clear();
     e.dataValidade = QDateTime(QDate::currentDate().addDays(1), QTime(0, 0));
     EXPECT_TRUE(valida(e));
 }
@@ -253,15 +253,15 @@ TEST_F(Checks, StockDaysZeroRejectsTomorrowAndAcceptsToday)
     e.validarDataValidade = true;
     e.dataProducao = QDateTime(QDate::currentDate().addDays(1), QTime(6, 0));
     EXPECT_FALSE(valida(e));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
               "Data de Produção(" + hoje(1) + ") inválida!!" + CR +
                   "A maior data possível setada nos parâmetros de Materiais (parâmetro \"Dias "
                   "Futuro Estoque\") é " +
                   hoje() + "." + CR +
                   "Altere o parâmetro ou modifique a data de produção na Ordem de Produção.");
 
-    mensagens.clear();
+    dialogos.shown.clear();
     e.dataProducao = QDateTime(QDate::currentDate(), QTime(23, 0));
     EXPECT_TRUE(valida(e));
 }
@@ -285,13 +285,13 @@ TEST_F(Checks, TraceabilityOriginFailsOnlyForKilograms)
     EXPECT_EQ(r.unidadeMedida, "KG");
 
     EXPECT_FALSE(valida(e));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
               "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: 10,00 Kg, "
               "Quantidade Produzida 8,00 Kg. Ordem de Recebimento 70 de 04/03/2026 ID. Rastreio: 71");
-    EXPECT_EQ(mensagens[0].tamanho, 18);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 18);
 
-    mensagens.clear();
+    dialogos.shown.clear();
     sql("UPDATE norax_ven.produto SET codigo_unidade_medida = 'UN'");
     EXPECT_TRUE(valida(e));
 }
@@ -309,13 +309,13 @@ TEST_F(Checks, ReturnModeShowsTheBalanceMessageAfterAFailedCheck)
     e.etiquetaRetornoMateriaPrima = true;
     e.pesoRetornoMateriaPrima = 8; // balance 5 - 1 = 4
     EXPECT_FALSE(valida(e));
-    ASSERT_EQ(mensagens.size(), 2);
-    EXPECT_EQ(mensagens[0].texto, "Ordem de Produção não Iniciada pelo Controle de Produção!");
-    EXPECT_EQ(mensagens[0].tamanho, 25);
-    EXPECT_EQ(mensagens[1].texto,
+    ASSERT_EQ(dialogos.shown.size(), 2);
+    EXPECT_EQ(dialogos.shown[0].text, "Ordem de Produção não Iniciada pelo Controle de Produção!");
+    EXPECT_EQ(dialogos.shown[0].fontSize, 25);
+    EXPECT_EQ(dialogos.shown[1].text,
               "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é "
               "necessário que exista ao menos 4,000Kg lançados na Entrada da Produção !");
-    EXPECT_EQ(mensagens[1].tamanho, 25);
+    EXPECT_EQ(dialogos.shown[1].fontSize, 25);
 }
 
 TEST_F(Checks, TraceabilityPiecesLimitTheBoxToTheHeadsThatCameIn)
@@ -329,14 +329,14 @@ TEST_F(Checks, TraceabilityPiecesLimitTheBoxToTheHeadsThatCameIn)
     e.validaPcPrdRastreabilidade = true;
     e.qtdPC = 3;
     EXPECT_FALSE(valida(e));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
               "Rastreabilidade Ativada para esta OP!" + CR + CR +
                   "Quantidade de Peças informada (3) ultrapassou a quantidade restante possível(2) "
                   "em Relação a Matéria Prima que Entrou na Produção!");
-    EXPECT_EQ(mensagens[0].tamanho, 18);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 18);
 
-    mensagens.clear();
+    dialogos.shown.clear();
     e.qtdPC = 2;
     EXPECT_TRUE(valida(e));
 }
@@ -347,19 +347,19 @@ TEST_F(Checks, YieldNeedsAStartedOrderAndAYieldParameter)
     e.utilizaRendimento = true;
     e.origemProcessoLinha = "D";
     EXPECT_FALSE(valida(e));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto, "Ordem de Produção não Iniciada pelo Controle de Produção!");
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, "Ordem de Produção não Iniciada pelo Controle de Produção!");
 
     sql("INSERT INTO norax_pcp.historico_horas_tabela_pcp (id_tabela_pcp, data, situacao) "
         "VALUES (500, norax.sysdate(), 'I')");
-    mensagens.clear();
+    dialogos.shown.clear();
     EXPECT_TRUE(valida(e)); // not a production output yet
     e.producao = 1;
     e.codigoProduto = " P100 ";
     sql("UPDATE norax_ven.produto SET codigo_produto = ' P100 '");
     EXPECT_FALSE(valida(e));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto, "Rendimento ativado!!!" + CR +
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, "Rendimento ativado!!!" + CR +
                                       "Produto P100 não possui \"parâmetro de rendimento\" "
                                       "cadastrado." +
                                       CR + "Processo abortado!");

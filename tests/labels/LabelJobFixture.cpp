@@ -1,6 +1,7 @@
 #include "LabelJobFixture.h"
 
 #include "TestDatabase.h"
+#include "ui/framework/Dialogs.h"
 
 void LabelJobFixture::sql(const QString &statement) { testsupport::exec(statement); }
 
@@ -87,8 +88,8 @@ TEtiqueta LabelJobFixture::pedido()
 LabelJob &LabelJobFixture::job(const TEtiqueta &etq, bool interna)
 {
     m_job = std::make_unique<LabelJob>(etq, interna);
-    m_job->definirExibidor(nullptr, [this](const QString &texto, int tamanho, bool som) {
-        mensagens.append({texto, tamanho, som});
+    m_job->definirExibidor(nullptr, [](const QString &texto, int tamanho, bool som) {
+        ui::dialogs().standardMessage(texto, tamanho, som);
     });
     m_job->abrirConexao(principal);
     return *m_job;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
 #include "db/Connection.h"
 #include "labels/LabelJob.h"
 
@@ -13,18 +14,13 @@
 
 #include <memory>
 
-// A label job on this process's test database, driven on the test's own thread (a user's
-// standard messages are recorded instead of shown). Every test starts from the same rows:
+// A label job on this process's test database, driven on the test's own thread. Its messages go
+// where the screen side sends them, the standard message of the Dialogs service, which the
+// scripted Dialogs record here. Every test starts from the same rows:
 // company 1 ("SIF 123"), line 10 with factory code "7", product 100 "P100" (kg), lot 5,
 // production order 500 with item 600 (situation 'A').
 class LabelJobFixture : public ::testing::Test {
 protected:
-    struct Mensagem {
-        QString texto;
-        int tamanho;
-        bool som;
-    };
-
     void SetUp() override;
     void TearDown() override;
 
@@ -41,5 +37,5 @@ protected:
 
     db::Connection principal;
     std::unique_ptr<LabelJob> m_job;
-    QList<Mensagem> mensagens;
+    uitest::ScriptedDialogs dialogos;
 };

@@ -78,7 +78,7 @@ TEST_P(FieldLayout, PrintsTheExpectedText)
         EXPECT_TRUE(j.etiquetaImpressa);
         EXPECT_FALSE(j.Impressaodll);
     }
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.value(0).texto.toStdString();
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.value(0).text.toStdString();
     const QByteArray esperado = lerArquivo(pasta.filePath(QStringLiteral("expected.port")));
     if (esperado.isEmpty())
         EXPECT_FALSE(QFile::exists(m_porta)) << "nothing is sent for an empty text";
@@ -96,7 +96,7 @@ TEST_P(FieldLayout, PrintsTheExpectedText)
     e.portaImpressora = QStringLiteral("ignorada");
     EXPECT_TRUE(job(e).ImprimirEtiquetaLayout(false));
     EXPECT_EQ(fila.captured(), lerArquivo(pasta.filePath(QStringLiteral("expected.spool"))));
-    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FieldLayout, ::testing::ValuesIn(pastasDeLayout()),
@@ -120,9 +120,9 @@ TEST_F(Layouts, UnknownLayoutShowsItsMessageAndAbortsTheLabel)
     e.idLayoutImpressao = 901.5;
     LabelJob &j = job(e);
     EXPECT_THROW(j.ImprimirEtiquetaLayout(false), db::Abort);
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto, QStringLiteral("Verifique a existência do Layout Informado(901,5)!"));
-    EXPECT_EQ(mensagens[0].tamanho, 20);
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, QStringLiteral("Verifique a existência do Layout Informado(901,5)!"));
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
 }
 
 TEST_F(Layouts, InactiveLayoutShowsBothMessagesAndCancelsTheBox)
@@ -136,14 +136,14 @@ TEST_F(Layouts, InactiveLayoutShowsBothMessagesAndCancelsTheBox)
     j.etiqueta.idLoteEntradaGerado = 31;
     EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
     EXPECT_FALSE(j.etiquetaImpressa);
-    ASSERT_EQ(mensagens.size(), 2);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_EQ(dialogos.shown.size(), 2);
+    EXPECT_EQ(dialogos.shown[0].text,
               QStringLiteral("O Layout Informado(900) encontra-se inativo! Por favor, verifique!"));
-    EXPECT_EQ(mensagens[0].tamanho, 20);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
     const QString geral = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") +
                           CR + "900 - Inativo!" + CR + CR + "Operation aborted";
-    EXPECT_EQ(mensagens[1].texto, geral);
-    EXPECT_EQ(mensagens[1].tamanho, 9);
+    EXPECT_EQ(dialogos.shown[1].text, geral);
+    EXPECT_EQ(dialogos.shown[1].fontSize, 9);
     EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
               "03-" + geral);
     EXPECT_EQ(usos(), 1); // marked whatever the outcome
@@ -166,9 +166,9 @@ TEST_F(Layouts, NoDataListsEveryParameterAndCancelsTheBox)
     const QString mensagem =
         QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (900) ! Parametros: "
                        "NUMERO_CAIXA = CX1\rQUANTIDADE = 12\rTotal parametros: 2");
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto, mensagem);
-    EXPECT_EQ(mensagens[0].tamanho, 20);
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, mensagem);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
     EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
               "02-" + mensagem);
     EXPECT_FALSE(QFile::exists(m_porta));
@@ -195,9 +195,9 @@ TEST_F(Layouts, TwelfthTakenFileNameFailsTheLabel)
         cria(base + agora.addSecs(s).toString(QStringLiteral("ddMMyy_HH_mm_ss")));
     LabelJob &j = job(e);
     EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_TRUE(mensagens[0].texto.endsWith(QStringLiteral("Ocupado!\r\rOperation aborted")))
-        << mensagens[0].texto.toStdString();
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_TRUE(dialogos.shown[0].text.endsWith(QStringLiteral("Ocupado!\r\rOperation aborted")))
+        << dialogos.shown[0].text.toStdString();
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 6); // only the files made above
 }
 
@@ -216,10 +216,10 @@ TEST_F(Layouts, PortFailureCancelsTheBoxWithItsMessage)
     LabelJob &j = job(e);
     j.etiqueta.idLoteEntradaGerado = 31;
     EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
               "Problemas ao abrir a porta " + e.portaImpressora + " da impressora !");
-    EXPECT_EQ(mensagens[0].tamanho, 20);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
     EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
               QStringLiteral("04-Falha na impressão"));
 }
@@ -272,11 +272,11 @@ TEST_F(Layouts, PortNamesChooseTheirDestination)
     EXPECT_EQ(j.ImprimirPorta(arquivo, QStringLiteral("PRN")), 0);
     EXPECT_EQ(atual.captured(), QByteArray("^XA^FDS\xc3\xa3o Jo\xc3\xa3o^FS^XZ\r\n"
                                            "^XA^FDS\xc3\xa3o Jo\xc3\xa3o^FS^XZ\r\n"));
-    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.shown.isEmpty());
 
     // A missing print file fails without a message.
     EXPECT_NE(j.ImprimirPorta(m_tmp.filePath(QStringLiteral("nao_existe")), QStringLiteral("x")), 0);
-    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 
 TEST_F(Layouts, SpoolerWithoutThePrinterShowsItsMessage)
@@ -289,10 +289,10 @@ TEST_F(Layouts, SpoolerWithoutThePrinterShowsItsMessage)
     }
     LabelJob &j = job(etiquetaLayout());
     EXPECT_NE(j.ImprimirSpool(arquivo, QStringLiteral("Impressora_Que_Nao_Existe")), 0);
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
               QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão "
                              "Instale uma ou use impressão diretamente para porta da Impressora "
                              "selecionando por exemplo a porta \"LPT1\"!"));
-    EXPECT_EQ(mensagens[0].tamanho, 9);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 9);
 }

@@ -137,7 +137,7 @@ TEST_F(Fixture, RegistrationStoresTheRowAndNullsForZeroValues)
                     "coalesce(id_rastreio_origem::text, 'null')) "
                     "FROM norax_pcp.lote_entrada WHERE id_lote_entrada = " + id),
               QStringLiteral("null|null|null|null|null"));
-    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 
 TEST_F(Fixture, RegistrationKeepsNonZeroOptionalValues)
@@ -193,14 +193,15 @@ TEST_F(Fixture, FailedFollowUpLeavesNoLotEntryAndRecordsTheReason)
     j.validouEtq = true;
     EXPECT_THROW(j.GerarLoteEntrada(), db::Abort);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 0);
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].tamanho, 12);
-    EXPECT_TRUE(mensagens[0].som);
-    EXPECT_TRUE(mensagens[0].texto.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")));
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].kind, ui::Dialogs::Kind::StandardMessage);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 12);
+    EXPECT_TRUE(dialogos.shown[0].errorSound);
+    EXPECT_TRUE(dialogos.shown[0].text.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")));
     EXPECT_EQ(valor("SELECT concat_ws('|', id_lote_entrada, cancelando_impressao, motivo_nao_impressao) "
                     "FROM norax_pcp.lote_entrada_cancelamento"),
               j.etiqueta.idLoteEntradaGerado.toString() + QStringLiteral("|1|05-") +
-                  mensagens[0].texto);
+                  dialogos.shown[0].text);
 }
 
 TEST_F(Fixture, FailedInsertShowsTheErrorAndEndsTheJob)
@@ -211,8 +212,8 @@ TEST_F(Fixture, FailedInsertShowsTheErrorAndEndsTheJob)
     LabelJob &j = job(e);
     j.validouEtq = true;
     EXPECT_THROW(j.GerarLoteEntrada(), db::Abort);
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
               QStringLiteral("Problemas ao gerar Etiqueta Testeira! \rCould not convert variant "
                              "of type (Null) into type (Double)"));
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 0);
@@ -318,11 +319,11 @@ TEST_F(Fixture, FailedSlaughterLotUpdateCancelsTheBox)
     j.GerarLoteEntrada();
     EXPECT_THROW(j.AtualizarLoteAbate(), db::Abort);
     EXPECT_FALSE(j.etiqueta.listaLoteAbate);
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].tamanho, 12);
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 12);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 0);
     EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
-              QStringLiteral("06-") + mensagens[0].texto);
+              QStringLiteral("06-") + dialogos.shown[0].text);
 }
 
 // ---- shelves -----------------------------------------------------------------------------------
@@ -399,7 +400,7 @@ TEST_F(Shelves, FailureCancelsTheBoxWithoutAMessage)
     LabelJob &j = job(e);
     j.etiqueta.idLoteEntradaGerado = 51;
     EXPECT_FALSE(j.AtualizarPrateleira());
-    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.shown.isEmpty());
     EXPECT_TRUE(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento "
                       "WHERE id_lote_entrada = 51")
                     .startsWith(QStringLiteral("01-")));

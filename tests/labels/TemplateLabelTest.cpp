@@ -87,7 +87,7 @@ TEST_F(Templates, EveryRowPrintsOneLabelFromAFreshTemplate)
                                            "^XA^FDPeça 3|3|12,5|06/05/2026 07:08:09^FS^XZ\r\n")
                                 .toUtf8());
     EXPECT_EQ(usos(), 3);
-    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 
 TEST_F(Templates, NoRowPrintsNothingAndMarksNothing)
@@ -135,11 +135,11 @@ TEST_F(Templates, MissingParameterStopsBeforeAnythingPrints)
     j.etiqueta.idLoteEntradaGerado = 31;
     EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
     EXPECT_FALSE(j.etiquetaImpressa);
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_EQ(mensagens[0].texto,
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
               QStringLiteral("Parâmetro (XYZ) informado no SQL do Layout de Etiqueta (900) não "
                              "previsto na Rotina de Impressão"));
-    EXPECT_EQ(mensagens[0].tamanho, 20);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
     EXPECT_EQ(m_pty.read(300), QByteArray());
     EXPECT_EQ(usos(), 0);
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 1); // not cancelled
