@@ -1,5 +1,6 @@
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedHeader.h"
+#include "ui/framework/WindowsColor.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -104,9 +105,11 @@ TEST(BandedGrid, NumbersDatesAndColours)
     f.grid.setDateTimeColumn(3, "dd/MM/yyyy hh:mm");
     EXPECT_EQ(f.grid.displayText(f.model.index(0, 3)), "05/03/2026 08:07");
 
-    f.grid.setRowColors(Qt::white, QColor(237, 240, 241));
+    // Even rows white, odd rows the screens' 15593713 (red 241, green 240, blue 237).
+    f.grid.setRowColors(Qt::white, windowsColor(15593713));
     EXPECT_EQ(f.grid.cellStyle(f.model.index(0, 1)).background, QColor(Qt::white));
-    EXPECT_EQ(f.grid.cellStyle(f.model.index(1, 1)).background, QColor(237, 240, 241));
+    EXPECT_EQ(f.grid.cellStyle(f.model.index(1, 1)).background, QColor(241, 240, 237));
+    EXPECT_EQ(windowsColor(8454143), QColor(255, 255, 128));
 
     // Per-row text colour from a callback, as a custom-draw handler.
     f.grid.setCellStyler([&](const QModelIndex &index, BandedGrid::CellStyle &style) {
@@ -122,7 +125,7 @@ TEST(BandedGrid, NumbersDatesAndColours)
     // The colours reach the screen.
     const QImage image = f.grid.viewport()->grab().toImage();
     const QRect cell = f.grid.visualRect(f.model.index(1, 2));
-    EXPECT_EQ(image.pixelColor(cell.left() + 2, cell.center().y()), QColor(237, 240, 241));
+    EXPECT_EQ(image.pixelColor(cell.left() + 2, cell.center().y()), QColor(241, 240, 237));
 }
 
 TEST(BandedGrid, EnterAndTabSkipColumnsThatTakeNoFocus)
