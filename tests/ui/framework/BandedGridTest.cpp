@@ -1,3 +1,10 @@
+#include "ExceptionRecorder.h"
+#include "TestDatabase.h"
+
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+#include "db/Error.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedHeader.h"
 #include "ui/framework/WindowsColor.h"
@@ -171,4 +178,53 @@ TEST(BandedGrid, NumberColumnIsEditedInANumEdit)
     EXPECT_FALSE(f.grid.isPersistentEditorOpen(f.model.index(0, 1)));
     QTest::keyClick(f.grid.viewport(), Qt::Key_F2);
     EXPECT_NE(QApplication::focusWidget()->metaObject()->className(), std::string("QLineEdit"));
+}
+
+TEST(BandedGrid, FollowsTheDatasetCursorAndRoutesEditFailures)
+{
+    testsupport::exec("DROP TABLE IF EXISTS grade_itens;"
+                      "CREATE TABLE grade_itens (id int, qtde numeric(12,4));"
+                      "INSERT INTO grade_itens VALUES (1, 0), (2, 0), (3, 0)");
+    db::Connection conn;
+    conn.open(testsupport::conninfo());
+    db::Dataset items(conn);
+    items.setSql("SELECT id, qtde FROM grade_itens ORDER BY id");
+    items.open();
+    db::DatasetModel model(&items);
+    BandedGrid grid;
+    grid.setModel(&model);
+    grid.setNumberColumn(1, 4);
+    grid.show();
+    QApplication::processEvents();
+
+    grid.setCurrentIndex(model.index(2, 1));
+    EXPECT_EQ(items.recNo(), 3) << "the grid moves the cursor";
+    items.first();
+    EXPECT_EQ(grid.currentIndex(), model.index(0, 1)) << "the cursor moves the grid";
+
+    uitest::ExceptionRecorder errors;
+    items.beforePost = [](db::Dataset &) { throw db::Error("Quantidade recusada"); };
+    grid.setFocus();
+    grid.setCurrentIndex(model.index(1, 1));
+    grid.edit(model.index(1, 1));
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(errors.messages, QStringList{"Quantidade recusada"}) << "through the guard, not into Qt";
+    EXPECT_EQ(grid.currentIndex(), model.index(1, 1)) << "the refused cell keeps the focus";
+    grid.setCurrentIndex(model.index(2, 1));
+    EXPECT_EQ(errors.messages.size(), 2) << "leaving the row tries the post again";
+    EXPECT_EQ(grid.currentIndex().row(), 1) << "and stays with the dataset's row";
+    EXPECT_EQ(items.recNo(), 2);
+
+    items.beforePost = nullptr;
+    items.cancel();
+    grid.edit(model.index(1, 1));
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "2,5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(items.valueAt(1, "QTDE").toDouble(), 2.5);
+    EXPECT_EQ(grid.displayText(model.index(1, 1)), "2,5000");
 }
