@@ -36,6 +36,7 @@ void BandedGrid::setModel(QAbstractItemModel *newModel)
         // A failure while the user edits a cell (a post the database refuses) goes to the
         // screens' exception hook instead of into Qt's event loop.
         datasetModel->setErrorHandler([this](std::exception_ptr error) {
+            m_editFailed = true;
             runGuarded(this, [&] { std::rethrow_exception(error); });
         });
         m_cursorConnection = connect(datasetModel, qOverload<int>(&db::DatasetModel::currentRowChanged), this, [this](int row) {
@@ -61,6 +62,9 @@ void BandedGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     if (dataset->isActive() && dataset->recNo() != current.row() + 1) {
         m_syncing = true;
         runGuarded(this, [&] { dataset->setRecNo(current.row() + 1); });
+        // A pending row the database refused keeps the cursor: the grid stays with it.
+        if (dataset->recNo() >= 1 && dataset->recNo() != current.row() + 1)
+            setCurrentIndex(model()->index(dataset->recNo() - 1, current.column()));
         m_syncing = false;
     }
 }
@@ -250,17 +254,19 @@ void BandedGrid::keyPressEvent(QKeyEvent *event)
 
 void BandedGrid::commitData(QWidget *editor)
 {
+    m_editFailed = false;
     const QModelIndex index = currentIndex();
     QTableView::commitData(editor);
-    if (index.isValid())
+    if (index.isValid() && !m_editFailed)
         emit cellValueChanged(index);
 }
 
 void BandedGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     // Enter in an editor commits it and moves on like Enter on a cell.
-    const bool moveOn = hint == QAbstractItemDelegate::SubmitModelCache;
-    QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    // A value the database refused keeps the cell.
+    const bool moveOn = hint == QAbstractItemDelegate::SubmitModelCache && !m_editFailed;
+    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache ? QAbstractItemDelegate::NoHint : hint);
     if (moveOn)
         moveToNextCell();
 }
