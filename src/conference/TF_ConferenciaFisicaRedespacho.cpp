@@ -371,7 +371,6 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     for (const char *campo : {"DATA_LIBERACAO", "DATA_CRIACAO", "DATA_FECHAMENTO"})
         Grid_Compras->setDateTimeColumn(Grid_Compras->columnOf(QString::fromLatin1(campo)),
                                         QStringLiteral("dd/MM/yyyy hh:mm"));
-    Grid_Compras->setColumnWidth(colTick, 24);
     Grid_Compras->setCellStyler([this](const QModelIndex &index, ui::BandedGrid::CellStyle &style) {
         if (!Qr_Compras->isActive() || index.row() >= Qr_Compras->recordCount())
             return;
@@ -553,6 +552,8 @@ void TF_ConferenciaFisicaRedespacho::FormCreate()
     edtDataFinal->setDate(hoje);
 
     B_LocalizaClick();
+    Grid_Compras->resizeColumnsToContents();
+    Grid_Compras->setColumnWidth(Grid_Compras->columnOf(QStringLiteral("SELECIONADO")), 24);
 }
 
 void TF_ConferenciaFisicaRedespacho::FormShow()
