@@ -4,6 +4,9 @@
 #include "ui/framework/BandedHeader.h"
 #include "ui/framework/ModuleLocale.h"
 
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+
 #include <QDateTime>
 #include <QKeyEvent>
 
@@ -24,10 +27,49 @@ BandedGrid::BandedGrid(QWidget *parent)
     setTabKeyNavigation(true);
 }
 
+void BandedGrid::setModel(QAbstractItemModel *newModel)
+{
+    QObject::disconnect(m_cursorConnection);
+    QTableView::setModel(newModel);
+    if (auto *datasetModel = qobject_cast<db::DatasetModel *>(newModel)) {
+        m_cursorConnection = connect(datasetModel, qOverload<int>(&db::DatasetModel::currentRowChanged), this, [this](int row) {
+            if (m_syncing || !model() || row < 0 || row >= model()->rowCount())
+                return;
+            const QModelIndex current = currentIndex();
+            if (current.isValid() && current.row() == row)
+                return;
+            m_syncing = true;
+            setCurrentIndex(model()->index(row, current.isValid() ? current.column() : 0));
+            m_syncing = false;
+        });
+    }
+}
+
+void BandedGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    auto *datasetModel = qobject_cast<db::DatasetModel *>(model());
+    if (m_syncing || !datasetModel || !datasetModel->dataset() || !current.isValid())
+        return;
+    db::Dataset *dataset = datasetModel->dataset();
+    if (dataset->isActive() && dataset->recNo() != current.row() + 1) {
+        m_syncing = true;
+        try {
+            dataset->setRecNo(current.row() + 1);
+        } catch (...) {
+            m_syncing = false;
+            throw;
+        }
+        m_syncing = false;
+    }
+}
+
 int BandedGrid::columnOf(const QString &field) const
 {
     if (!model())
         return -1;
+    if (auto *datasetModel = qobject_cast<db::DatasetModel *>(model()))
+        return datasetModel->columnOf(field);
     for (int c = 0; c < model()->columnCount(); ++c)
         if (model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().compare(
                 field, Qt::CaseInsensitive) == 0)

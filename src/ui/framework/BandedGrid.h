@@ -31,6 +31,9 @@ public:
 
     BandedHeader *bandedHeader() const { return m_header; }
 
+    // Over a db::DatasetModel the grid's current row and the dataset's cursor follow each other.
+    void setModel(QAbstractItemModel *model) override;
+
     // The model column whose header text is the field name (case-insensitive), or -1.
     int columnOf(const QString &field) const;
 
@@ -87,6 +90,7 @@ protected:
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     QList<int> focusableColumns() const;
@@ -103,6 +107,8 @@ private:
     QColor m_evenColor = Qt::white;
     QColor m_oddColor;
     CellStyler m_styler;
+    QMetaObject::Connection m_cursorConnection;
+    bool m_syncing = false;
 };
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Error.h"
+#include "db/Abort.h"
 #include "ui/framework/ExceptionHook.h"
 
 #include <stdexcept>

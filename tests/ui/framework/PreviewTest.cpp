@@ -64,7 +64,7 @@ QString pdfText(const QString &file)
     QProcess process;
     process.start("pdftotext", {"-layout", file, "-"});
     process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 int pdfPages(const QString &file)

@@ -45,6 +45,8 @@ struct Typing {
     int beeps;
 };
 
+void PrintTo(const Typing &typing, std::ostream *os) { *os << typing.name; }
+
 const Typing typingCases[] = {
     {"digits", 2, "", 0, "1234", "1234", 4, 0},
     {"comma separator", 2, "", 0, "12,5", "12,5", 4, 0},
