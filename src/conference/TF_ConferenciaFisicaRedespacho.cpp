@@ -51,13 +51,6 @@ QCheckBox *caixaSituacao(QWidget *parent, const char *name, const QString &capti
     return box;
 }
 
-// Restores a flag when the scope ends, also through an exception.
-struct Marcador {
-    explicit Marcador(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~Marcador() { m_flag = false; }
-    bool &m_flag;
-};
-
 // Keeps a dataset's item models quiet for a walk over its rows; enabling them again resets them.
 struct ControlesDesligados {
     explicit ControlesDesligados(db::Dataset &d) : m_d(d) { m_d.disableControls(); }
@@ -461,27 +454,6 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     redespachos->addWidget(Grid_Redespacho, 1);
     PgC_Suprimentos->addTab(TabS_Redespachos, QStringLiteral("Redespachos"));
 
-    // The grids' current rows and the datasets' cursors follow each other.
-    auto ligaGrade = [this](ui::BandedGrid *grid, db::Dataset *dataset, db::DatasetModel *model) {
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, dataset](const QModelIndex &atual) {
-                    if (m_sincronizando || !atual.isValid())
-                        return;
-                    ui::runGuarded(this, [&] {
-                        Marcador m(m_sincronizando);
-                        dataset->setRecNo(atual.row() + 1);
-                    });
-                });
-        connect(model, qOverload<int>(&db::DatasetModel::currentRowChanged), this,
-                [this, grid, dataset](int row) { sincronizaGrade(grid, *dataset, row); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this, grid, dataset] {
-            if (dataset->isActive() && !dataset->isEmpty() && !dataset->controlsDisabled())
-                sincronizaGrade(grid, *dataset, dataset->recNo() - 1);
-        });
-    };
-    ligaGrade(Grid_Compras, Qr_Compras.get(), View_Compras);
-    ligaGrade(Grid_Redespacho, Q_Redespacho.get(), View_Redespacho);
-
     connect(Grid_Compras, &ui::BandedGrid::cellValueChanged, this, [this](const QModelIndex &index) {
         if (View_Compras->fieldNameAt(index.column()) == QLatin1String("SELECIONADO"))
             ui::runGuarded(this, [this] { View_ComprasSELECIONADOPropertiesEditValueChanged(); });
@@ -503,15 +475,6 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     connect(b_DesmarcarTodos, &QToolButton::clicked, this, ui::guarded(this, [this] { b_DesmarcarTodosClick(); }));
     connect(b_InverterSelecao, &QToolButton::clicked, this, ui::guarded(this, [this] { b_InverterSelecaoClick(); }));
     connect(PgC_Suprimentos, &QTabWidget::currentChanged, this, ui::guarded(this, [this] { PgC_SuprimentosChange(); }));
-}
-
-void TF_ConferenciaFisicaRedespacho::sincronizaGrade(ui::BandedGrid *grid, db::Dataset &dataset, int row)
-{
-    if (m_sincronizando || dataset.controlsDisabled() || row < 0 || row >= grid->model()->rowCount())
-        return;
-    Marcador m(m_sincronizando);
-    const int coluna = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
-    grid->setCurrentIndex(grid->model()->index(row, coluna));
 }
 
 QColor TF_ConferenciaFisicaRedespacho::CorSituacao(const QString &situacaoCompra) const

@@ -139,11 +139,9 @@ private:
         int conferir = 0;
     };
     Direitos LeDireitos(const QVariant &empresa);
-    void sincronizaGrade(ui::BandedGrid *grid, db::Dataset &dataset, int row);
 
     QVariant m_empresaPesquisa; // company of the last purchase search
     Direitos m_direitos;        // read at each open of the purchase list
-    bool m_sincronizando = false;
 };
 
 // The main screen of the latest call of the entry point (null when there is none); the detail
