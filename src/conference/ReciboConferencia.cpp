@@ -6,6 +6,7 @@
 #include "ui/framework/TF_Preview.h"
 
 #include <QFont>
+#include <QObject>
 #include <QPainter>
 
 #include <memory>
@@ -30,7 +31,29 @@ QFont fonte(double pontos, bool negrito = false, bool italico = false)
     return f;
 }
 
+// Holds a screen's receipt as the screen's child, destroyed with it.
+class Portador : public QObject {
+public:
+    Portador(QObject &tela, db::Connection &connection) : QObject(&tela), recibo(connection)
+    {
+        setObjectName(QStringLiteral("ReciboConferencia"));
+    }
+    ReciboConferencia recibo;
+};
+
 } // namespace
+
+ReciboConferencia &ReciboConferencia::DaTela(QObject &tela, db::Connection &connection)
+{
+    const auto filhos = tela.findChildren<QObject *>(QStringLiteral("ReciboConferencia"),
+                                                     Qt::FindDirectChildrenOnly);
+    for (QObject *filho : filhos)
+        if (auto *portador = dynamic_cast<Portador *>(filho))
+            return portador->recibo;
+    return (new Portador(tela, connection))->recibo;
+}
+
+ReciboConferencia::~ReciboConferencia() = default;
 
 ReciboConferencia::ReciboConferencia(db::Connection &connection)
     : Q_Recibo(connection), m_connection(connection)

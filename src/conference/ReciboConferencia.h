@@ -14,11 +14,18 @@ class Connection;
 // The receipt of one physical conference ("Recibo Conferência Física Suprimentos"): its query,
 // the report laid out on Letter paper, and the preview. One instance belongs to the main screen
 // for its whole life, so the company logo is read once per main screen.
+class QObject;
+
 class ReciboConferencia {
 public:
     explicit ReciboConferencia(db::Connection &connection);
+    ~ReciboConferencia();
     ReciboConferencia(const ReciboConferencia &) = delete;
     ReciboConferencia &operator=(const ReciboConferencia &) = delete;
+
+    // The receipt of a screen (the main screen): made on first use and kept as long as the
+    // screen lives, so the logo is read once per screen.
+    static ReciboConferencia &DaTela(QObject &tela, db::Connection &connection);
 
     // Previews the receipt of the conference whose keys the current row of `query` carries
     // (CODIGO_EMPRESA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, ID_CONFERENCIA_FISICA_OC). The

@@ -150,6 +150,17 @@ TEST_F(Recibo, PreviewReadsTheLogoOnceAndClosesTheQuery)
     EXPECT_TRUE(janela.isNull());
 }
 
+TEST_F(Recibo, OneReceiptPerScreenForItsLife)
+{
+    auto tela = std::make_unique<QObject>();
+    ReciboConferencia &primeiro = ReciboConferencia::DaTela(*tela, dm.Database1);
+    EXPECT_EQ(&ReciboConferencia::DaTela(*tela, dm.Database1), &primeiro);
+    QObject outra;
+    EXPECT_NE(&ReciboConferencia::DaTela(outra, dm.Database1), &primeiro);
+    tela.reset(); // the receipt goes with its screen
+    EXPECT_EQ(outra.children().size(), 1);
+}
+
 // The PDF carries the band texts; two release rows of the same order and conference print each
 // item once.
 TEST_F(Recibo, PdfHasTheTextsAndEachItemOnce)
