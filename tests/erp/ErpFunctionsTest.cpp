@@ -36,6 +36,13 @@ TEST_F(ErpFunctions, ToCharGivesTheOracleResults)
         EXPECT_EQ(got, c.expected) << c.number.toStdString() << " " << c.format.toStdString();
     }
     EXPECT_TRUE(value("SELECT norax.to_char(CAST(NULL AS numeric), '09')").isNull());
+
+    // Columns of other number types format alike.
+    EXPECT_EQ(text("SELECT norax.to_char(CAST(2.5 AS double precision), 'FM990D00', "
+                   "'NLS_NUMERIC_CHARACTERS='',.''')"),
+              "2,50");
+    EXPECT_EQ(text("SELECT norax.to_char(CAST(100 AS integer), '09')"), "###");
+    EXPECT_EQ(text("SELECT norax.to_char(CAST(7 AS bigint), '09')"), " 07");
 }
 
 TEST_F(ErpFunctions, CompanyCaptionFromTheCompanyTable)

@@ -1,6 +1,10 @@
 #include "ErpFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -79,4 +83,52 @@ TEST_F(Loader, RefusesUnknownOptionsAndUnreachableDatabases)
     EXPECT_TRUE(errors.contains("unknown option"));
     EXPECT_NE(run({QStringLiteral("dbname=no_such_database_here")}, &errors), 0);
     EXPECT_TRUE(errors.contains("no_such_database_here")) << errors.toStdString();
+}
+
+TEST_F(Loader, ChangedAppliedFilesAreReportedAndAFailingFileLeavesNothingHalfDone)
+{
+    // A copy of the loader with the schema files and one more file of our own.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QFileInfo program(QStringLiteral(ERP_LOAD_PROGRAM));
+    QDir().mkpath(dir.filePath("erp/schema"));
+    ASSERT_TRUE(QFile::copy(program.filePath(), dir.filePath("erp/load")));
+    const QDir schema(program.dir().filePath("schema"));
+    for (const QString &f : schema.entryList({"*.sql"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(schema.filePath(f), dir.filePath("erp/schema/" + f)));
+    const auto write = [&](const QString &name, const QByteArray &text) {
+        QFile f(dir.filePath("erp/schema/" + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    const auto loadCopy = [&](QString *errors) {
+        QProcess p;
+        p.start(dir.filePath("erp/load"), {testsupport::conninfo()});
+        p.waitForFinished(120000);
+        *errors = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+
+    QString errors;
+    write("990_extra.sql", "CREATE TABLE norax.extra (a int);\n");
+    ASSERT_EQ(loadCopy(&errors), 0) << errors.toStdString();
+    EXPECT_EQ(value("SELECT count(*) FROM norax.versao_esquema "
+                    "WHERE versao = 'schema/990_extra.sql'").toInt(), 1);
+
+    // Changed after it was applied: reported, not run again.
+    write("990_extra.sql", "CREATE TABLE norax.extra (a int, b int);\n");
+    ASSERT_EQ(loadCopy(&errors), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("schema/990_extra.sql was applied before with other content"))
+        << errors.toStdString();
+    EXPECT_EQ(value("SELECT count(*) FROM information_schema.columns "
+                    "WHERE table_schema = 'norax' AND table_name = 'extra'").toInt(), 1);
+
+    // A file that fails halfway: the load fails, nothing of that file stays, and it is not
+    // recorded as applied.
+    write("991_falha.sql", "CREATE TABLE norax.meia (a int);\nSELECT 1 / 0;\n");
+    EXPECT_NE(loadCopy(&errors), 0);
+    EXPECT_TRUE(errors.contains("division by zero")) << errors.toStdString();
+    EXPECT_TRUE(value("SELECT to_regclass('norax.meia')").isNull());
+    EXPECT_EQ(value("SELECT count(*) FROM norax.versao_esquema "
+                    "WHERE versao = 'schema/991_falha.sql'").toInt(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/framework/BandedGridDelegate.h"
 #include "ui/framework/BandedHeader.h"
+#include "ui/framework/HandlerGuard.h"
 #include "ui/framework/ModuleLocale.h"
 
 #include "db/Dataset.h"
@@ -32,6 +33,11 @@ void BandedGrid::setModel(QAbstractItemModel *newModel)
     QObject::disconnect(m_cursorConnection);
     QTableView::setModel(newModel);
     if (auto *datasetModel = qobject_cast<db::DatasetModel *>(newModel)) {
+        // A failure while the user edits a cell (a post the database refuses) goes to the
+        // screens' exception hook instead of into Qt's event loop.
+        datasetModel->setErrorHandler([this](std::exception_ptr error) {
+            runGuarded(this, [&] { std::rethrow_exception(error); });
+        });
         m_cursorConnection = connect(datasetModel, qOverload<int>(&db::DatasetModel::currentRowChanged), this, [this](int row) {
             if (m_syncing || !model() || row < 0 || row >= model()->rowCount())
                 return;
@@ -54,12 +60,7 @@ void BandedGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     db::Dataset *dataset = datasetModel->dataset();
     if (dataset->isActive() && dataset->recNo() != current.row() + 1) {
         m_syncing = true;
-        try {
-            dataset->setRecNo(current.row() + 1);
-        } catch (...) {
-            m_syncing = false;
-            throw;
-        }
+        runGuarded(this, [&] { dataset->setRecNo(current.row() + 1); });
         m_syncing = false;
     }
 }
