@@ -2,11 +2,13 @@
 
 #include <exception>
 
-namespace db {
+namespace db
+{
 
 // The silent stop of an action: the screen's guard swallows it without a message. Deliberately
 // not a db::Error, so that handlers catching database errors let it pass.
-class Abort : public std::exception {
+class Abort : public std::exception
+{
 public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };

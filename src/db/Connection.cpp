@@ -6,9 +6,11 @@
 
 #include <libpq-fe.h>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 QString quoteConninfoValue(const QString &value)
 {
@@ -86,8 +88,7 @@ static void prepareSession(PGconn *conn)
 
 void Connection::adopt(PGconn *handle)
 {
-    if (m_conn)
-        close();
+    letGo();
     if (!handle)
         return;
     if (PQstatus(handle) != CONNECTION_OK)
@@ -99,8 +100,7 @@ void Connection::adopt(PGconn *handle)
 
 void Connection::open(const QString &conninfo)
 {
-    if (m_conn)
-        close();
+    letGo();
     PGconn *c = PQconnectdb(conninfo.toUtf8().constData());
     if (!c)
         throw ConnectionLost(QStringLiteral("Sem memória para abrir a conexão."));
@@ -125,7 +125,10 @@ void Connection::close()
     letGo();
 }
 
-bool Connection::isOpen() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+bool Connection::isOpen() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
 
 QList<QPair<QString, QString>> Connection::connectionParameters() const
 {
@@ -248,6 +251,9 @@ void Connection::attach(Query *q)
         m_queries.append(q);
 }
 
-void Connection::detach(Query *q) { m_queries.removeAll(q); }
+void Connection::detach(Query *q)
+{
+    m_queries.removeAll(q);
+}
 
 } // namespace db

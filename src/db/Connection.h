@@ -11,14 +11,16 @@
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
-namespace db {
+namespace db
+{
 
 class Query;
 
 // The database through which statements run: either a handle adopted from its owner (never
 // closed here) or a connection of its own opened from a libpq connection string. Autocommit
 // unless a transaction was started. A connection is used by one thread at a time.
-class Connection {
+class Connection
+{
 public:
     Connection();
     ~Connection(); // closes an owned handle, lets go of an adopted one
@@ -26,10 +28,12 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     // Takes over a handle that stays its owner's: close() and the destructor only let go of it.
-    // Closes the datasets open on a previous handle first.
+    // A handle held before is let go of (finished when owned); open datasets keep their rows,
+    // which live in memory, and their change logs, so a lost connection can be replaced.
     void adopt(PGconn *handle);
-    // Opens a connection of its own (libpq's means: environment, service and password files).
-    // Throws ConnectionLost when the server cannot be reached.
+    // Opens a connection of its own (libpq's means: environment, service and password files),
+    // letting go of a previous handle as adopt() does. Throws ConnectionLost when the server
+    // cannot be reached.
     void open(const QString &conninfo);
     // Closes the open datasets, then lets go of an adopted handle or finishes an owned one.
     void close();
@@ -51,7 +55,10 @@ public:
 
     // Run when a statement needs the connection while no handle is held; it is expected to
     // open() the connection (or throw). Without it such a statement fails with a clear error.
-    void setConnector(std::function<void(Connection &)> connector) { m_connector = std::move(connector); }
+    void setConnector(std::function<void(Connection &)> connector)
+    {
+        m_connector = std::move(connector);
+    }
     // Makes sure a handle is held (through the connector when needed).
     void ensureOpen();
 

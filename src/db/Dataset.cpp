@@ -6,10 +6,15 @@
 
 #include <algorithm>
 
-namespace db {
+namespace db
+{
 
-namespace {
-bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
+namespace
+{
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
 } // namespace
 
 Dataset::~Dataset()
@@ -41,7 +46,10 @@ void Dataset::removeObserver(DatasetObserver *observer)
                       m_observers.end());
 }
 
-void Dataset::disableControls() { ++m_disabled; }
+void Dataset::disableControls()
+{
+    ++m_disabled;
+}
 
 void Dataset::enableControls()
 {
@@ -267,9 +275,8 @@ bool Dataset::updatesPending() const
 {
     if (!m_deleted.empty())
         return true;
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const RowData &r) {
-        return r.status != int(UpdateStatus::Unmodified);
-    });
+    return std::any_of(m_rows.begin(), m_rows.end(),
+                       [](const RowData &r) { return r.status != int(UpdateStatus::Unmodified); });
 }
 
 UpdateStatus Dataset::updateStatus() const

@@ -6,7 +6,8 @@
 #include <functional>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 class DatasetObserver;
 
@@ -16,7 +17,8 @@ enum class UpdateStatus { Unmodified = 0, Modified = 1, Inserted = 2, Deleted = 
 // A query whose rows are edited in memory: states Browse/Edit/Insert, events, and a change log
 // (cached updates) that reaches the database only through applyUpdates() and the UpdateSql
 // statements. Moving the cursor while editing posts the row (or cancels it when untouched).
-class Dataset : public Query {
+class Dataset : public Query
+{
 public:
     using Event = std::function<void(Dataset &)>;
 

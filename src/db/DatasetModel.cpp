@@ -3,7 +3,8 @@
 #include "db/Abort.h"
 #include "db/Dataset.h"
 
-namespace db {
+namespace db
+{
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
     : QAbstractTableModel(parent), m_dataset(dataset)
@@ -42,7 +43,14 @@ int DatasetModel::columnOf(const QString &fieldName) const
     return -1;
 }
 
-QString DatasetModel::fieldNameAt(int column) const { return columns().value(column); }
+QString DatasetModel::fieldNameAt(int column) const
+{
+    if (!m_columns.isEmpty() || !m_dataset)
+        return m_columns.value(column);
+    if (column < 0 || column >= m_dataset->fieldCount())
+        return {};
+    return m_dataset->field(column).fieldName();
+}
 
 int DatasetModel::fieldIndex(int column) const
 {
@@ -64,7 +72,10 @@ void DatasetModel::setHeader(const QString &fieldName, const QString &caption)
         emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
-void DatasetModel::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+void DatasetModel::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+}
 
 void DatasetModel::setColumnReadOnly(const QString &fieldName, bool readOnly)
 {
@@ -85,11 +96,23 @@ void DatasetModel::setCheckBoxColumn(const QString &fieldName, const QVariant &c
     m_checks.insert(fieldName.toUpper(), Check{checked, unchecked});
 }
 
-void DatasetModel::setForeground(ColorFunction function) { m_foreground = std::move(function); }
-void DatasetModel::setBackground(ColorFunction function) { m_background = std::move(function); }
-void DatasetModel::setDisplay(DisplayFunction function) { m_display = std::move(function); }
+void DatasetModel::setForeground(ColorFunction function)
+{
+    m_foreground = std::move(function);
+}
+void DatasetModel::setBackground(ColorFunction function)
+{
+    m_background = std::move(function);
+}
+void DatasetModel::setDisplay(DisplayFunction function)
+{
+    m_display = std::move(function);
+}
 
-void DatasetModel::setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
+void DatasetModel::setErrorHandler(ErrorHandler handler)
+{
+    m_errorHandler = std::move(handler);
+}
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
@@ -142,7 +165,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         const QColor c = f(index.row(), index.column());
         return c.isValid() ? QVariant(c) : QVariant();
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -158,9 +182,8 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (check != m_checks.constEnd()) {
         if (role != Qt::CheckStateRole && role != Qt::EditRole)
             return false;
-        const bool on = role == Qt::CheckStateRole
-                            ? Qt::CheckState(value.toInt()) == Qt::Checked
-                            : value.toString() == check->checked.toString();
+        const bool on = role == Qt::CheckStateRole ? Qt::CheckState(value.toInt()) == Qt::Checked
+                                                   : value.toString() == check->checked.toString();
         stored = on ? check->checked : check->unchecked;
     } else {
         if (role != Qt::EditRole)
@@ -225,10 +248,22 @@ void DatasetModel::resetDone(Dataset &)
     }
 }
 
-void DatasetModel::aboutToInsertRow(Dataset &, int row) { beginInsertRows({}, row, row); }
-void DatasetModel::rowInserted(Dataset &, int) { endInsertRows(); }
-void DatasetModel::aboutToRemoveRow(Dataset &, int row) { beginRemoveRows({}, row, row); }
-void DatasetModel::rowRemoved(Dataset &, int) { endRemoveRows(); }
+void DatasetModel::aboutToInsertRow(Dataset &, int row)
+{
+    beginInsertRows({}, row, row);
+}
+void DatasetModel::rowInserted(Dataset &, int)
+{
+    endInsertRows();
+}
+void DatasetModel::aboutToRemoveRow(Dataset &, int row)
+{
+    beginRemoveRows({}, row, row);
+}
+void DatasetModel::rowRemoved(Dataset &, int)
+{
+    endRemoveRows();
+}
 
 void DatasetModel::rowChanged(Dataset &, int row)
 {
@@ -237,7 +272,10 @@ void DatasetModel::rowChanged(Dataset &, int row)
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-void DatasetModel::currentRowChanged(Dataset &, int row) { emit currentRowChanged(row); }
+void DatasetModel::currentRowChanged(Dataset &, int row)
+{
+    emit currentRowChanged(row);
+}
 
 void DatasetModel::datasetDestroyed(Dataset &)
 {

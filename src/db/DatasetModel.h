@@ -11,7 +11,8 @@
 #include <exception>
 #include <functional>
 
-namespace db {
+namespace db
+{
 
 class Dataset;
 
@@ -20,7 +21,8 @@ class Dataset;
 // checked value; colours come from callbacks. Editing moves the dataset's cursor to the row,
 // puts it in Edit and writes the field; with auto-post (the default) the row is posted at once.
 // The model follows the dataset's changes; it does not own the dataset.
-class DatasetModel : public QAbstractTableModel, private DatasetObserver {
+class DatasetModel : public QAbstractTableModel, private DatasetObserver
+{
     Q_OBJECT
 public:
     // Colour of a cell (row and column of the model); an invalid colour leaves the view's own.

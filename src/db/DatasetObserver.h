@@ -1,12 +1,14 @@
 #pragma once
 
-namespace db {
+namespace db
+{
 
 class Dataset;
 
 // Told about changes of a dataset's rows, in Qt's begin/end pairs (an item model adapter).
 // Not told while the dataset's controls are disabled; enabling them sends a reset.
-class DatasetObserver {
+class DatasetObserver
+{
 public:
     virtual ~DatasetObserver() = default;
     virtual void aboutToReset(Dataset &) {}

@@ -5,11 +5,13 @@
 #include <QString>
 #include <stdexcept>
 
-namespace db {
+namespace db
+{
 
 // A database failure: the server's SQLSTATE and message, or a fault found by this layer (an
 // unbound parameter, an unknown field), which has no SQLSTATE. what() gives the message.
-class Error : public std::runtime_error {
+class Error : public std::runtime_error
+{
 public:
     explicit Error(const QString &message, const QString &sqlState = {},
                    const QString &detail = {});
@@ -29,14 +31,16 @@ private:
 
 // The connection to the server is gone (SQLSTATE class 08, an administrator's termination, or
 // a socket closed under a statement). Whatever the open transaction held was rolled back.
-class ConnectionLost : public Error {
+class ConnectionLost : public Error
+{
 public:
     using Error::Error;
 };
 
 // An integrity constraint refused the statement (SQLSTATE class 23: unique, foreign key,
 // not-null, check).
-class ConstraintViolation : public Error {
+class ConstraintViolation : public Error
+{
 public:
     using Error::Error;
 };

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace db {
+namespace db
+{
 
 class Query;
 
@@ -17,14 +18,20 @@ class Query;
 //
 // Names: a result name that is all lower case (an unquoted alias) is reported in upper case; a
 // name repeated in the select list comes back as NAME, NAME_1, NAME_2, ... Look-ups ignore case.
-class Field {
+class Field
+{
 public:
-    Field(Query *owner, int index, const QString &name, FieldType type, unsigned int typeOid)
-        : m_owner(owner), m_index(index), m_name(name), m_type(type), m_oid(typeOid)
+    Field(Query *owner, int index, const QString &name, const QString &serverName, FieldType type,
+          unsigned int typeOid)
+        : m_owner(owner), m_index(index), m_name(name), m_serverName(serverName), m_type(type),
+          m_oid(typeOid)
     {
     }
 
     const QString &fieldName() const { return m_name; }
+    // The column's name exactly as the server gave it (an unquoted alias in lower case): the
+    // name to write, double-quoted, when a statement wraps this one and refers to the column.
+    const QString &serverName() const { return m_serverName; }
     int index() const { return m_index; }
     FieldType dataType() const { return m_type; }
     unsigned int typeOid() const { return m_oid; }
@@ -34,8 +41,8 @@ public:
     // date-times "dd/MM/yyyy hh:mm:ss" (the time left out at midnight), Booleans
     // "True"/"False"; null gives an empty text.
     QString asString() const;
-    double asFloat() const;     // null gives 0; a text that is no number throws db::Error
-    qint64 asInteger() const;   // numbers are rounded; null gives 0
+    double asFloat() const;       // null gives 0; a text that is no number throws db::Error
+    qint64 asInteger() const;     // numbers are rounded; null gives 0
     QDateTime asDateTime() const; // null gives an invalid date-time
     QDate asDate() const;
     bool asBoolean() const;
@@ -59,9 +66,14 @@ public:
     void setValue(const QVariant &value);
 
 private:
+    // The server's text of the current cell while the row is as read (nullptr otherwise);
+    // *isNull tells a null cell.
+    const char *rawText(int *length, bool *isNull) const;
+
     Query *m_owner;
     int m_index;
     QString m_name;
+    QString m_serverName;
     FieldType m_type;
     unsigned int m_oid;
 };

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace db {
+namespace db
+{
 
 // Kind of a result column or of a bound parameter, as the screens tell them apart.
 enum class FieldType {

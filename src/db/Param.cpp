@@ -3,12 +3,17 @@
 #include "db/Error.h"
 #include "db/ValueText.h"
 
-namespace db {
+namespace db
+{
 
 namespace vt = valuetext;
 
-namespace {
-QString what(const QString &name) { return QStringLiteral("o parâmetro %1").arg(name); }
+namespace
+{
+QString what(const QString &name)
+{
+    return QStringLiteral("o parâmetro %1").arg(name);
+}
 } // namespace
 
 void Param::setFloat(double value)
@@ -100,39 +105,60 @@ QString Param::asString() const
     return vt::displayText(m_type, m_value);
 }
 
-double Param::asFloat() const { return vt::variantToFloat(value(), what(m_name)); }
-qint64 Param::asInteger() const { return vt::variantToInteger(value(), what(m_name)); }
-QDateTime Param::asDateTime() const { return vt::variantToDateTime(value(), what(m_name)); }
+double Param::asFloat() const
+{
+    return vt::variantToFloat(value(), what(m_name));
+}
+qint64 Param::asInteger() const
+{
+    return vt::variantToInteger(value(), what(m_name));
+}
+QDateTime Param::asDateTime() const
+{
+    return vt::variantToDateTime(value(), what(m_name));
+}
 
 QByteArray Param::wireText() const
 {
     switch (m_type) {
-    case FieldType::Float: return vt::floatText(m_value.toDouble());
-    case FieldType::Integer: return QByteArray::number(m_value.toLongLong());
-    case FieldType::Date: return m_value.toDate().toString(Qt::ISODate).toLatin1();
+    case FieldType::Float:
+        return vt::floatText(m_value.toDouble());
+    case FieldType::Integer:
+        return QByteArray::number(m_value.toLongLong());
+    case FieldType::Date:
+        return m_value.toDate().toString(Qt::ISODate).toLatin1();
     case FieldType::DateTime: {
         const QDateTime dt = m_value.toDateTime().toLocalTime();
         return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
     }
-    case FieldType::Boolean: return m_value.toBool() ? "t" : "f";
-    case FieldType::Bytes: return m_value.toByteArray();
-    default: return m_value.toString().toUtf8();
+    case FieldType::Boolean:
+        return m_value.toBool() ? "t" : "f";
+    case FieldType::Bytes:
+        return m_value.toByteArray();
+    default:
+        return m_value.toString().toUtf8();
     }
 }
 
 unsigned int Param::wireType() const
 {
     switch (m_type) {
-    case FieldType::Float: return 1700; // numeric: exact, and a numeric key keeps its index
+    case FieldType::Float:
+        return 1700; // numeric: exact, and a numeric key keeps its index
     case FieldType::Integer: {
         const qlonglong v = m_value.toLongLong();
         return (v >= INT32_MIN && v <= INT32_MAX) ? 23 : 20;
     }
-    case FieldType::Date: return 1082;
-    case FieldType::DateTime: return 1114;
-    case FieldType::Boolean: return 16;
-    case FieldType::Bytes: return 17;
-    default: return 0; // untyped: the server reads it as what it meets
+    case FieldType::Date:
+        return 1082;
+    case FieldType::DateTime:
+        return 1114;
+    case FieldType::Boolean:
+        return 16;
+    case FieldType::Bytes:
+        return 17;
+    default:
+        return 0; // untyped: the server reads it as what it meets
     }
 }
 

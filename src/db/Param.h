@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace db {
+namespace db
+{
 
 // One named parameter of a statement (":NAME" in its text; all uses of a name share it).
 // A parameter that the text uses must be bound (a value, or null of a type) before running.
@@ -16,8 +17,11 @@ namespace db {
 // How values reach the server: numbers bound as floating point go as exact decimal text typed
 // numeric, integers as integer, dates as date, date-times as timestamp, Booleans as boolean,
 // bytes as bytea; strings go untyped, so the server reads them as the type of what they are
-// compared with or stored into (a code bound as text against a numeric column works).
-class Param {
+// compared with or stored into (a code bound as text against a numeric column works). A string
+// parameter with nothing to take a type from (":X IS NULL", "concat(:X, ...)") needs a cast in
+// the text: ":X::varchar".
+class Param
+{
 public:
     Param() = default;
     explicit Param(const QString &name) : m_name(name) {}

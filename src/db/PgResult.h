@@ -5,7 +5,8 @@
 
 #include <memory>
 
-namespace db {
+namespace db
+{
 
 struct ResultDeleter {
     void operator()(PGresult *r) const { PQclear(r); }

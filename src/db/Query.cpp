@@ -7,15 +7,20 @@
 #include "db/ValueText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <libpq-fe.h>
 
-namespace db {
+namespace db
+{
 
 namespace vt = valuetext;
 
 Query::Query() : m_sql([this] { sqlChanged(); }) {}
 
-Query::Query(Connection &connection) : Query() { setConnection(&connection); }
+Query::Query(Connection &connection) : Query()
+{
+    setConnection(&connection);
+}
 
 Query::~Query()
 {
@@ -115,7 +120,10 @@ void Query::assignParamValues(const Query &other)
     }
 }
 
-QStringList Query::paramNamesOf(const QString &text) { return sqlscanner::scan(text).names; }
+QStringList Query::paramNamesOf(const QString &text)
+{
+    return sqlscanner::scan(text).names;
+}
 
 std::shared_ptr<PGresult> Query::run(bool wantRows)
 {
@@ -131,7 +139,8 @@ std::shared_ptr<PGresult> Query::run(bool wantRows)
     for (int i = 0; i < n; ++i) {
         const Param &p = m_params[size_t(i)];
         if (!p.isBound())
-            throw Error(QStringLiteral("Nenhum valor informado para o parâmetro '%1'.").arg(p.name()));
+            throw Error(
+                QStringLiteral("Nenhum valor informado para o parâmetro '%1'.").arg(p.name()));
         types[size_t(i)] = p.wireType();
         formats[size_t(i)] = p.wireBinary() ? 1 : 0;
         if (p.isNull()) {
@@ -142,8 +151,32 @@ std::shared_ptr<PGresult> Query::run(bool wantRows)
         values[size_t(i)] = texts[size_t(i)].constData();
         lengths[size_t(i)] = int(texts[size_t(i)].size());
     }
-    auto r = m_connection->run(m_pgText.toUtf8(), n, types.data(), values.data(), lengths.data(),
-                               formats.data());
+    std::shared_ptr<PGresult> r;
+    try {
+        r = m_connection->run(m_pgText.toUtf8(), n, types.data(), values.data(), lengths.data(),
+                              formats.data());
+    } catch (const ConnectionLost &) {
+        throw;
+    } catch (const ConstraintViolation &) {
+        throw;
+    } catch (const Error &e) {
+        // The server numbers the parameters; name them as the text does.
+        static const QRegularExpression placeholder(QStringLiteral("\\$(\\d+)"));
+        QString message = e.message();
+        if (!message.contains(u'$'))
+            throw;
+        QString out;
+        qsizetype last = 0;
+        for (auto it = placeholder.globalMatch(message); it.hasNext();) {
+            const auto m = it.next();
+            const int k = m.captured(1).toInt();
+            out += message.mid(last, m.capturedStart() - last);
+            out += (k >= 1 && k <= n) ? u':' + m_params[size_t(k - 1)].name() : m.captured();
+            last = m.capturedEnd();
+        }
+        out += message.mid(last);
+        throw Error(out, e.sqlState(), e.detail());
+    }
     m_rowsAffected = atoi(PQcmdTuples(r.get()));
     if (wantRows && PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         throw Error(QStringLiteral("A instrução não retornou registros."));
@@ -203,7 +236,8 @@ void Query::buildFields()
     const int n = PQnfields(r);
     QHash<QString, int> seen;
     for (int i = 0; i < n; ++i) {
-        QString name = QString::fromUtf8(PQfname(r, i));
+        const QString serverName = QString::fromUtf8(PQfname(r, i));
+        QString name = serverName;
         if (name == name.toLower())
             name = name.toUpper(); // an unquoted alias, as the statement wrote it
         const QString key = name.toUpper();
@@ -220,11 +254,14 @@ void Query::buildFields()
             count = 1;
         }
         const unsigned int oid = PQftype(r, i);
-        m_fields.emplace_back(this, i, name, vt::typeOfOid(oid), oid);
+        m_fields.emplace_back(this, i, name, serverName, vt::typeOfOid(oid), oid);
     }
 }
 
-Field &Query::field(int index) { return m_fields.at(size_t(index)); }
+Field &Query::field(int index)
+{
+    return m_fields.at(size_t(index));
+}
 
 Field *Query::findField(const QString &name)
 {
@@ -289,8 +326,14 @@ void Query::last()
     m_bof = m_rows.empty();
 }
 
-void Query::next() { moveBy(1); }
-void Query::prior() { moveBy(-1); }
+void Query::next()
+{
+    moveBy(1);
+}
+void Query::prior()
+{
+    moveBy(-1);
+}
 
 void Query::moveBy(int distance)
 {
@@ -313,7 +356,10 @@ void Query::moveBy(int distance)
     }
 }
 
-int Query::recNo() const { return isActive() && m_current >= 0 ? m_current + 1 : 0; }
+int Query::recNo() const
+{
+    return isActive() && m_current >= 0 ? m_current + 1 : 0;
+}
 
 void Query::setRecNo(int recNo)
 {
@@ -324,7 +370,8 @@ void Query::setRecNo(int recNo)
     moveTo(recNo - 1, false);
 }
 
-namespace {
+namespace
+{
 
 bool matches(FieldType type, const QVariant &cell, const QVariant &key, int options)
 {
@@ -372,8 +419,8 @@ bool Query::locate(const QString &fieldNames, const QVariantList &values, int op
     for (int row = 0; row < int(m_rows.size()); ++row) {
         bool all = true;
         for (size_t k = 0; k < fields.size() && all; ++k)
-            all = matches(fields[k]->dataType(), valueAt(row, fields[k]->index()),
-                          values[int(k)], options);
+            all = matches(fields[k]->dataType(), valueAt(row, fields[k]->index()), values[int(k)],
+                          options);
         if (all) {
             m_bof = m_eof = false;
             moveTo(row, true);

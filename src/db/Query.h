@@ -15,7 +15,8 @@
 
 typedef struct pg_result PGresult;
 
-namespace db {
+namespace db
+{
 
 class Connection;
 
@@ -31,7 +32,8 @@ enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
 // Parameters: a name is letters, digits, "_", "$" or "#" after a colon; names ignore case; a
 // name used several times is one parameter. Colons inside string literals, quoted identifiers,
 // comments and dollar-quoted bodies are text, and "::" is a cast.
-class Query {
+class Query
+{
 public:
     Query();
     explicit Query(Connection &connection);
@@ -126,7 +128,7 @@ protected:
     QVariant cellValue(const RowData &row, int column) const;
     bool cellIsNull(const RowData &row, int column) const;
     const RowData *currentRow() const;
-    QVariant readValue(int column) const;  // current row, edit buffer included
+    QVariant readValue(int column) const; // current row, edit buffer included
     bool readIsNull(int column) const;
     void writeValue(int column, const QVariant &value); // into the edit buffer
     std::vector<QVariant> rowValues(const RowData &row) const;
@@ -151,9 +153,9 @@ private:
     Connection *m_connection = nullptr;
     SqlText m_sql;
     mutable bool m_parsed = false;
-    mutable QString m_pgText;                // text with $n placeholders
-    mutable std::vector<Param> m_params;     // one per distinct name
-    std::deque<Field> m_fields;              // stable addresses
+    mutable QString m_pgText;            // text with $n placeholders
+    mutable std::vector<Param> m_params; // one per distinct name
+    std::deque<Field> m_fields;          // stable addresses
     DatasetState m_state = DatasetState::Inactive;
     int m_current = -1;
     bool m_eof = true;

@@ -1,14 +1,19 @@
 #include "db/SqlScanner.h"
 
-namespace db::sqlscanner {
-namespace {
+namespace db::sqlscanner
+{
+namespace
+{
 
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 // Length of a dollar-quote tag starting at i ("$$" or "$tag$"), 0 when there is none.
 int dollarTag(const QString &s, int i)
@@ -37,8 +42,8 @@ Scanned scan(const QString &s)
         const QChar c = s[i];
         if (c == u'\'') {
             // E'...' strings take backslash escapes; '' is a quote inside any literal.
-            const bool escapes =
-                i > 0 && (s[i - 1] == u'E' || s[i - 1] == u'e') && (i < 2 || !isIdentChar(s[i - 2]));
+            const bool escapes = i > 0 && (s[i - 1] == u'E' || s[i - 1] == u'e') &&
+                                 (i < 2 || !isIdentChar(s[i - 2]));
             int j = i + 1;
             while (j < n) {
                 if (escapes && s[j] == u'\\') {

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace db::sqlscanner {
+namespace db::sqlscanner
+{
 
 struct Scanned {
     QString text;      // the statement with each parameter replaced by $n

@@ -2,7 +2,8 @@
 
 #include <QRegularExpression>
 
-namespace db {
+namespace db
+{
 
 SqlText &SqlText::operator=(const SqlText &other)
 {

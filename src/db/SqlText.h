@@ -5,11 +5,13 @@
 
 #include <functional>
 
-namespace db {
+namespace db
+{
 
 // A statement's text held as lines, edited line by line. Every change tells the owner (a query
 // closes and parses its parameters again).
-class SqlText {
+class SqlText
+{
 public:
     SqlText() = default;
     explicit SqlText(std::function<void()> changed) : m_changed(std::move(changed)) {}
@@ -34,7 +36,10 @@ public:
     bool isEmpty() const { return m_lines.isEmpty(); }
     const QString &at(int index) const { return m_lines.at(index); }
     const QStringList &lines() const { return m_lines; }
-    int indexOf(const QString &line, int from = 0) const { return int(m_lines.indexOf(line, from)); }
+    int indexOf(const QString &line, int from = 0) const
+    {
+        return int(m_lines.indexOf(line, from));
+    }
     int lastIndexOf(const QString &line) const { return int(m_lines.lastIndexOf(line)); }
     // The lines joined with line breaks.
     QString text() const { return m_lines.join(QLatin1Char('\n')); }

@@ -8,7 +8,8 @@
 
 #include <libpq-fe.h>
 
-namespace db {
+namespace db
+{
 
 namespace vt = valuetext;
 
@@ -38,24 +39,26 @@ void StoredProc::prepare()
     const QString routine = dot < 0 ? name : name.mid(dot + 1);
     // Unquoted names fold to lower case, as the server would read them.
     auto fold = [](const QString &s) {
-        return s.startsWith(u'"') ? s.mid(1, s.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""))
-                                  : s.toLower();
+        return s.startsWith(u'"')
+                   ? s.mid(1, s.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""))
+                   : s.toLower();
     };
     Query q(*m_connection);
-    q.sql() << "SELECT p.oid::int8 AS id, p.prokind::text AS kind, quote_ident(n.nspname) || '.' ||"
-            << "       quote_ident(p.proname) AS qualified, p.proname::text AS proname,"
-            << "       format_type(p.prorettype, NULL) AS rettype, a.ord, a.name, a.mode::text AS mode,"
-            << "       format_type(a.typ, NULL) AS typ"
-            << "  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
-            << "  LEFT JOIN LATERAL unnest(COALESCE(p.proallargtypes, p.proargtypes::oid[]),"
-            << "                           p.proargnames,"
-            << "                           COALESCE(p.proargmodes, array_fill('i'::\"char\","
-            << "                             ARRAY[cardinality(p.proargtypes::oid[])])))"
-            << "       WITH ORDINALITY AS a(typ, name, mode, ord) ON a.typ IS NOT NULL"
-            << " WHERE p.proname = :ROUTINE AND p.prokind IN ('f', 'p')"
-            << "   AND (CASE WHEN :SCHEMA = '' THEN pg_function_is_visible(p.oid)"
-            << "             ELSE n.nspname = :SCHEMA END)"
-            << " ORDER BY p.oid, a.ord";
+    q.sql()
+        << "SELECT p.oid::int8 AS id, p.prokind::text AS kind, quote_ident(n.nspname) || '.' ||"
+        << "       quote_ident(p.proname) AS qualified, p.proname::text AS proname,"
+        << "       format_type(p.prorettype, NULL) AS rettype, a.ord, a.name, a.mode::text AS mode,"
+        << "       format_type(a.typ, NULL) AS typ"
+        << "  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
+        << "  LEFT JOIN LATERAL unnest(COALESCE(p.proallargtypes, p.proargtypes::oid[]),"
+        << "                           p.proargnames,"
+        << "                           COALESCE(p.proargmodes, array_fill('i'::\"char\","
+        << "                             ARRAY[cardinality(p.proargtypes::oid[])])))"
+        << "       WITH ORDINALITY AS a(typ, name, mode, ord) ON a.typ IS NOT NULL"
+        << " WHERE p.proname = :ROUTINE AND p.prokind IN ('f', 'p')"
+        << "   AND (CASE WHEN :SCHEMA = '' THEN pg_function_is_visible(p.oid)"
+        << "             ELSE n.nspname = :SCHEMA END)"
+        << " ORDER BY p.oid, a.ord";
     q.paramByName("ROUTINE").setString(fold(routine));
     q.paramByName("SCHEMA").setString(schema.isEmpty() ? QStringLiteral("") : fold(schema));
     q.open();
@@ -93,7 +96,8 @@ void StoredProc::prepare()
         modes.push_back(m);
         types.push_back(q.fieldByName("TYP").asString());
     }
-    const bool hasOut = std::any_of(modes.begin(), modes.end(), [](Mode m) { return m != Mode::In; });
+    const bool hasOut =
+        std::any_of(modes.begin(), modes.end(), [](Mode m) { return m != Mode::In; });
     if (!m_isProcedure && !hasOut && returnType != u"void") {
         params.emplace_back(QStringLiteral("RESULT"));
         modes.push_back(Mode::Result);
@@ -177,9 +181,9 @@ void StoredProc::execProc()
         lengths.push_back(int(texts[k].size()));
         ++k;
     }
-    const QString sql = (m_isProcedure ? QStringLiteral("CALL %1(%2)")
-                                       : QStringLiteral("SELECT * FROM %1(%2)"))
-                            .arg(m_qualifiedName, args.join(QStringLiteral(", ")));
+    const QString sql =
+        (m_isProcedure ? QStringLiteral("CALL %1(%2)") : QStringLiteral("SELECT * FROM %1(%2)"))
+            .arg(m_qualifiedName, args.join(QStringLiteral(", ")));
     auto r = m_connection->run(sql.toUtf8(), int(values.size()), types.data(), values.data(),
                                lengths.data(), formats.data());
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) == 0)
@@ -201,7 +205,8 @@ void StoredProc::execProc()
             m_params[i].setNull(type);
         } else {
             m_params[i].setDataType(FieldType::Unknown);
-            m_params[i].setValue(vt::toVariant(type, PQgetvalue(res, 0, c), PQgetlength(res, 0, c)));
+            m_params[i].setValue(
+                vt::toVariant(type, PQgetvalue(res, 0, c), PQgetlength(res, 0, c)));
         }
     }
 }

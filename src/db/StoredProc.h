@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 class Connection;
 
@@ -15,7 +16,8 @@ class Connection;
 // server's catalog when prepared. In and in/out parameters are bound like a query's (unbound
 // ones pass null); after execProc the in/out and out parameters hold what the call returned,
 // and a function's own result is the parameter "RESULT".
-class StoredProc {
+class StoredProc
+{
 public:
     enum class Mode { In, InOut, Out, Result };
 

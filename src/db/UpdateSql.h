@@ -2,11 +2,13 @@
 
 #include "db/SqlText.h"
 
-namespace db {
+namespace db
+{
 
 // The statements through which a dataset's cached changes reach the database. In each, ":X"
 // takes the row's new value of field X and ":OLD_X" its value before the change.
-class UpdateSql {
+class UpdateSql
+{
 public:
     SqlText &modifySql() { return m_modify; }
     SqlText &insertSql() { return m_insert; }

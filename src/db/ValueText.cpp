@@ -8,26 +8,38 @@
 #include <charconv>
 #include <cmath>
 
-namespace db {
+namespace db
+{
 
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Unknown: return QStringLiteral("Unknown");
-    case FieldType::String: return QStringLiteral("String");
-    case FieldType::Memo: return QStringLiteral("Memo");
-    case FieldType::Integer: return QStringLiteral("Integer");
-    case FieldType::Float: return QStringLiteral("Float");
-    case FieldType::Date: return QStringLiteral("Date");
-    case FieldType::DateTime: return QStringLiteral("DateTime");
-    case FieldType::Boolean: return QStringLiteral("Boolean");
-    case FieldType::Bytes: return QStringLiteral("Bytes");
+    case FieldType::Unknown:
+        return QStringLiteral("Unknown");
+    case FieldType::String:
+        return QStringLiteral("String");
+    case FieldType::Memo:
+        return QStringLiteral("Memo");
+    case FieldType::Integer:
+        return QStringLiteral("Integer");
+    case FieldType::Float:
+        return QStringLiteral("Float");
+    case FieldType::Date:
+        return QStringLiteral("Date");
+    case FieldType::DateTime:
+        return QStringLiteral("DateTime");
+    case FieldType::Boolean:
+        return QStringLiteral("Boolean");
+    case FieldType::Bytes:
+        return QStringLiteral("Bytes");
     }
     return {};
 }
 
-namespace valuetext {
-namespace {
+namespace valuetext
+{
+namespace
+{
 
 // Reads n digits at s; -1 when one is missing.
 inline int digits(const char *s, int len, int at, int n)
@@ -65,14 +77,30 @@ int parseDate(const char *s, int len, QDate *date)
 FieldType typeOfOid(unsigned int oid)
 {
     switch (oid) {
-    case 20: case 21: case 23: case 26: return FieldType::Integer;
-    case 700: case 701: case 1700: return FieldType::Float;
-    case 1082: return FieldType::Date;
-    case 1114: case 1184: return FieldType::DateTime;
-    case 16: return FieldType::Boolean;
-    case 17: return FieldType::Bytes;
-    case 114: case 142: case 3802: return FieldType::Memo;
-    default: return FieldType::String;
+    case 20:
+    case 21:
+    case 23:
+    case 26:
+        return FieldType::Integer;
+    case 700:
+    case 701:
+    case 1700:
+        return FieldType::Float;
+    case 1082:
+        return FieldType::Date;
+    case 1114:
+    case 1184:
+        return FieldType::DateTime;
+    case 16:
+        return FieldType::Boolean;
+    case 17:
+        return FieldType::Bytes;
+    case 114:
+    case 142:
+    case 3802:
+        return FieldType::Memo;
+    default:
+        return FieldType::String;
     }
 }
 
@@ -171,17 +199,25 @@ QByteArray toBytes(const char *s, int len)
 QVariant toVariant(FieldType type, const char *s, int len)
 {
     switch (type) {
-    case FieldType::Integer: return QVariant(qlonglong(toInteger(s, len)));
-    case FieldType::Float: return QVariant(toFloat(s, len));
-    case FieldType::Date: return QVariant(toDate(s, len));
-    case FieldType::DateTime: return QVariant(toDateTime(s, len));
-    case FieldType::Boolean: return QVariant(len > 0 && s[0] == 't');
-    case FieldType::Bytes: return QVariant(toBytes(s, len));
-    default: return QVariant(QString::fromUtf8(s, len));
+    case FieldType::Integer:
+        return QVariant(qlonglong(toInteger(s, len)));
+    case FieldType::Float:
+        return QVariant(toFloat(s, len));
+    case FieldType::Date:
+        return QVariant(toDate(s, len));
+    case FieldType::DateTime:
+        return QVariant(toDateTime(s, len));
+    case FieldType::Boolean:
+        return QVariant(len > 0 && s[0] == 't');
+    case FieldType::Bytes:
+        return QVariant(toBytes(s, len));
+    default:
+        return QVariant(QString::fromUtf8(s, len));
     }
 }
 
-namespace {
+namespace
+{
 
 QString floatDisplay(double d)
 {
@@ -212,20 +248,32 @@ QString displayText(FieldType type, const QVariant &value)
     if (!value.isValid() || value.isNull())
         return {};
     switch (type) {
-    case FieldType::Integer: return QString::number(value.toLongLong());
-    case FieldType::Float: return floatDisplay(value.toDouble());
-    case FieldType::Date: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::DateTime: return dateTimeDisplay(value.toDateTime());
-    case FieldType::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Bytes: return QString::fromUtf8(value.toByteArray());
-    default: break;
+    case FieldType::Integer:
+        return QString::number(value.toLongLong());
+    case FieldType::Float:
+        return floatDisplay(value.toDouble());
+    case FieldType::Date:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime:
+        return dateTimeDisplay(value.toDateTime());
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Bytes:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        break;
     }
     switch (typeOfVariant(value)) {
-    case FieldType::Float: return floatDisplay(value.toDouble());
-    case FieldType::Date: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldType::DateTime: return dateTimeDisplay(value.toDateTime());
-    case FieldType::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: return value.toString();
+    case FieldType::Float:
+        return floatDisplay(value.toDouble());
+    case FieldType::Date:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime:
+        return dateTimeDisplay(value.toDateTime());
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
     }
 }
 
@@ -268,7 +316,8 @@ FieldType typeOfVariant(const QVariant &value)
         return FieldType::Unknown;
     switch (value.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float: return FieldType::Float;
+    case QMetaType::Float:
+        return FieldType::Float;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -276,16 +325,23 @@ FieldType typeOfVariant(const QVariant &value)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::ULong: return FieldType::Integer;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::Bool: return FieldType::Boolean;
-    case QMetaType::QByteArray: return FieldType::Bytes;
-    default: return FieldType::String;
+    case QMetaType::ULong:
+        return FieldType::Integer;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Bytes;
+    default:
+        return FieldType::String;
     }
 }
 
-namespace {
+namespace
+{
 
 [[noreturn]] void badValue(const QVariant &value, const QString &what, const char *kind)
 {
@@ -298,13 +354,15 @@ bool textToDouble(QString t, double *out)
     t = t.trimmed();
     if (t.isEmpty())
         return false;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    *out = QLocale::c().toDouble(t, &ok);
+    *out = c.toDouble(t, &ok);
     if (!ok && t.contains(u',')) {
-        // a number typed the Brazilian way
+        // a number typed the Brazilian way: decimal comma, points grouping thousands
         QString u = t;
         u.remove(u'.').replace(u',', u'.');
-        *out = QLocale::c().toDouble(u, &ok);
+        *out = c.toDouble(u, &ok);
     }
     return ok;
 }
@@ -318,14 +376,16 @@ double variantToFloat(const QVariant &value, const QString &what)
     switch (typeOfVariant(value)) {
     case FieldType::Float:
     case FieldType::Integer:
-    case FieldType::Boolean: return value.toDouble();
+    case FieldType::Boolean:
+        return value.toDouble();
     case FieldType::String: {
         double d = 0;
         if (!textToDouble(value.toString(), &d))
             badValue(value, what, "numérico");
         return d;
     }
-    default: badValue(value, what, "numérico");
+    default:
+        badValue(value, what, "numérico");
     }
 }
 
@@ -335,8 +395,10 @@ qint64 variantToInteger(const QVariant &value, const QString &what)
         return 0;
     switch (typeOfVariant(value)) {
     case FieldType::Integer:
-    case FieldType::Boolean: return value.toLongLong();
-    case FieldType::Float: return qRound64(value.toDouble());
+    case FieldType::Boolean:
+        return value.toLongLong();
+    case FieldType::Float:
+        return qRound64(value.toDouble());
     case FieldType::String: {
         bool ok = false;
         const qint64 v = value.toString().trimmed().toLongLong(&ok);
@@ -347,7 +409,8 @@ qint64 variantToInteger(const QVariant &value, const QString &what)
             badValue(value, what, "inteiro");
         return qRound64(d);
     }
-    default: badValue(value, what, "inteiro");
+    default:
+        badValue(value, what, "inteiro");
     }
 }
 
@@ -356,8 +419,10 @@ QDateTime variantToDateTime(const QVariant &value, const QString &what)
     if (!value.isValid() || value.isNull())
         return {};
     switch (typeOfVariant(value)) {
-    case FieldType::DateTime: return value.toDateTime();
-    case FieldType::Date: return QDateTime(value.toDate(), QTime(0, 0));
+    case FieldType::DateTime:
+        return value.toDateTime();
+    case FieldType::Date:
+        return QDateTime(value.toDate(), QTime(0, 0));
     case FieldType::String: {
         const QString t = value.toString().trimmed();
         const QByteArray u = t.toUtf8();
@@ -370,7 +435,8 @@ QDateTime variantToDateTime(const QVariant &value, const QString &what)
             badValue(value, what, "de data");
         return dt;
     }
-    default: badValue(value, what, "de data");
+    default:
+        badValue(value, what, "de data");
     }
 }
 
@@ -380,17 +446,20 @@ bool variantToBool(const QVariant &value, const QString &what)
         return false;
     switch (typeOfVariant(value)) {
     case FieldType::Boolean:
-    case FieldType::Integer: return value.toLongLong() != 0;
-    case FieldType::Float: return value.toDouble() != 0;
+    case FieldType::Integer:
+        return value.toLongLong() != 0;
+    case FieldType::Float:
+        return value.toDouble() != 0;
     case FieldType::String: {
         const QString t = value.toString().trimmed().toUpper();
-        if (t == u"T" || t == u"TRUE" || t == u"S" || t == u"1" || t == u"Y")
+        if (t == u"T" || t == u"TRUE" || t == u"S" || t == u"SIM" || t == u"1" || t == u"Y")
             return true;
-        if (t == u"F" || t == u"FALSE" || t == u"N" || t == u"0")
+        if (t == u"F" || t == u"FALSE" || t == u"N" || t == u"NAO" || t == u"NÃO" || t == u"0")
             return false;
         badValue(value, what, "lógico");
     }
-    default: badValue(value, what, "lógico");
+    default:
+        badValue(value, what, "lógico");
     }
 }
 
@@ -398,14 +467,25 @@ QVariant convert(const QVariant &value, FieldType type, const QString &what)
 {
     if (!value.isValid() || value.isNull())
         return QVariant();
+    // A blank text clears a number, date or flag, as an emptied edit box does.
+    if (type != FieldType::String && type != FieldType::Memo && type != FieldType::Unknown &&
+        type != FieldType::Bytes && typeOfVariant(value) == FieldType::String &&
+        value.toString().trimmed().isEmpty())
+        return QVariant();
     switch (type) {
-    case FieldType::Integer: return QVariant(qlonglong(variantToInteger(value, what)));
-    case FieldType::Float: return QVariant(variantToFloat(value, what));
-    case FieldType::Date: return QVariant(variantToDateTime(value, what).date());
-    case FieldType::DateTime: return QVariant(variantToDateTime(value, what));
-    case FieldType::Boolean: return QVariant(variantToBool(value, what));
+    case FieldType::Integer:
+        return QVariant(qlonglong(variantToInteger(value, what)));
+    case FieldType::Float:
+        return QVariant(variantToFloat(value, what));
+    case FieldType::Date:
+        return QVariant(variantToDateTime(value, what).date());
+    case FieldType::DateTime:
+        return QVariant(variantToDateTime(value, what));
+    case FieldType::Boolean:
+        return QVariant(variantToBool(value, what));
     case FieldType::Bytes:
-        return typeOfVariant(value) == FieldType::Bytes ? value : QVariant(value.toString().toUtf8());
+        return typeOfVariant(value) == FieldType::Bytes ? value
+                                                        : QVariant(value.toString().toUtf8());
     case FieldType::String:
     case FieldType::Memo:
         if (typeOfVariant(value) == FieldType::String)
@@ -417,7 +497,8 @@ QVariant convert(const QVariant &value, FieldType type, const QString &what)
         if (typeOfVariant(value) == FieldType::Date)
             return QVariant(value.toDate().toString(Qt::ISODate));
         return QVariant(value.toString());
-    case FieldType::Unknown: return value;
+    case FieldType::Unknown:
+        return value;
     }
     return value;
 }

@@ -9,7 +9,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace db::valuetext {
+namespace db::valuetext
+{
 
 FieldType typeOfOid(unsigned int oid);
 

@@ -8,7 +8,8 @@
 
 // A test with a connection of its own to this process's database; each test rebuilds the
 // tables it uses in its SetUp.
-class DbTest : public ::testing::Test {
+class DbTest : public ::testing::Test
+{
 protected:
     void SetUp() override { conn.open(testsupport::conninfo()); }
 

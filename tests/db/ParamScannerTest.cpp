@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct ScanCase {
     const char *text;
     QStringList names;
 };
 
-class ParamScanner : public ::testing::TestWithParam<ScanCase> {};
+class ParamScanner : public ::testing::TestWithParam<ScanCase>
+{
+};
 
 TEST_P(ParamScanner, ListsNamesOfTheText)
 {
@@ -30,14 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"SELECT 1 -- :NAO\nFROM T WHERE A = :A", {"A"}},          // line comment
         ScanCase{"SELECT /* :NAO /* :NAO2 */ :NAO3 */ :A", {"A"}},         // nested comment
         ScanCase{"SELECT /*PRG #8214*/ L.SQL FROM L WHERE L.ID = :ID_LAYOUT", {"ID_LAYOUT"}},
-        ScanCase{"DO $$BEGIN x := :NAO; END$$; SELECT :A", {"A"}},         // dollar quoting
+        ScanCase{"DO $$BEGIN x := :NAO; END$$; SELECT :A", {"A"}}, // dollar quoting
         ScanCase{"SELECT $f$ :NAO $f$, :A", {"A"}},
         ScanCase{"SELECT :CODIGO_PRODUTO, :quantidade FROM DUAL", {"CODIGO_PRODUTO", "quantidade"}},
-        ScanCase{"SELECT F FROM T WHERE K = :1", {"1"}},
-        ScanCase{"v ::= 1; SELECT :A", {"A"}},
+        ScanCase{"SELECT F FROM T WHERE K = :1", {"1"}}, ScanCase{"v ::= 1; SELECT :A", {"A"}},
         ScanCase{"SELECT :CÓDIGO, :A$B, :A#1", {"CÓDIGO", "A$B", "A#1"}},
-        ScanCase{"SELECT 'sem fim :NAO", {}},
-        ScanCase{"SELECT 1", {}},
-        ScanCase{"", {}}));
+        ScanCase{"SELECT 'sem fim :NAO", {}}, ScanCase{"SELECT 1", {}}, ScanCase{"", {}}));
 
 } // namespace

@@ -1,1 +1,187 @@
 #include "DbFixture.h"
+
+#include "db/Dataset.h"
+#include "db/Error.h"
+#include "db/Query.h"
+
+#include <libpq-fe.h>
+
+namespace
+{
+
+class TransactionTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        testsupport::exec(
+            "DROP TABLE IF EXISTS mov; CREATE TABLE mov (id integer PRIMARY KEY, v text)");
+    }
+
+    static QString count() { return testsupport::scalar("SELECT count(*) FROM mov"); }
+
+    void insert(int id)
+    {
+        db::Query q(conn);
+        q.setSql("INSERT INTO mov VALUES (:ID, 'x')");
+        q.paramByName("ID").setInteger(id);
+        q.execSql();
+    }
+};
+
+TEST_F(TransactionTest, CommitRollbackAndAutocommit)
+{
+    EXPECT_FALSE(conn.inTransaction());
+    insert(1); // autocommit
+    EXPECT_EQ(count(), "1");
+
+    conn.startTransaction();
+    EXPECT_TRUE(conn.inTransaction());
+    EXPECT_THROW(conn.startTransaction(), db::Error);
+    insert(2);
+    EXPECT_EQ(count(), "1"); // not visible to others yet
+    conn.rollback();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), "1");
+
+    conn.startTransaction();
+    insert(3);
+    conn.commit();
+    EXPECT_EQ(count(), "2");
+    conn.rollback(); // nothing open: no-op
+}
+
+TEST_F(TransactionTest, CommitAfterAFailedStatementReportsThatNothingWasWritten)
+{
+    conn.startTransaction();
+    insert(1);
+    EXPECT_THROW(insert(1), db::ConstraintViolation);
+    EXPECT_TRUE(conn.inTransaction());
+    EXPECT_THROW(conn.commit(), db::Error);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), "0");
+}
+
+TEST_F(TransactionTest, TerminatedBackendIsAConnectionErrorAndLeavesNothingHalfWritten)
+{
+    db::Query pid(conn);
+    pid.setSql("SELECT pg_backend_pid()");
+    pid.open();
+    const QString backend = pid.field(0).asString();
+
+    conn.startTransaction();
+    insert(1);
+    insert(2);
+    testsupport::exec("SELECT pg_terminate_backend(" + backend + ")");
+    try {
+        insert(3);
+        FAIL() << "the statement ran on a terminated backend";
+    } catch (const db::ConnectionLost &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_FALSE(conn.inTransaction());
+    conn.rollback(); // what a screen's failure path does: must not throw again
+    EXPECT_EQ(count(), "0");
+}
+
+TEST_F(TransactionTest, ApplyOnALostConnectionKeepsTheLog)
+{
+    testsupport::exec("INSERT INTO mov VALUES (1, 'a'), (2, 'b')");
+    db::Dataset d(conn);
+    d.setSql("SELECT id, v FROM mov ORDER BY id");
+    d.updateSql().modifySql().setText("UPDATE mov SET v = :V WHERE id = :OLD_ID");
+    d.open();
+    for (d.first(); !d.eof(); d.next()) {
+        d.edit();
+        d.fieldByName("V").setString("novo");
+        d.post();
+    }
+    db::Query pid(conn);
+    pid.setSql("SELECT pg_backend_pid()");
+    pid.open();
+    testsupport::exec("SELECT pg_terminate_backend(" + pid.field(0).asString() + ")");
+    EXPECT_THROW(d.applyUpdates(), db::ConnectionLost);
+    EXPECT_TRUE(d.updatesPending());
+    EXPECT_EQ(testsupport::scalar("SELECT string_agg(v, ',' ORDER BY id) FROM mov"), "a,b");
+
+    // a fresh connection takes the same log
+    conn.open(testsupport::conninfo());
+    d.applyUpdates();
+    EXPECT_EQ(testsupport::scalar("SELECT string_agg(v, ',' ORDER BY id) FROM mov"), "novo,novo");
+}
+
+TEST_F(TransactionTest, AdoptedHandleStaysWithItsOwner)
+{
+    PGconn *host = PQconnectdb(testsupport::conninfo().toUtf8().constData());
+    ASSERT_EQ(PQstatus(host), CONNECTION_OK);
+    {
+        db::Connection adopted;
+        adopted.adopt(host);
+        EXPECT_FALSE(adopted.ownsHandle());
+        EXPECT_EQ(adopted.handle(), host);
+        db::Query q(adopted);
+        q.setSql("SELECT current_database()");
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), testsupport::databaseName());
+
+        // a worker's twin reaches the same database on a connection of its own
+        db::Connection twin;
+        twin.open(adopted.conninfo());
+        EXPECT_TRUE(twin.ownsHandle());
+        db::Query t(twin);
+        t.setSql("SELECT current_database(), pg_backend_pid() <> :PID");
+        t.paramByName("PID").setInteger(PQbackendPID(host));
+        t.open();
+        EXPECT_EQ(t.field(0).asString(), testsupport::databaseName());
+        EXPECT_TRUE(t.field(1).asBoolean());
+
+        adopted.close(); // detach: the query is closed, the handle is not
+        EXPECT_FALSE(q.isActive());
+        EXPECT_EQ(adopted.handle(), nullptr);
+        adopted.adopt(host); // and again, as a second synchronisation does
+        EXPECT_TRUE(adopted.isOpen());
+    } // the destructor lets go too
+    ASSERT_EQ(PQstatus(host), CONNECTION_OK);
+    PGresult *r = PQexec(host, "SELECT 41 + 1");
+    ASSERT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "42");
+    PQclear(r);
+    PQfinish(host);
+}
+
+TEST_F(TransactionTest, ClosingDatasetsAndConnectingOnDemand)
+{
+    db::Connection lazy;
+    int connects = 0;
+    lazy.params() << "USER NAME=X"
+                  << "LANGUAGE=3";
+    EXPECT_EQ(lazy.paramValue("language"), "3");
+    EXPECT_EQ(lazy.paramValue("DEFAULT COMPANY"), "");
+    db::Query a(lazy), b(lazy);
+    a.setSql("SELECT 1");
+    EXPECT_THROW(a.open(), db::Error); // nothing to connect with
+    lazy.setConnector([&](db::Connection &c) {
+        ++connects;
+        c.open(testsupport::conninfo());
+    });
+    a.open();
+    b.setSql("SELECT 2");
+    b.open();
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(lazy.datasets().size(), 2);
+    lazy.closeDatasets();
+    EXPECT_FALSE(a.isActive());
+    EXPECT_FALSE(b.isActive());
+    EXPECT_TRUE(lazy.isOpen());
+}
+
+TEST_F(TransactionTest, UnreachableServerIsAConnectionError)
+{
+    db::Connection c;
+    EXPECT_THROW(c.open("host=/nonexistent-socket-dir port=1 connect_timeout=2"),
+                 db::ConnectionLost);
+    EXPECT_FALSE(c.isOpen());
+}
+
+} // namespace

@@ -1,0 +1,471 @@
+#include "ui/framework/TF_PesquisaGlobal5Report.h"
+
+#include "ui/framework/BandedGrid.h"
+#include "ui/framework/BandedHeader.h"
+#include "ui/framework/Dialogs.h"
+#include "ui/framework/HandlerGuard.h"
+#include "ui/framework/ModalShow.h"
+
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+const QString marcadorWhere = QStringLiteral("/* Clausula WHERE */");
+const QString marcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+
+QToolButton *botao(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// Shows the hourglass while SQL work runs; restores the cursor however the work ends.
+struct CursorEspera {
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+const QStringList &TF_PesquisaGlobal5Report::operadores()
+{
+    static const QStringList list{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
+    return list;
+}
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWidget *parent)
+    : QDialog(parent)
+    , m_database(database)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(700, 480);
+
+    auto *toolBar = new QWidget(this);
+    auto *tools = new QHBoxLayout(toolBar);
+    tools->setContentsMargins(4, 2, 4, 2);
+    B_OK = botao(toolBar, "B_OK", QStringLiteral("&OK"));
+    B_Cancela = botao(toolBar, "B_Cancela", QStringLiteral("&Cancela"));
+    B_Localiza = botao(toolBar, "B_Localiza", QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"));
+    B_Tabela = botao(toolBar, "B_Tabela", QStringLiteral("&Tabela"));
+    B_Tabela->setVisible(false);
+    for (QWidget *w : {B_OK, B_Cancela, B_Localiza, B_Tabela})
+        tools->addWidget(w);
+    tools->addStretch(1);
+
+    pnlPesquisa = new QFrame(this);
+    pnlPesquisa->setObjectName(QStringLiteral("pnlPesquisa"));
+    auto *search = new QHBoxLayout(pnlPesquisa);
+    ComboBox1 = new QComboBox(pnlPesquisa);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2 = new QComboBox(pnlPesquisa);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(operadores());
+    Word_Search = new QLineEdit(pnlPesquisa);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), pnlPesquisa);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), pnlPesquisa);
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), pnlPesquisa);
+    RadioMaiuscula->setChecked(true);
+    for (QWidget *w : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox2)})
+        search->addWidget(w);
+    search->addWidget(Word_Search, 1);
+    for (QWidget *w : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
+        search->addWidget(w);
+
+    pnlAtivo = new QFrame(this);
+    pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
+    auto *active = new QHBoxLayout(pnlAtivo);
+    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
+    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos->setObjectName(QStringLiteral("chkInativos"));
+    active->addWidget(chkAtivos);
+    active->addWidget(chkInativos);
+    active->addStretch(1);
+
+    cxGrid1 = new BandedGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setReadOnly(true);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette palette = cxGrid1->palette();
+    palette.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(10, 36, 106));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    cxGrid1->setPalette(palette);
+
+    pnlMultiplasSelecao = new QFrame(this);
+    pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
+    auto *multi = new QHBoxLayout(pnlMultiplasSelecao);
+    b_SelecionarTodos = botao(pnlMultiplasSelecao, "b_SelecionarTodos", QStringLiteral("☑"), QStringLiteral("Selecionar Todos"));
+    b_DesmarcarTodos = botao(pnlMultiplasSelecao, "b_DesmarcarTodos", QStringLiteral("☐"), QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecao = botao(pnlMultiplasSelecao, "b_InverterSelecao", QStringLiteral("⇄"), QStringLiteral("Inverter Seleção"));
+    for (QWidget *w : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
+        multi->addWidget(w);
+    multi->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolBar);
+    layout->addWidget(pnlPesquisa);
+    layout->addWidget(pnlAtivo);
+    layout->addWidget(cxGrid1, 1);
+    layout->addWidget(pnlMultiplasSelecao);
+
+    PopupMenu1 = new QMenu(this);
+    Localizar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Localizar1->setShortcut(Qt::Key_F3);
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    addAction(Localizar1);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+
+    Query = std::make_unique<db::Dataset>();
+    if (m_database)
+        Query->setConnection(m_database);
+    DataSource1 = new db::DatasetModel(Query.get(), this);
+    cxGrid1->setModel(DataSource1);
+    cxGrid1->setCellStyler([this](const QModelIndex &index, BandedGrid::CellStyle &style) {
+        style.text = Qt::black;
+        if (pnlAtivo->isVisibleTo(this) && Query->isActive()) {
+            const db::Field *ativo = Query->findField(parametrosPesquisa.nomeCampoAtivo);
+            if (ativo && Query->stringAt(index.row(), ativo->index()) != QLatin1String("1"))
+                style.text = Qt::red;
+        }
+    });
+
+    connect(B_OK, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal5Report::B_OKClick));
+    connect(OK1, &QAction::triggered, this, guarded(this, &TF_PesquisaGlobal5Report::B_OKClick));
+    connect(B_Cancela, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal5Report::B_CancelaClick));
+    connect(Cancela1, &QAction::triggered, this, guarded(this, &TF_PesquisaGlobal5Report::B_CancelaClick));
+    connect(B_Localiza, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal5Report::B_LocalizaClick));
+    connect(Localizar1, &QAction::triggered, this, guarded(this, &TF_PesquisaGlobal5Report::B_LocalizaClick));
+    connect(chkAtivos, &QCheckBox::clicked, this, guarded(this, &TF_PesquisaGlobal5Report::B_LocalizaClick));
+    connect(chkInativos, &QCheckBox::clicked, this, guarded(this, &TF_PesquisaGlobal5Report::B_LocalizaClick));
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this](const QString &text) { B_Localiza->setEnabled(!text.isEmpty()); });
+    connect(cxGrid1, &QAbstractItemView::doubleClicked, this,
+            guarded(this, &TF_PesquisaGlobal5Report::cxGrid1DblClick));
+    connect(b_SelecionarTodos, &QToolButton::clicked, this,
+            guarded(this, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick));
+    connect(b_DesmarcarTodos, &QToolButton::clicked, this,
+            guarded(this, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick));
+    connect(b_InverterSelecao, &QToolButton::clicked, this,
+            guarded(this, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick));
+    Word_Search->installEventFilter(this);
+    cxGrid1->installEventFilter(this);
+    B_Localiza->setEnabled(false);
+    parametrosPesquisa.reset();
+}
+
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() { cxGrid1->setModel(nullptr); }
+
+SearchCondition::CaseMode TF_PesquisaGlobal5Report::modo() const
+{
+    if (RadioMinuscula->isChecked())
+        return SearchCondition::CaseMode::Lower;
+    if (RadioIdentico->isChecked())
+        return SearchCondition::CaseMode::Identical;
+    return SearchCondition::CaseMode::Upper;
+}
+
+SearchCondition::Predicate TF_PesquisaGlobal5Report::Predicado(const QString &operador, const QString &valor) const
+{
+    return SearchCondition::predicate(operador, valor, modo());
+}
+
+void TF_PesquisaGlobal5Report::montarConsultaBase()
+{
+    Query->close();
+    Query->sql().setLines({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
+                           marcadorWhere, marcadorOrderBy});
+}
+
+void TF_PesquisaGlobal5Report::prepararAbertura()
+{
+    if (!m_database)
+        throw std::runtime_error("Sem conexão com o banco de dados.");
+    Query->setConnection(m_database);
+    m_multipla = parametrosPesquisa.utilizaMultiplasSelecao;
+
+    // 1. Multiple selection shows its bar and the tick column.
+    pnlMultiplasSelecao->setVisible(m_multipla);
+
+    // 2. The active flag.
+    if (parametrosPesquisa.nomeCampoAtivo.isEmpty() && parametrosPesquisa.Sql.toUpper().contains(QLatin1String("ATIVO")))
+        parametrosPesquisa.nomeCampoAtivo = QStringLiteral("ATIVO");
+    const QString ativo = parametrosPesquisa.nomeCampoAtivo;
+    pnlAtivo->setVisible(!ativo.isEmpty());
+    chkAtivos->setVisible(!parametrosPesquisa.EscondeCheckAtivoInativo);
+    chkInativos->setVisible(!parametrosPesquisa.EscondeCheckAtivoInativo);
+
+    // 3. The base query, opened unfiltered to learn its columns.
+    montarConsultaBase();
+    {
+        CursorEspera espera;
+        Query->open();
+    }
+    const int colunas = Query->fieldCount();
+    if (colunas > (m_multipla ? maxColunasMultiplas : maxColunasSimples))
+        throw std::runtime_error("A consulta tem mais colunas do que a grade de pesquisa.");
+
+    // 4. The search panel and the column list.
+    pnlPesquisa->setVisible(true);
+    Localizar1->setEnabled(true);
+    ComboBox1->clear();
+    ComboBox1->addItems(Query->fieldNames());
+
+    // 5. The grid: every column of the statement, the tick column first in multiple selection.
+    DataSource1->setColumns(Query->fieldNames());
+    for (int c = 0; c < colunas; ++c) {
+        cxGrid1->setColumnCaption(c, Query->field(c).fieldName());
+        cxGrid1->setColumnReadOnly(c, true);
+    }
+    if (m_multipla) {
+        DataSource1->setColumnReadOnly(Query->field(0).fieldName(), false);
+        cxGrid1->setCheckColumn(0, 1, 0);
+        cxGrid1->setColumnReadOnly(0, false);
+        cxGrid1->setColumnCaption(0, QString());
+    }
+    for (int i = ComboBox1->count() - 1; i >= 0; --i)
+        if (!ativo.isEmpty() && ComboBox1->itemText(i).toUpper() == ativo.toUpper())
+            ComboBox1->removeItem(i);
+    // As many data columns are shown as names are left (the tick column counts among them), in
+    // statement order; the last grid column (the active flag's) is never shown.
+    const int n = ComboBox1->count();
+    for (int c = 0; c < colunas; ++c) {
+        const int gridColumn = m_multipla ? c : c + 1;
+        bool visivel = gridColumn <= 9 && (m_multipla ? (c == 0 || c <= n - 1) : c + 1 <= n);
+        cxGrid1->setColumnHidden(c, !visivel);
+    }
+
+    // 6. Widths.
+    if (n > 3) {
+        cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        cxGrid1->resizeColumnsToContents();
+    } else {
+        cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    }
+
+    // 7. The tick column is no search column.
+    if (m_multipla && ComboBox1->count() > 0)
+        ComboBox1->removeItem(0);
+
+    // 8. Preselections.
+    ComboBox1->setCurrentIndex(parametrosPesquisa.DefaultField.toInt() - 1);
+    ComboBox2->setCurrentIndex(parametrosPesquisa.DefaultOperator.toInt() - 1);
+}
+
+std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
+{
+    try {
+        prepararAbertura();
+    } catch (...) {
+        Query->close();
+        parametrosPesquisa.reset();
+        return std::nullopt;
+    }
+
+    // 9. On show: the check boxes start as "Ativos" only and the first search runs, already
+    // filtered by the preselected column and comparison with an empty text.
+    m_confirmado = false;
+    chkAtivos->setChecked(true);
+    chkInativos->setChecked(false);
+    runGuarded(this, [this] { B_LocalizaClick(); });
+    const int resultado = m_confirmado ? int(QDialog::Accepted) : showModal(*this);
+
+    std::optional<QStringList> linhas;
+    if (resultado == QDialog::Accepted) {
+        try {
+            linhas = coletarResultado();
+        } catch (...) {
+            linhas.reset();
+        }
+    }
+    parametrosPesquisa.reset();
+    Query->close();
+    return linhas;
+}
+
+QStringList TF_PesquisaGlobal5Report::coletarResultado()
+{
+    QStringList linhas;
+    const int colunas = Query->fieldCount();
+    auto linhaInteira = [&](int row) {
+        QStringList valores;
+        for (int c = 0; c < colunas; ++c)
+            valores << Query->stringAt(row, c);
+        return valores;
+    };
+    if (!m_multipla) {
+        if (Query->isEmpty())
+            throw std::runtime_error("Nenhum registro.");
+        return linhaInteira(Query->recNo() - 1);
+    }
+    if (Query->recordCount() == 1)
+        return linhaInteira(0);
+    const int campo = parametrosPesquisa.ResultField.toInt();
+    if (campo < 0 || campo >= colunas)
+        throw std::runtime_error("Campo de resultado inválido.");
+    for (int row = 0; row < Query->recordCount(); ++row)
+        if (Query->stringAt(row, 0) == QLatin1String("1"))
+            linhas << Query->stringAt(row, campo);
+    return linhas;
+}
+
+void TF_PesquisaGlobal5Report::B_LocalizaClick()
+{
+    // 1. The active filter needs one of its boxes.
+    if (pnlAtivo->isVisibleTo(this) && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        dialogs().information(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        return;
+    }
+    CursorEspera espera;
+    // 2.-3. The base query again, without its old condition lines.
+    montarConsultaBase();
+    db::SqlText &sql = Query->sql();
+    const int where = sql.lastIndexOf(marcadorWhere);
+    const int orderBy = sql.lastIndexOf(marcadorOrderBy);
+    for (int i = orderBy - 1; i >= where; --i)
+        sql.removeAt(i);
+
+    // 4.-6. The condition: the chosen column against the bound text.
+    QString condicao = QStringLiteral("WHERE 1 = 1");
+    SearchCondition::Predicate predicado;
+    const bool comColuna = ComboBox1->currentIndex() >= 0;
+    if (comColuna) {
+        predicado = Predicado(ComboBox2->currentText(), Word_Search->text());
+        condicao = QStringLiteral("WHERE ")
+                   + SearchCondition::columnExpression(ComboBox1->currentText(), modo(), predicado.like)
+                   + predicado.sql;
+    }
+    sql.insert(where, marcadorWhere);
+    sql.insert(where + 1, condicao);
+
+    // 7. The active flag.
+    if (pnlAtivo->isVisibleTo(this)) {
+        QString filtro;
+        if (chkAtivos->isChecked() && !chkInativos->isChecked())
+            filtro = QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo + QStringLiteral(" = 1 ");
+        else if (chkInativos->isChecked() && !chkAtivos->isChecked())
+            filtro = QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo + QStringLiteral(" = 0 ");
+        sql.insert(where + 2, filtro);
+    }
+
+    // 8. Reopen.
+    if (comColuna)
+        Query->paramByName(SearchCondition::parameterName()).setString(predicado.value);
+    Query->open();
+
+    // 9. One row confirms at once; more go to the first.
+    if (Query->recordCount() == 1)
+        confirmar();
+    else if (Query->recordCount() > 1)
+        Query->first();
+}
+
+void TF_PesquisaGlobal5Report::confirmar()
+{
+    m_confirmado = true;
+    if (isVisible())
+        accept();
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DblClick()
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    if (m_multipla) {
+        const QModelIndex tick = DataSource1->index(cxGrid1->currentIndex().row(), 0);
+        cxGrid1->setChecked(tick, true);
+    }
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5Report::marcar(int modo)
+{
+    if (!Query->isActive() || Query->isEmpty())
+        return;
+    const int atual = Query->recNo();
+    for (int row = 0; row < DataSource1->rowCount(); ++row) {
+        const QModelIndex tick = DataSource1->index(row, 0);
+        bool marcado = modo == 1;
+        if (modo < 0)
+            marcado = Query->stringAt(row, 0) != QLatin1String("1");
+        DataSource1->setData(tick, marcado ? 1 : 0, Qt::EditRole);
+    }
+    Query->setRecNo(atual);
+}
+
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() { marcar(1); }
+
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() { marcar(0); }
+
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() { marcar(-1); }
+
+void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Word_Search->setFocus(Qt::OtherFocusReason);
+    Word_Search->selectAll();
+}
+
+void TF_PesquisaGlobal5Report::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        runGuarded(this, [this] { B_OKClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event); // Esc cancels
+}
+
+bool TF_PesquisaGlobal5Report::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            runGuarded(this, [this] { B_LocalizaClick(); });
+            if (isVisible())
+                cxGrid1->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    if (watched == cxGrid1 && event->type() == QEvent::KeyPress) {
+        // Enter in the list confirms, as the dialog's "OK" menu entry does.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            runGuarded(this, [this] { B_OKClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace ui

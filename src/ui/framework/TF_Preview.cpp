@@ -1,0 +1,321 @@
+#include "ui/framework/TF_Preview.h"
+
+#include "ui/framework/BandReport.h"
+#include "ui/framework/HandlerGuard.h"
+#include "ui/framework/ModalShow.h"
+#include "ui/framework/PageViewer.h"
+#include "ui/framework/TNumEdit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+const QStringList &TF_Preview::zoomEntries()
+{
+    static const QStringList entries{
+        QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
+        QStringLiteral("Tamanho Normal"),    QStringLiteral("10%"),
+        QStringLiteral("25%"),               QStringLiteral("50%"),
+        QStringLiteral("75%"),               QStringLiteral("100%"),
+        QStringLiteral("150%")};
+    return entries;
+}
+
+TF_Preview::TF_Preview(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Preview"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+
+    auto *toolBar = new QWidget(this);
+    auto *bar = new QHBoxLayout(toolBar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    B_Sair = toolButton(toolBar, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    B_Imprime = toolButton(toolBar, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_SalvarPDF = toolButton(toolBar, "B_SalvarPDF", QStringLiteral("Salvar &PDF"), QStringLiteral("Salvar o relatório em PDF"));
+    SpeedButton3 = toolButton(toolBar, "SpeedButton3", QStringLiteral("|<"), QStringLiteral("Primeira página"));
+    SpeedButton4 = toolButton(toolBar, "SpeedButton4", QStringLiteral("<"), QStringLiteral("Página anterior"));
+    SpeedButton5 = toolButton(toolBar, "SpeedButton5", QStringLiteral(">"), QStringLiteral("Próxima página"));
+    SpeedButton6 = toolButton(toolBar, "SpeedButton6", QStringLiteral(">|"), QStringLiteral("Última página"));
+    NumEdit1 = new TNumEdit(toolBar);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setAlignment(Qt::AlignCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    NumEdit1->setValue(1);
+    NumEdit1->setFixedWidth(60);
+    AdrockComboBox1 = new QComboBox(toolBar);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->addItems(zoomEntries());
+    bar->addWidget(B_Sair);
+    bar->addWidget(B_Imprime);
+    bar->addWidget(B_SalvarPDF);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("Paginação"), toolBar));
+    for (QWidget *w : {static_cast<QWidget *>(SpeedButton3), static_cast<QWidget *>(SpeedButton4),
+                       static_cast<QWidget *>(NumEdit1), static_cast<QWidget *>(SpeedButton5),
+                       static_cast<QWidget *>(SpeedButton6)})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("Zoom"), toolBar));
+    bar->addWidget(AdrockComboBox1);
+    bar->addStretch(1);
+
+    ppViewer1 = new PageViewer(this);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto *status = new QHBoxLayout(Panel1);
+    status->setContentsMargins(4, 2, 4, 2);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    status->addWidget(L_Status);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(Panel1);
+
+    PopupMenu1 = new QMenu(this);
+    Imprime1 = PopupMenu1->addAction(QStringLiteral("Imprime"));
+    Imprime1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    PopupMenu1->addSeparator();
+    IrParaPagina1 = PopupMenu1->addAction(QStringLiteral("Ir para página ..."));
+    IrParaPagina1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = PopupMenu1->addAction(QStringLiteral("Zoom"));
+    Zoom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    PopupMenu1->addSeparator();
+    Sair1 = PopupMenu1->addAction(QStringLiteral("Sair"));
+    Sair1->setShortcut(Qt::Key_Escape);
+    for (QAction *action : PopupMenu1->actions())
+        if (!action->isSeparator())
+            addAction(action);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+
+    connect(B_Sair, &QToolButton::clicked, this, guarded(this, [this] { close(); }));
+    connect(Sair1, &QAction::triggered, this, guarded(this, [this] { close(); }));
+    connect(B_Imprime, &QToolButton::clicked, this, guarded(this, &TF_Preview::Imprimir));
+    connect(Imprime1, &QAction::triggered, this, guarded(this, &TF_Preview::Imprimir));
+    connect(B_SalvarPDF, &QToolButton::clicked, this, guarded(this, &TF_Preview::SalvarPDF));
+    connect(IrParaPagina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
+    connect(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
+    auto paging = [this](void (PageViewer::*move)()) {
+        return guarded(this, [this, move] {
+            ensureExecuted();
+            (ppViewer1->*move)();
+        });
+    };
+    connect(SpeedButton3, &QToolButton::clicked, this, paging(&PageViewer::firstPage));
+    connect(SpeedButton4, &QToolButton::clicked, this, paging(&PageViewer::priorPage));
+    connect(SpeedButton5, &QToolButton::clicked, this, paging(&PageViewer::nextPage));
+    connect(SpeedButton6, &QToolButton::clicked, this, paging(&PageViewer::lastPage));
+    connect(ppViewer1, &PageViewer::pageChanged, this, [this](int page) { NumEdit1->setValue(page); });
+    connect(ppViewer1, &PageViewer::statusChanged, L_Status, &QLabel::setText);
+    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+            guarded(this, &TF_Preview::AdrockComboBox1Change));
+    NumEdit1->installEventFilter(this);
+}
+
+void TF_Preview::Execute(BandReport &report)
+{
+    m_report = &report;
+    ppViewer1->setReport(&report);
+    showModal(*this);
+}
+
+void TF_Preview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Executed = false;
+    {
+        // The viewer already starts at the page width: showing the entry applies nothing.
+        const QSignalBlocker blocker(AdrockComboBox1);
+        AdrockComboBox1->setCurrentIndex(0);
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+    if (NumEdit1->hasFocus())
+        ensureExecuted();
+}
+
+void TF_Preview::ensureExecuted()
+{
+    if (Executed || !m_report)
+        return;
+    Executed = true;
+    ppViewer1->generate();
+}
+
+void TF_Preview::IrParaPaginaDigitada()
+{
+    ensureExecuted();
+    ppViewer1->gotoPage(int(NumEdit1->Value()));
+    if (NumEdit1->Value() != ppViewer1->page())
+        NumEdit1->setValue(ppViewer1->page()); // a page that does not exist shows where it went
+}
+
+void TF_Preview::AdrockComboBox1Change()
+{
+    const QString entry = AdrockComboBox1->currentText();
+    if (entry == zoomEntries().at(0))
+        ppViewer1->setZoom(PageViewer::ZoomMode::PageWidth);
+    else if (entry == zoomEntries().at(1))
+        ppViewer1->setZoom(PageViewer::ZoomMode::WholePage);
+    else if (entry == zoomEntries().at(2))
+        ppViewer1->setZoom(PageViewer::ZoomMode::Percentage, 100);
+    else
+        ppViewer1->setZoom(PageViewer::ZoomMode::Percentage, QString(entry).remove(u'%').toInt());
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != NumEdit1)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        runGuarded(this, [this] { ensureExecuted(); });
+        break;
+    case QEvent::FocusOut:
+        runGuarded(this, [this] { IrParaPaginaDigitada(); });
+        break;
+    case QEvent::KeyPress: {
+        bool handled = false;
+        runGuarded(this, [&] { handled = NumEdit1KeyDown(static_cast<QKeyEvent *>(event)); });
+        return handled;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TF_Preview::NumEdit1KeyDown(QKeyEvent *event)
+{
+    QScrollBar *vertical = ppViewer1->verticalScrollBar();
+    QScrollBar *horizontal = ppViewer1->horizontalScrollBar();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        IrParaPaginaDigitada();
+        return true;
+    case Qt::Key_PageUp:
+        ensureExecuted();
+        if (vertical->value() > vertical->minimum()) {
+            vertical->setValue(vertical->value() - 10 * vertical->singleStep());
+        } else if (ppViewer1->page() > 1) {
+            ppViewer1->priorPage();
+            vertical->setValue(vertical->maximum());
+        }
+        return true;
+    case Qt::Key_PageDown:
+        ensureExecuted();
+        if (vertical->value() < vertical->maximum()) {
+            vertical->setValue(vertical->value() + 10 * vertical->singleStep());
+        } else {
+            ppViewer1->nextPage(); // on the last page it stays there, shown from its top
+            vertical->setValue(vertical->minimum());
+        }
+        return true;
+    case Qt::Key_End:
+        ensureExecuted();
+        if (ctrl)
+            ppViewer1->lastPage();
+        else
+            vertical->setValue(vertical->maximum());
+        return true;
+    case Qt::Key_Home:
+        ensureExecuted();
+        if (ctrl)
+            ppViewer1->firstPage();
+        else
+            vertical->setValue(vertical->minimum());
+        return true;
+    case Qt::Key_Left:
+        horizontal->setValue(horizontal->value() - horizontal->singleStep());
+        return true;
+    case Qt::Key_Right:
+        horizontal->setValue(horizontal->value() + horizontal->singleStep());
+        return true;
+    case Qt::Key_Up:
+        vertical->setValue(vertical->value() - vertical->singleStep());
+        return true;
+    case Qt::Key_Down:
+        vertical->setValue(vertical->value() + vertical->singleStep());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Preview::Imprimir()
+{
+    if (!m_report)
+        return;
+    ensureExecuted();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(m_report->pageSize());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, m_report->pageCount());
+    if (showModal(dialog) != QDialog::Accepted)
+        return;
+    if (printer.printRange() == QPrinter::PageRange)
+        m_report->print(printer, printer.fromPage(), printer.toPage());
+    else
+        m_report->print(printer);
+}
+
+void TF_Preview::SalvarPDF()
+{
+    if (!m_report)
+        return;
+    QFileDialog dialog(this, QStringLiteral("Salvar como PDF"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (showModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    m_report->savePdf(dialog.selectedFiles().constFirst());
+}
+
+} // namespace ui

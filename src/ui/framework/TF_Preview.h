@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolButton;
+class QFrame;
+
+namespace ui {
+
+class BandReport;
+class PageViewer;
+class TNumEdit;
+
+// The report preview: pages through a report, zooms, jumps to a typed page, prints through the
+// platform's print dialog and saves as PDF. The page-number box takes the paging keys.
+class TF_Preview : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget *parent = nullptr);
+
+    // Shows the report modally; returns when the window is closed. The report is not owned.
+    void Execute(BandReport &report);
+
+    // Whether the report's pages were produced in this showing.
+    bool Executed = false;
+
+    PageViewer *ppViewer1;
+    QToolButton *B_Sair;
+    QToolButton *B_Imprime;
+    QToolButton *B_SalvarPDF;
+    QToolButton *SpeedButton3;
+    QToolButton *SpeedButton4;
+    QToolButton *SpeedButton5;
+    QToolButton *SpeedButton6;
+    TNumEdit *NumEdit1;
+    QComboBox *AdrockComboBox1;
+    QFrame *Panel1;
+    QLabel *L_Status;
+    QMenu *PopupMenu1;
+    QAction *Imprime1;
+    QAction *IrParaPagina1;
+    QAction *Zoom1;
+    QAction *Sair1;
+
+    static const QStringList &zoomEntries();
+
+    // Prints through the print dialog; nothing is printed when the user cancels it.
+    void Imprimir();
+    // Asks for a file name and saves the report as PDF.
+    void SalvarPDF();
+    // Goes to the page the page-number box holds.
+    void IrParaPaginaDigitada();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ensureExecuted();
+    bool NumEdit1KeyDown(QKeyEvent *event);
+    void AdrockComboBox1Change();
+
+    BandReport *m_report = nullptr;
+};
+
+} // namespace ui
