@@ -181,6 +181,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
             guarded(this, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick));
     Word_Search->installEventFilter(this);
     cxGrid1->installEventFilter(this);
+    connect(cxGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        runGuarded(this, [this, column] {
+            if (!m_variante.ordenaPorTitulo || !Query->isActive())
+                return;
+            // Ascending by the clicked column (its position, so no name needs quoting).
+            m_orderBy = QStringLiteral("ORDER BY %1").arg(column + 1);
+            B_LocalizaClick();
+        });
+    });
     B_Localiza->setEnabled(false);
     parametrosPesquisa.reset();
 }
@@ -201,11 +210,19 @@ SearchCondition::Predicate TF_PesquisaGlobal5Report::Predicado(const QString &op
     return SearchCondition::predicate(operador, valor, modo());
 }
 
+void TF_PesquisaGlobal5Report::setOperadores(const QStringList &lista)
+{
+    ComboBox2->clear();
+    ComboBox2->addItems(lista);
+}
+
 void TF_PesquisaGlobal5Report::montarConsultaBase()
 {
     Query->close();
     Query->sql().setLines({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
                            marcadorWhere, marcadorOrderBy});
+    if (!m_orderBy.isEmpty())
+        Query->sql().add(m_orderBy);
 }
 
 void TF_PesquisaGlobal5Report::prepararAbertura()
@@ -213,13 +230,15 @@ void TF_PesquisaGlobal5Report::prepararAbertura()
     if (!m_database)
         throw std::runtime_error("Sem conexão com o banco de dados.");
     Query->setConnection(m_database);
-    m_multipla = parametrosPesquisa.utilizaMultiplasSelecao;
+    m_multipla = parametrosPesquisa.utilizaMultiplasSelecao && m_variante.multipla;
+    if (!m_variante.filtroAtivo)
+        parametrosPesquisa.nomeCampoAtivo.clear();
 
     // 1. Multiple selection shows its bar and the tick column.
     pnlMultiplasSelecao->setVisible(m_multipla);
 
     // 2. The active flag.
-    if (parametrosPesquisa.nomeCampoAtivo.isEmpty() && parametrosPesquisa.Sql.toUpper().contains(QLatin1String("ATIVO")))
+    if (m_variante.filtroAtivo && parametrosPesquisa.nomeCampoAtivo.isEmpty() && parametrosPesquisa.Sql.toUpper().contains(QLatin1String("ATIVO")))
         parametrosPesquisa.nomeCampoAtivo = QStringLiteral("ATIVO");
     const QString ativo = parametrosPesquisa.nomeCampoAtivo;
     pnlAtivo->setVisible(!ativo.isEmpty());
@@ -237,8 +256,10 @@ void TF_PesquisaGlobal5Report::prepararAbertura()
         throw std::runtime_error("A consulta tem mais colunas do que a grade de pesquisa.");
 
     // 4. The search panel and the column list.
-    pnlPesquisa->setVisible(true);
-    Localizar1->setEnabled(true);
+    const bool palavra = !m_variante.usaStyle || parametrosPesquisa.Style == pgStyle::pgWordSearch;
+    pnlPesquisa->setVisible(palavra);
+    B_Localiza->setVisible(palavra);
+    Localizar1->setEnabled(palavra);
     ComboBox1->clear();
     ComboBox1->addItems(Query->fieldNames());
 
@@ -257,13 +278,21 @@ void TF_PesquisaGlobal5Report::prepararAbertura()
     for (int i = ComboBox1->count() - 1; i >= 0; --i)
         if (!ativo.isEmpty() && ComboBox1->itemText(i).toUpper() == ativo.toUpper())
             ComboBox1->removeItem(i);
+    int oculta = -1;
+    if (!m_variante.colunaOculta.isEmpty()) {
+        for (int i = ComboBox1->count() - 1; i >= 0; --i)
+            if (ComboBox1->itemText(i).compare(m_variante.colunaOculta, Qt::CaseInsensitive) == 0)
+                ComboBox1->removeItem(i);
+        if (const db::Field *field = Query->findField(m_variante.colunaOculta))
+            oculta = field->index();
+    }
     // As many data columns are shown as names are left (the tick column counts among them), in
     // statement order; the last grid column (the active flag's) is never shown.
     const int n = ComboBox1->count();
     for (int c = 0; c < colunas; ++c) {
         const int gridColumn = m_multipla ? c : c + 1;
         bool visivel = gridColumn <= 9 && (m_multipla ? (c == 0 || c <= n - 1) : c + 1 <= n);
-        cxGrid1->setColumnHidden(c, !visivel);
+        cxGrid1->setColumnHidden(c, !visivel || c == oculta);
     }
 
     // 6. Widths.

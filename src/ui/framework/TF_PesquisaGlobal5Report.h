@@ -97,6 +97,19 @@ public:
     static constexpr int maxColunasMultiplas = 11;
 
 protected:
+    // What sets the older dialogs of the family apart.
+    struct Variante {
+        bool filtroAtivo = true;         // the active flag and its panel
+        bool multipla = true;            // multiple selection allowed
+        QString colunaOculta;            // a column left out of the search list and the grid
+        bool ordenaPorTitulo = false;    // a click on a column title sorts by it
+        bool usaStyle = false;           // pgSingle hides the search panel and its button
+    };
+    void setVariante(const Variante &variante) { m_variante = variante; }
+    void setOperadores(const QStringList &lista);
+    // The ORDER BY line of the statement ("" = the statement's own order).
+    void setOrdenacao(const QString &orderBy) { m_orderBy = orderBy; }
+
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,6 +125,8 @@ private:
     db::Connection *m_database;
     bool m_multipla = false;
     bool m_confirmado = false;
+    Variante m_variante;
+    QString m_orderBy;
 };
 
 } // namespace ui

@@ -9,12 +9,16 @@
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/SearchCondition.h"
+#include "ui/framework/TF_PesquisaGlobal.h"
+#include "ui/framework/TF_PesquisaGlobal2.h"
+#include "ui/framework/TF_PesquisaGlobal5.h"
 #include "ui/framework/TF_PesquisaGlobal5Report.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -309,4 +313,106 @@ TEST_F(PesquisaTest, TooManyColumnsGiveNone)
     EXPECT_FALSE(dialog->Open());
     EXPECT_TRUE(errors.messages.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(PesquisaTest, OldestDialogBindsTheWordAndSortsByTitle)
+{
+    TF_PesquisaGlobal old(&conn);
+    old.Query->setSql("SELECT codigo, nome FROM pesquisa_material WHERE UPPER(nome) LIKE :WordSearch ORDER BY codigo");
+    old.Query->paramByName("WordSearch").setString("%");
+    old.WordSearch = true;
+    old.ResultField = 2;
+    modal.then([&](QDialog &) {
+        EXPECT_TRUE(old.pnlPesquisa->isVisible());
+        EXPECT_EQ(old.Query->recordCount(), 4);
+        old.RadioIniciado->setChecked(true);
+        old.Edit_WordSearch->setText(" caixa ");
+        old.B_Localiza->click();
+        EXPECT_EQ(old.Query->recordCount(), 2) << "upper-cased, trimmed, then '%' after";
+        old.RadioConteudo->setChecked(true);
+        old.Edit_WordSearch->setText("papel");
+        QTest::keyClick(old.Edit_WordSearch, Qt::Key_Return);
+        EXPECT_EQ(old.Query->recordCount(), 1);
+
+        old.Edit_WordSearch->setText("");
+        old.B_Localiza->click();
+        old.ordenarPor(1);
+        EXPECT_EQ(old.Query->stringAt(0, 1), "Caixa de papelão");
+        old.ordenarPor(1);
+        EXPECT_EQ(old.Query->stringAt(0, 1), "caixa térmica") << "a second click sorts descending";
+        EXPECT_EQ(old.Query->recNo(), 1);
+        old.ordenarPor(0);
+        old.Query->setRecNo(3);
+        old.B_OK->click();
+        return QDialog::Rejected;
+    });
+    EXPECT_EQ(old.Open().toString(), "Copo D'ÁGUA");
+    EXPECT_EQ(old.GetResults(1).toInt(), 3);
+    EXPECT_FALSE(old.GetResults(7).isValid());
+
+    // A statement that cannot be wrapped for sorting: the message, and the old list again.
+    old.Query->setSql("SELECT codigo, nome FROM pesquisa_material WHERE nome IS NOT NULL;");
+    old.WordSearch = false;
+    modal.then([&](QDialog &) {
+        EXPECT_FALSE(old.pnlPesquisa->isVisible());
+        old.ordenarPor(1);
+        EXPECT_EQ(dialogs.texts(Kind::Warning), QStringList{"Erro no filtro!"});
+        EXPECT_TRUE(old.Query->isActive());
+        EXPECT_EQ(old.Query->recordCount(), 4);
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(old.Open().isValid());
+}
+
+TEST_F(PesquisaTest, OlderWordSearchDialogsReturnOneColumn)
+{
+    TF_PesquisaGlobal2 dois(&conn);
+    QStringList operators;
+    for (int i = 0; i < dois.ComboBox2->count(); ++i)
+        operators << dois.ComboBox2->itemText(i);
+    EXPECT_EQ(operators, QStringList({"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}));
+    modal.then([&](QDialog &) {
+        EXPECT_FALSE(dois.pnlAtivo->isVisible()) << "no active flag, although the text says ATIVO";
+        EXPECT_EQ(dois.ComboBox2->currentText(), "Contendo");
+        EXPECT_EQ(dois.ComboBox1->currentText(), "NOME");
+        emit dois.cxGrid1->horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(dois.Query->stringAt(0, 1), "Caixa de papelão");
+        dois.Query->setRecNo(2);
+        dois.B_OK->click();
+        return QDialog::Rejected;
+    });
+    QVariant result;
+    EXPECT_TRUE(dois.Open("SELECT codigo, nome, ativo FROM pesquisa_material", 1, result, pgStyle::pgWordSearch, 1, 2));
+    EXPECT_EQ(result.toString(), "3") << "the second name in order (C collation): Copo D'ÁGUA";
+
+    modal.then([&](QDialog &) {
+        EXPECT_FALSE(dois.pnlPesquisa->isVisible()) << "pgSingle hides the search panel";
+        EXPECT_FALSE(dois.B_Localiza->isVisible());
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(dois.Open("SELECT codigo, nome FROM pesquisa_material", 1, result, pgStyle::pgSingle));
+    EXPECT_FALSE(result.isValid());
+
+    TF_PesquisaGlobal5 cinco(&conn);
+    EXPECT_EQ(cinco.ComboBox2->itemText(0), "Iniciado");
+    modal.then([&](QDialog &) {
+        EXPECT_EQ(cinco.ComboBox1->count(), 2) << "ROWID is no search column";
+        EXPECT_EQ(cinco.ComboBox1->currentText(), "NOME");
+        EXPECT_TRUE(cinco.cxGrid1->isColumnHidden(0));
+        EXPECT_FALSE(cinco.cxGrid1->isColumnHidden(1));
+        cinco.Query->setRecNo(2);
+        cinco.B_OK->click();
+        return QDialog::Rejected;
+    });
+    EXPECT_TRUE(cinco.Open("SELECT ctid::text ROWID, codigo, nome FROM pesquisa_material WHERE nome IS NOT NULL ORDER BY codigo",
+                           3, result, 0, pgStyle::pgWordSearch, 3, 2));
+    EXPECT_EQ(result.toString(), "Fita adesiva");
+    // The order column sorts the list; the dialog's own search keeps it.
+    modal.then([&](QDialog &) {
+        EXPECT_EQ(cinco.Query->stringAt(0, 2), "Caixa de papelão");
+        EXPECT_EQ(cinco.Query->stringAt(3, 2), "caixa térmica");
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(cinco.Open("SELECT ctid::text ROWID, codigo, nome FROM pesquisa_material WHERE nome IS NOT NULL",
+                            3, result, 2));
 }
