@@ -2,6 +2,7 @@
 
 #include "ui/framework/BandedGridDelegate.h"
 #include "ui/framework/BandedHeader.h"
+#include "ui/framework/HandlerGuard.h"
 #include "ui/framework/ModuleLocale.h"
 
 #include "db/Dataset.h"
@@ -32,6 +33,12 @@ void BandedGrid::setModel(QAbstractItemModel *newModel)
     QObject::disconnect(m_cursorConnection);
     QTableView::setModel(newModel);
     if (auto *datasetModel = qobject_cast<db::DatasetModel *>(newModel)) {
+        // A failure while the user edits a cell (a post the database refuses) goes to the
+        // screens' exception hook instead of into Qt's event loop.
+        datasetModel->setErrorHandler([this](std::exception_ptr error) {
+            m_editFailed = true;
+            runGuarded(this, [&] { std::rethrow_exception(error); });
+        });
         m_cursorConnection = connect(datasetModel, qOverload<int>(&db::DatasetModel::currentRowChanged), this, [this](int row) {
             if (m_syncing || !model() || row < 0 || row >= model()->rowCount())
                 return;
@@ -54,12 +61,10 @@ void BandedGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     db::Dataset *dataset = datasetModel->dataset();
     if (dataset->isActive() && dataset->recNo() != current.row() + 1) {
         m_syncing = true;
-        try {
-            dataset->setRecNo(current.row() + 1);
-        } catch (...) {
-            m_syncing = false;
-            throw;
-        }
+        runGuarded(this, [&] { dataset->setRecNo(current.row() + 1); });
+        // A pending row the database refused keeps the cursor: the grid stays with it.
+        if (dataset->recNo() >= 1 && dataset->recNo() != current.row() + 1)
+            setCurrentIndex(model()->index(dataset->recNo() - 1, current.column()));
         m_syncing = false;
     }
 }
@@ -249,17 +254,19 @@ void BandedGrid::keyPressEvent(QKeyEvent *event)
 
 void BandedGrid::commitData(QWidget *editor)
 {
+    m_editFailed = false;
     const QModelIndex index = currentIndex();
     QTableView::commitData(editor);
-    if (index.isValid())
+    if (index.isValid() && !m_editFailed)
         emit cellValueChanged(index);
 }
 
 void BandedGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     // Enter in an editor commits it and moves on like Enter on a cell.
-    const bool moveOn = hint == QAbstractItemDelegate::SubmitModelCache;
-    QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    // A value the database refused keeps the cell.
+    const bool moveOn = hint == QAbstractItemDelegate::SubmitModelCache && !m_editFailed;
+    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache ? QAbstractItemDelegate::NoHint : hint);
     if (moveOn)
         moveToNextCell();
 }

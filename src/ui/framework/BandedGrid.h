@@ -109,6 +109,7 @@ private:
     CellStyler m_styler;
     QMetaObject::Connection m_cursorConnection;
     bool m_syncing = false;
+    bool m_editFailed = false;
 };
 
 } // namespace ui

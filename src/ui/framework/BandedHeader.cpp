@@ -126,6 +126,9 @@ void BandedHeader::paintEvent(QPaintEvent *event)
     for (int band = 0; band < m_bands.size(); ++band)
         for (const QRect &rect : bandRects(band))
             drawCell(&painter, rect, m_bands[band], QColor());
+    // Columns outside every band get an empty cell above their caption.
+    for (const QRect &rect : bandRects(-1))
+        drawCell(&painter, rect, QString(), QColor());
 }
 
 } // namespace ui

@@ -77,6 +77,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection *database, QWidget *parent)
             [this](int column) { runGuarded(this, [this, column] { ordenarPor(column); }); });
 }
 
+void TF_PesquisaGlobal::setDatabase(db::Connection *database) { Query->setConnection(database); }
+
 TF_PesquisaGlobal::~TF_PesquisaGlobal() { Grid->setModel(nullptr); }
 
 QVariant TF_PesquisaGlobal::Open()

@@ -29,6 +29,9 @@ public:
     explicit TF_PesquisaGlobal(db::Connection *database = nullptr, QWidget *parent = nullptr);
     ~TF_PesquisaGlobal() override;
 
+    // The connection Query runs on (not owned); start-up sets it once the data module exists.
+    void setDatabase(db::Connection *database);
+
     std::unique_ptr<db::Dataset> Query;
     bool WordSearch = false;     // offer the search panel
     int ResultField = 1;         // 1-based column returned by Open

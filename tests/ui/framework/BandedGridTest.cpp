@@ -1,5 +1,13 @@
+#include "ExceptionRecorder.h"
+#include "TestDatabase.h"
+
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+#include "db/Error.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedHeader.h"
+#include "ui/framework/WindowsColor.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -104,9 +112,11 @@ TEST(BandedGrid, NumbersDatesAndColours)
     f.grid.setDateTimeColumn(3, "dd/MM/yyyy hh:mm");
     EXPECT_EQ(f.grid.displayText(f.model.index(0, 3)), "05/03/2026 08:07");
 
-    f.grid.setRowColors(Qt::white, QColor(237, 240, 241));
+    // Even rows white, odd rows the screens' 15593713 (red 241, green 240, blue 237).
+    f.grid.setRowColors(Qt::white, windowsColor(15593713));
     EXPECT_EQ(f.grid.cellStyle(f.model.index(0, 1)).background, QColor(Qt::white));
-    EXPECT_EQ(f.grid.cellStyle(f.model.index(1, 1)).background, QColor(237, 240, 241));
+    EXPECT_EQ(f.grid.cellStyle(f.model.index(1, 1)).background, QColor(241, 240, 237));
+    EXPECT_EQ(windowsColor(8454143), QColor(255, 255, 128));
 
     // Per-row text colour from a callback, as a custom-draw handler.
     f.grid.setCellStyler([&](const QModelIndex &index, BandedGrid::CellStyle &style) {
@@ -122,7 +132,7 @@ TEST(BandedGrid, NumbersDatesAndColours)
     // The colours reach the screen.
     const QImage image = f.grid.viewport()->grab().toImage();
     const QRect cell = f.grid.visualRect(f.model.index(1, 2));
-    EXPECT_EQ(image.pixelColor(cell.left() + 2, cell.center().y()), QColor(237, 240, 241));
+    EXPECT_EQ(image.pixelColor(cell.left() + 2, cell.center().y()), QColor(241, 240, 237));
 }
 
 TEST(BandedGrid, EnterAndTabSkipColumnsThatTakeNoFocus)
@@ -168,4 +178,53 @@ TEST(BandedGrid, NumberColumnIsEditedInANumEdit)
     EXPECT_FALSE(f.grid.isPersistentEditorOpen(f.model.index(0, 1)));
     QTest::keyClick(f.grid.viewport(), Qt::Key_F2);
     EXPECT_NE(QApplication::focusWidget()->metaObject()->className(), std::string("QLineEdit"));
+}
+
+TEST(BandedGrid, FollowsTheDatasetCursorAndRoutesEditFailures)
+{
+    testsupport::exec("DROP TABLE IF EXISTS grade_itens;"
+                      "CREATE TABLE grade_itens (id int, qtde numeric(12,4));"
+                      "INSERT INTO grade_itens VALUES (1, 0), (2, 0), (3, 0)");
+    db::Connection conn;
+    conn.open(testsupport::conninfo());
+    db::Dataset items(conn);
+    items.setSql("SELECT id, qtde FROM grade_itens ORDER BY id");
+    items.open();
+    db::DatasetModel model(&items);
+    BandedGrid grid;
+    grid.setModel(&model);
+    grid.setNumberColumn(1, 4);
+    grid.show();
+    QApplication::processEvents();
+
+    grid.setCurrentIndex(model.index(2, 1));
+    EXPECT_EQ(items.recNo(), 3) << "the grid moves the cursor";
+    items.first();
+    EXPECT_EQ(grid.currentIndex(), model.index(0, 1)) << "the cursor moves the grid";
+
+    uitest::ExceptionRecorder errors;
+    items.beforePost = [](db::Dataset &) { throw db::Error("Quantidade recusada"); };
+    grid.setFocus();
+    grid.setCurrentIndex(model.index(1, 1));
+    grid.edit(model.index(1, 1));
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(errors.messages, QStringList{"Quantidade recusada"}) << "through the guard, not into Qt";
+    EXPECT_EQ(grid.currentIndex(), model.index(1, 1)) << "the refused cell keeps the focus";
+    grid.setCurrentIndex(model.index(2, 1));
+    EXPECT_EQ(errors.messages.size(), 2) << "leaving the row tries the post again";
+    EXPECT_EQ(grid.currentIndex().row(), 1) << "and stays with the dataset's row";
+    EXPECT_EQ(items.recNo(), 2);
+
+    items.beforePost = nullptr;
+    items.cancel();
+    grid.edit(model.index(1, 1));
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "2,5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(items.valueAt(1, "QTDE").toDouble(), 2.5);
+    EXPECT_EQ(grid.displayText(model.index(1, 1)), "2,5000");
 }

@@ -5,6 +5,7 @@
 #include "ui/framework/SystemSound.h"
 #include "ui/framework/TF_MensagemPadrao.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -155,4 +156,13 @@ TEST(MensagemPadrao, DialogsServiceShowsIt)
     EXPECT_EQ(scripted.shown[0].kind, Dialogs::Kind::StandardMessage);
     EXPECT_EQ(scripted.shown[0].fontSize, 18);
     EXPECT_TRUE(scripted.shown[0].errorSound);
+}
+
+TEST(MensagemPadrao, ReleasedAlsoWhenShowingFails)
+{
+    uitest::ScriptedModalShow modal;
+    modal.then([](QDialog &) -> int { throw std::runtime_error("falha ao exibir"); });
+    EXPECT_THROW(MostrarMensagemPadrao("Mensagem", 20, false), std::runtime_error);
+    for (QWidget *w : QApplication::allWidgets())
+        EXPECT_EQ(qobject_cast<TF_MensagemPadrao *>(w), nullptr) << "the dialog was released";
 }

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -293,5 +295,33 @@ TEST(Preview, PrintsThroughThePrintDialog)
     });
     preview.Execute(r.report);
     EXPECT_EQ(modal.shownClasses, QStringList({"ui::TF_Preview", "QPrintDialog", "QPrintDialog"}));
+    EXPECT_EQ(pdfPages(file), 3);
+}
+
+TEST(Preview, SavesAsPdfThroughTheFileDialog)
+{
+    ThreePageReport r;
+    uitest::ScriptedModalShow modal;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("recibo.pdf");
+    TF_Preview preview;
+    modal.then([&](QDialog &) {
+        modal.then([&](QDialog &dialog) {
+            auto &files = static_cast<QFileDialog &>(dialog);
+            EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptSave);
+            files.setDirectory(dir.path());
+            // A user types the name and presses Enter.
+            auto *name = files.findChild<QLineEdit *>("fileNameEdit");
+            EXPECT_NE(name, nullptr);
+            if (name) {
+                QTest::keyClicks(name, "recibo");
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+            return QDialog::Rejected;
+        });
+        preview.B_SalvarPDF->click();
+        return QDialog::Rejected;
+    });
+    preview.Execute(r.report);
     EXPECT_EQ(pdfPages(file), 3);
 }

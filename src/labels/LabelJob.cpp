@@ -1,0 +1,128 @@
+#include "labels/LabelJob.h"
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/StoredProc.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QThread>
+
+#include <exception>
+
+namespace {
+
+QMutex g_exibidorMutex;
+QPointer<QObject> g_contextoUi;     // guarded by g_exibidorMutex
+LabelJob::Exibidor g_exibidor;       // guarded by g_exibidorMutex
+
+} // namespace
+
+LabelJob::LabelJob(const TEtiqueta &etq, bool etqInterna) : etiqueta(etq)
+{
+    if (etqInterna) {
+        etiqueta.etiquetaInterna = true;
+        quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
+        etiqueta.qtdEtiquetas = 1;
+    } else {
+        etiqueta.Q_ParametrosAdicionais = nullptr;
+        etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
+        etiqueta.etiquetaInterna = false;
+    }
+    dataBaseNameThread = etiqueta.dataBaseName.trimmed();
+    if (dataBaseNameThread.isEmpty())
+        dataBaseNameThread = QStringLiteral("data_base");
+
+    QMutexLocker trava(&g_exibidorMutex);
+    contextoUi_ = g_contextoUi;
+    exibidor_ = g_exibidor;
+}
+
+LabelJob::~LabelJob() = default;
+
+void LabelJob::abrirConexao(db::Connection &principal)
+{
+    auto conexao = std::make_unique<db::Connection>();
+    conexao->open(principal.conninfo());
+    // The company context lives in the session: carry the main session's over.
+    db::Query empresa(principal);
+    empresa.setSql(QStringLiteral("SELECT norax.pkg_norax_get_empresa() AS empresa"));
+    empresa.open();
+    const QVariant codigo = empresa.fieldByName(QStringLiteral("EMPRESA")).asVariant();
+    empresa.close();
+    if (codigo.isValid()) {
+        db::Query define(*conexao);
+        define.setSql(QStringLiteral("SELECT norax.pkg_norax_set_empresa(:empresa)"));
+        define.paramByName(QStringLiteral("empresa")).setFloat(codigo.toDouble());
+        define.open();
+    }
+    conexao_ = std::move(conexao);
+}
+
+void LabelJob::fecharConexao()
+{
+    if (conexao_)
+        conexao_->close();
+    conexao_.reset();
+}
+
+db::Connection &LabelJob::bd()
+{
+    if (!conexao_)
+        throw db::Error(QStringLiteral("A conexão da etiqueta (%1) não está aberta.")
+                            .arg(dataBaseNameThread));
+    return *conexao_;
+}
+
+void LabelJob::definirExibidorPadrao(QObject *contextoUi, Exibidor exibidor)
+{
+    QMutexLocker trava(&g_exibidorMutex);
+    g_contextoUi = contextoUi;
+    g_exibidor = std::move(exibidor);
+}
+
+void LabelJob::definirExibidor(QObject *contextoUi, Exibidor exibidor)
+{
+    contextoUi_ = contextoUi;
+    exibidor_ = std::move(exibidor);
+}
+
+void LabelJob::sincronizar(const std::function<void()> &fn) const
+{
+    QObject *alvo = contextoUi_ ? contextoUi_.data() : QCoreApplication::instance();
+    if (!alvo || QThread::currentThread() == alvo->thread()) {
+        fn();
+        return;
+    }
+    // Qt's event loop carries no exception: bring it back to the worker.
+    std::exception_ptr erro;
+    QMetaObject::invokeMethod(
+        alvo,
+        [&] {
+            try {
+                fn();
+            } catch (...) {
+                erro = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (erro)
+        std::rethrow_exception(erro);
+}
+
+void LabelJob::ExibirMensagem()
+{
+    if (!exibidor_)
+        return;
+    sincronizar([this] { exibidor_(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro); });
+}
+
+void LabelJob::MostrarMensagem(const QString &texto, int tamanho)
+{
+    mensagemSincronizada = texto;
+    tamanhoFonteMsg = tamanho;
+    disparaSomErro = true;
+    ExibirMensagem();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "labels/TEtiqueta.h"
+#include "labels/TRastreioOrigem.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Connection;
+class Query;
+} // namespace db
+
+// One box-label job: the job's own copy of the request, its state, and every operation that a
+// label step runs (numbering, checks, registration, cancellation, rendering, printing). The
+// label worker thread (TGeraEtiquetaTesteira) runs it; a test drives it directly on its own
+// thread, where blocking calls onto the user-interface thread become direct calls.
+//
+// Database work runs on the job's own connection (abrirConexao), a twin of the module's main
+// one with the same company context: a libpq connection serves one thread at a time, and the
+// shared routines that the job calls run on it too.
+//
+// Failures: operations that end the job throw db::Abort after showing their message; database
+// errors that the steps do not handle propagate as db::Error. Nothing here reaches the caller of
+// the worker: the worker ends the job on any exception.
+class LabelJob {
+public:
+    // Shows the large standard message (text, font size, error sound) on the user-interface
+    // thread and returns when the user has closed it.
+    using Exibidor = std::function<void(const QString &texto, int tamanhoFonte, bool somErro)>;
+
+    // Copies the request and prepares the copy: an internal-label request prints one label
+    // carrying the requested count; the database name defaults to "data_base".
+    LabelJob(const TEtiqueta &etq, bool etqInterna);
+    ~LabelJob();
+    LabelJob(const LabelJob &) = delete;
+    LabelJob &operator=(const LabelJob &) = delete;
+
+    // ---- the job's connection --------------------------------------------------------------
+    // Opens the job's connection with the settings and the current company of `principal`.
+    void abrirConexao(db::Connection &principal);
+    void fecharConexao();
+    db::Connection &bd(); // throws db::Error when no connection is open
+
+    // ---- messages --------------------------------------------------------------------------
+    // The module-wide display and the object on the user-interface thread that it runs on;
+    // set at start-up by the screen side (MostrarMensagemPadrao). A job takes them at
+    // construction; definirExibidor replaces them for one job.
+    static void definirExibidorPadrao(QObject *contextoUi, Exibidor exibidor);
+    void definirExibidor(QObject *contextoUi, Exibidor exibidor);
+    QObject *contextoUi() const { return contextoUi_; }
+
+    // Runs `fn` on the user-interface thread and waits for it (a direct call when the job
+    // already runs there).
+    void sincronizar(const std::function<void()> &fn) const;
+
+    // Shows mensagemSincronizada with tamanhoFonteMsg and disparaSomErro (blocking).
+    void ExibirMensagem();
+    // Show message (size n): text, font size, error sound on, then ExibirMensagem.
+    void MostrarMensagem(const QString &texto, int tamanho);
+
+    // ---- box numbering, registration, cancellation ------------------------------------------
+    QString GerarNumeroCaixa();
+    void GerarLoteEntrada();
+    void AtualizarLoteAbate();
+    bool AtualizarPrateleira();
+    void CancelarEtiqueta(const QString &motivo);
+    void MarcarImpressaoRegistroAbate(TEtiqueta etq);
+
+    // ---- checks ----------------------------------------------------------------------------
+    void ValidarEtiqueta();
+    TRastreioOrigem CarregarRastreioOrigem(double idRastreioOrigem);
+
+    // ---- rendering and printing ------------------------------------------------------------
+    bool ImprimirEtiquetaLayout(bool secundario);
+    int ImprimirPorta(const QString &arquivo, const QString &porta);
+    int ImprimirSpool(const QString &arquivo, const QString &impressora);
+
+    // The folder of the print files: the temporary folder + "NORAX".
+    static QString pastaImpressao();
+
+    // ---- job state -------------------------------------------------------------------------
+    bool validouEtq = false;
+    bool etiquetaImpressa = false;
+    bool Impressaodll = false;
+    QString mensagemSincronizada;
+    qint32 tamanhoFonteMsg = 0;
+    bool disparaSomErro = false;
+    qint32 quantidadeEtiquetasInternas = 0;
+    TEtiqueta etiqueta;
+    QString dataBaseNameThread;
+    TLoteAbate loteAbate; // declared for the record; no operation uses it
+
+    bool processoTerminado() const { return FprocessoTerminado.load(); }
+    void setProcessoTerminado(bool terminado) { FprocessoTerminado.store(terminado); }
+
+private:
+    // Field-path helpers of ImprimirEtiquetaLayout.
+    bool imprimirTemplate(double idLayout, const QString &sqlLayout);
+    bool imprimirCampos(db::Query &cabecalho, double idLayout);
+    void MontarCampoLayout(db::Query &campo, db::Query &dados, QString &selecao);
+    QString nomeArquivoImpressao(const QString &pasta);
+    void ligarParametrosCampos(db::Query &dados);
+
+    // Checks of ValidarEtiqueta.
+    void reprovar(const QString &mensagem, int tamanho);
+    void validarRastreabilidadePecas();
+    void validarOrdemECaixa();
+    void validarDatas(const QDateTime &agora);
+    void validarRendimento();
+    void validarRastreioOrigem();
+    void validarRetornoMateriaPrima();
+    bool ordemIniciada();
+
+    std::unique_ptr<db::Connection> conexao_;
+    QPointer<QObject> contextoUi_;
+    Exibidor exibidor_;
+    std::atomic<bool> FprocessoTerminado{false};
+};

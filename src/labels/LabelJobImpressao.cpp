@@ -1,0 +1,550 @@
+// Rendering a label from its database layout and printing it through a port or the spooler.
+#include "labels/LabelBinds.h"
+#include "labels/LabelJob.h"
+#include "labels/LabelJobRoutines.h"
+#include "labels/LabelParameters.h"
+#include "data/Formatos.h"
+#include "labels/PrinterPort.h"
+#include "labels/Spooler.h"
+#include "labels/TParametrosEtiquetaList.h"
+#include "labels/U_EtiquetaZPL.h"
+
+#include "db/Abort.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "db/Error.h"
+#include "db/Query.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QStringConverter>
+
+#include <cmath>
+#include <exception>
+
+using namespace labels;
+
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+
+// Leading and trailing blanks and control characters removed.
+QString aparar(const QString &s)
+{
+    qsizetype inicio = 0, fim = s.size();
+    while (inicio < fim && s.at(inicio).unicode() <= 32)
+        ++inicio;
+    while (fim > inicio && s.at(fim - 1).unicode() <= 32)
+        --fim;
+    return s.mid(inicio, fim - inicio);
+}
+
+// An SQL string literal.
+QString literal(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// The box number as part of a file name: no path separators and no "..", so that a print file
+// never leaves the print folder.
+QString nomeSeguro(const QString &caixa)
+{
+    QString s = caixa;
+    for (QChar &c : s)
+        if (c == u'/' || c == u'\\' || c.unicode() < 32)
+            c = u'_';
+    while (s.contains(QStringLiteral("..")))
+        s.replace(QStringLiteral(".."), QStringLiteral("_"));
+    return s;
+}
+
+// The record key of a result column: the part of its name before the first "_".
+QString chave(const QString &nomeColuna)
+{
+    const qsizetype i = nomeColuna.indexOf(u'_');
+    return i < 0 ? nomeColuna : nomeColuna.left(i);
+}
+
+// The positional name the final query gives the data query's column `i` (0-based).
+QString colunaDados(int i) { return QStringLiteral("\"c%1\"").arg(i + 1); }
+
+void ligar(db::Param &p, int tipo, const QVariant &valor, bool soData)
+{
+    switch (tipo) {
+    case ptFloat:
+        ligarNumero(p, valor);
+        break;
+    case ptInteger:
+        if (vazio(valor))
+            p.setNull(db::FieldType::Integer);
+        else
+            p.setInteger(valor.toLongLong());
+        break;
+    case ptDateTime:
+        if (soData)
+            ligarData(p, valor);
+        else if (vazio(valor))
+            p.setNull(db::FieldType::DateTime);
+        else
+            p.setDateTime(valor.toDateTime());
+        break;
+    default:
+        ligarTexto(p, valor);
+    }
+}
+
+} // namespace
+
+QString LabelJob::pastaImpressao() { return QDir::tempPath() + QStringLiteral("/NORAX"); }
+
+// ---- 1. Choosing the layout --------------------------------------------------------------------
+
+bool LabelJob::ImprimirEtiquetaLayout(bool secundario)
+{
+    if (secundario && std::trunc(etiqueta.idLayoutImpressaoSecundaria) <= 0)
+        return true;
+    const double idLayout =
+        secundario ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
+
+    db::Query cabecalho(bd());
+    cabecalho.setSql(QStringLiteral(
+        "SELECT /*PRG #8214*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, "
+        "       L.ID_IDIOMA, L.SQL, L.ATIVO, COALESCE(L.NOVO_LAYOUT, 0) NOVO_LAYOUT "
+        "  FROM NORAX_VEN.LAYOUT_EXP L "
+        " WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT"));
+    cabecalho.paramByName(QStringLiteral("ID_LAYOUT")).setFloat(idLayout);
+    cabecalho.open();
+    if (cabecalho.isEmpty()) {
+        MostrarMensagem(QStringLiteral("Verifique a existência do Layout Informado(") +
+                            FloatToStr(idLayout) + QStringLiteral(")!"),
+                        20);
+        throw db::Abort();
+    }
+    if (cabecalho.fieldByName(QStringLiteral("NOVO_LAYOUT")).asInteger() == 1)
+        return imprimirTemplate(idLayout, cabecalho.fieldByName(QStringLiteral("SQL")).asString());
+    return imprimirCampos(cabecalho, idLayout);
+}
+
+// ---- 2. Template path --------------------------------------------------------------------------
+
+bool LabelJob::imprimirTemplate(double idLayout, const QString &sqlLayout)
+{
+    TParametrosEtiquetaList lista;
+    const QStringList usados = db::Query::paramNamesOf(sqlLayout);
+    auto usa = [&](const QString &nome) {
+        return usados.contains(nome, Qt::CaseInsensitive);
+    };
+    for (const LabelParameter &p : parametrosEtiqueta(*this, true))
+        if (p.modelo && usa(p.nome))
+            lista.Add(p.nome, p.tipo, p.valor());
+
+    if (db::Dataset *adicionais = etiqueta.Q_ParametrosAdicionais) {
+        QList<QPair<QString, QString>> linhas;
+        sincronizar([&] {
+            if (!adicionais->isActive())
+                return;
+            for (int i = 0; i < adicionais->recordCount(); ++i)
+                linhas.append({adicionais->valueAt(i, QStringLiteral("parametro")).toString(),
+                               adicionais->valueAt(i, QStringLiteral("valor")).toString()});
+        });
+        for (const auto &[nome, valor] : linhas)
+            lista.Add(nome, ptString, valor);
+    }
+
+    bool resultado = false;
+    try {
+        resultado = lista.ImprimirZPL(bd(), etiqueta.portaImpressora, etiqueta.sqlFixaImpressao,
+                                      idLayout, QString());
+    } catch (const db::Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        MostrarMensagem(textoErro(e), 20);
+        resultado = false;
+    }
+    etiquetaImpressa = resultado;
+    return resultado;
+}
+
+// ---- 3 to 8. Field path ------------------------------------------------------------------------
+
+QString LabelJob::nomeArquivoImpressao(const QString &pasta)
+{
+    const QString base = pasta + QStringLiteral("/etiqueta_") + nomeSeguro(etiqueta.numeroCaixa);
+    QString nome = base;
+    int tentativas = 0;
+    while (QFile::exists(nome)) {
+        if (tentativas > 10)
+            throw db::Abort();
+        ++tentativas;
+        nome = base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
+    }
+    return nome;
+}
+
+void LabelJob::ligarParametrosCampos(db::Query &dados)
+{
+    const QStringList usados = dados.paramNames();
+    for (const LabelParameter &p : parametrosEtiqueta(*this, false)) {
+        if (!p.campos)
+            continue;
+        db::Param *par = dados.findParam(p.nome);
+        if (!par || par->isBound())
+            continue;
+        ligar(*par, p.tipo, p.valor(), p.nome == u"DATA_VALIDADE");
+    }
+}
+
+void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &selecao)
+{
+    const QString tipo = campo.fieldByName(QStringLiteral("TIPO")).asString();
+    const QString conteudo = campo.fieldByName(QStringLiteral("CONTEUDO")).asString();
+    const bool fixo = campo.fieldByName(QStringLiteral("FIXO")).asInteger() == 1;
+    const bool elimina = campo.fieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asInteger() == 1;
+    const QString f = literal(campo.fieldByName(QStringLiteral("FORMATO")).asString());
+    const QString n = campo.fieldByName(QStringLiteral("TAMANHO")).asString();
+    const QString nls = QStringLiteral("'NLS_NUMERIC_CHARACTERS='',.'''");
+
+    QString sufixo;
+    if (tipo == u"U") {
+        sufixo = QStringLiteral("UNICODE");
+        Impressaodll = true;
+    }
+
+    QString expressao;
+    if (tipo != u"V" && tipo != u"U") {
+        const QString c = literal(conteudo);
+        sufixo.clear(); // a constant never carries the suffix
+        expressao = elimina ? QStringLiteral("TRIM(%1)").arg(c)
+                            : (fixo ? QStringLiteral("RPAD(%1, %2)").arg(c, n) : c);
+    } else {
+        // The column is found without regard to case and named by its position, so the
+        // layout's text never becomes part of the statement as an identifier.
+        const db::Field &coluna = dados.fieldByName(conteudo);
+        const QString col = colunaDados(coluna.index());
+        switch (coluna.dataType()) {
+        case db::FieldType::Integer:
+        case db::FieldType::Float: {
+            const QString num = QStringLiteral("norax.to_char((%1)::numeric, %2, %3)").arg(col, f, nls);
+            if (fixo)
+                expressao = elimina ? QStringLiteral("TRIM(%1)").arg(num)
+                                    : QStringLiteral("RPAD(TRIM(%1), %2)").arg(num, n);
+            else
+                expressao = elimina ? QStringLiteral("TRIM( %1)").arg(num) : num;
+            break;
+        }
+        case db::FieldType::Date:
+        case db::FieldType::DateTime: {
+            const QString data = QStringLiteral("norax.to_char((%1)::timestamp , %2)").arg(col, f);
+            if (fixo)
+                expressao = elimina ? QStringLiteral("TRIM(%1)").arg(data)
+                                    : QStringLiteral("RPAD(%1, %2)").arg(data, n);
+            else
+                expressao = elimina ? QStringLiteral("TRIM( %1)").arg(data) : data;
+            break;
+        }
+        case db::FieldType::String:
+        case db::FieldType::Memo: {
+            const QString texto = QStringLiteral("(%1)::text").arg(col);
+            if (fixo)
+                expressao = elimina ? QStringLiteral("TRIM(%1)").arg(texto)
+                                    : QStringLiteral("RPAD(%1, %2)").arg(texto, n);
+            else
+                expressao = elimina ? QStringLiteral("TRIM(%1)").arg(texto) : texto;
+            break;
+        }
+        default:
+            return; // no expression for any other column type
+        }
+    }
+    expressao = u' ' + expressao + QStringLiteral(" AS X") +
+                campo.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asString() + sufixo;
+    if (expressao.trimmed().isEmpty())
+        return;
+    if (selecao.isEmpty())
+        selecao = QStringLiteral("SELECT ") + expressao;
+    else
+        selecao += QStringLiteral(", ") + kCr + expressao;
+}
+
+bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
+{
+    const QString pasta = pastaImpressao();
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
+
+    const QString idCabecalho = cabecalho.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asString();
+    const QString descricao = cabecalho.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    const QString sqlLayout = cabecalho.fieldByName(QStringLiteral("SQL")).asString();
+
+    bool completo = false;
+    bool resultado = false;
+    QString arquivo;
+    try {
+        arquivo = nomeArquivoImpressao(pasta);
+
+        if (cabecalho.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
+            MostrarMensagem(QStringLiteral("O Layout Informado(") + FloatToStr(idLayout) +
+                                QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
+                            20);
+            throw db::Abort();
+        }
+
+        const bool fixa = !etiqueta.sqlFixaImpressao.trimmed().isEmpty();
+        db::Query dados(bd());
+        dados.setSql(fixa ? etiqueta.sqlFixaImpressao : sqlLayout);
+        ligarParametrosCampos(dados);
+        dados.open();
+
+        QString selecao;
+        {
+            db::Query campos(bd());
+            campos.setSql(QStringLiteral(
+                "SELECT /*PRG #8214*/ r.ordem ordem_registro, l.ID_LAYOUT_EXP_CAMPO, "
+                "       l.ID_LAYOUT_EXP_REGISTRO, l.ORDEM, l.TIPO, l.FORMATO, l.TAMANHO, "
+                "       l.CONTEUDO, l.NOME, l.ELIMINA_ESPACO_VAZIO, r.FIXO "
+                "  FROM NORAX_VEN.LAYOUT_EXP_CAMPO l "
+                "  JOIN norax_ven.layout_exp_registro r "
+                "    ON l.id_layout_exp_registro = r.id_layout_exp_registro "
+                " WHERE r.id_layout_exp = :id_layout_exp "
+                " ORDER BY r.ordem, l.ordem"));
+            campos.paramByName(QStringLiteral("id_layout_exp"))
+                .setFloat(cabecalho.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat());
+            campos.open();
+            for (campos.first(); !campos.eof(); campos.next())
+                MontarCampoLayout(campos, dados, selecao);
+        }
+
+        const QString textoDados = fixa ? etiqueta.sqlFixaImpressao.trimmed() : sqlLayout;
+        QStringList nomes;
+        for (int i = 0; i < dados.fieldCount(); ++i)
+            nomes << colunaDados(i);
+        const QString derivada =
+            QStringLiteral(") T(") + nomes.join(QStringLiteral(", ")) + QStringLiteral(")");
+        db::Query final(bd());
+        final.setSql(selecao.isEmpty()
+                         ? QStringLiteral("SELECT NULL LINHA FROM (") + textoDados + derivada
+                         : selecao + QStringLiteral("   FROM (") + textoDados + derivada);
+        final.assignParamValues(dados);
+        final.open();
+
+        if (final.isEmpty()) {
+            QString linhas;
+            const QStringList parametros = dados.paramNames();
+            for (const QString &nome : parametros)
+                linhas += nome + QStringLiteral(" = ") + dados.paramByName(nome).asString() + kCr;
+            const QString mensagem =
+                QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") +
+                FloatToStr(idLayout) + QStringLiteral(") ! Parametros: ") + linhas +
+                QStringLiteral("Total parametros: ") + QString::number(parametros.size());
+            mensagemSincronizada = mensagem;
+            tamanhoFonteMsg = 20;
+            disparaSomErro = true;
+            CancelarEtiqueta(QStringLiteral("02-") + mensagem);
+            ExibirMensagem();
+        } else {
+            QFile saida(arquivo);
+            if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw std::runtime_error(saida.errorString().toStdString());
+            bool escrito = true;
+            std::exception_ptr falhaEscrita;
+            QString buffer; // direct mode: every value of every row
+            try {
+                for (final.first(); !final.eof(); final.next()) {
+                    if (Impressaodll) {
+                        for (int i = 0; i < final.fieldCount(); ++i) {
+                            const db::Field &c = final.field(i);
+                            buffer += c.fieldName().contains(QStringLiteral("UNICODE"))
+                                          ? HexParaTexto(c.asString().toLatin1())
+                                          : c.asString();
+                        }
+                        continue;
+                    }
+                    QString linha;
+                    QString atual = chave(final.field(0).fieldName());
+                    auto grava = [&] {
+                        // The print file is in the printers' single-byte code page.
+                        const QByteArray bytes = aparar(linha).toLatin1() + "\r\n";
+                        if (saida.write(bytes) != bytes.size())
+                            throw std::runtime_error(saida.errorString().toStdString());
+                    };
+                    for (int i = 0; i < final.fieldCount(); ++i) {
+                        const db::Field &c = final.field(i);
+                        const QString k = chave(c.fieldName());
+                        if (k == atual) {
+                            linha += c.asString();
+                        } else {
+                            grava();
+                            linha = c.asString();
+                        }
+                        atual = k;
+                    }
+                    grava();
+                }
+            } catch (...) {
+                escrito = false;
+                falhaEscrita = std::current_exception();
+            }
+            // Sent and closed also when writing failed; the failure is handled afterwards.
+            bool enviado = true;
+            if (Impressaodll) {
+                try {
+                    EnviarImpressora(buffer, etiqueta.portaImpressora, true);
+                } catch (const std::exception &) {
+                    enviado = false;
+                }
+            }
+            if (!saida.flush())
+                enviado = false;
+            saida.close();
+            if (falhaEscrita)
+                std::rethrow_exception(falhaEscrita);
+            completo = escrito && enviado;
+            resultado = completo && Impressaodll;
+        }
+    } catch (const std::exception &e) {
+        const QString mensagem =
+            QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") + kCr +
+            idCabecalho + QStringLiteral(" - ") + descricao + QStringLiteral("!") + kCr + kCr +
+            textoErro(e);
+        MostrarMensagem(mensagem, 9);
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem);
+        completo = false;
+        resultado = false;
+    }
+
+    // Closing steps, whatever happened above.
+    if (idLayout != 0)
+        MarcaUsoLayout(bd(), idLayout);
+    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
+        MarcarImpressaoRegistroAbate(etiqueta);
+    if (completo && !Impressaodll) {
+        const int r = etiqueta.usaSpoolImpressora ? ImprimirSpool(arquivo, QString())
+                                                  : ImprimirPorta(arquivo, etiqueta.portaImpressora);
+        resultado = r == 0;
+        if (!resultado)
+            CancelarEtiqueta(QStringLiteral("04-Falha na impressão"));
+    }
+    if (!arquivo.isEmpty() && QFile::exists(arquivo))
+        QFile::remove(arquivo);
+    Impressaodll = false;
+    etiquetaImpressa = resultado;
+    return resultado;
+}
+
+// ---- 9. Printing through a port ----------------------------------------------------------------
+
+int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
+{
+    disparaSomErro = false;
+    if (!QFile::exists(arquivo)) {
+        disparaSomErro = true;
+        return 1;
+    }
+    const QString aspas = QStringLiteral("\"");
+    QString texto;
+    {
+        QFile entrada(arquivo);
+        if (!entrada.open(QIODevice::ReadOnly)) {
+            MostrarMensagem(QStringLiteral("Problemas ao ler o arquivo de impressão ") + aspas +
+                                arquivo + aspas + QStringLiteral("!"),
+                            20);
+        } else {
+            // Lines joined without their line ends.
+            while (!entrada.atEnd()) {
+                QByteArray linha = entrada.readLine();
+                while (linha.endsWith('\n') || linha.endsWith('\r'))
+                    linha.chop(1);
+                texto += QString::fromLatin1(linha);
+            }
+            if (entrada.error() != QFileDevice::NoError)
+                MostrarMensagem(QStringLiteral("Problemas ao ler o arquivo de impressão ") + aspas +
+                                    arquivo + aspas + QStringLiteral("!"),
+                                20);
+        }
+    }
+    if (texto.isEmpty())
+        return disparaSomErro ? 1 : 0;
+
+    const QString geral = QStringLiteral("Problemas ao abrir conexão com a porta ") + porta +
+                          QStringLiteral(" da impressora !");
+    if (porta.toUpper() == u"GENERIC") {
+        ImprimirSpoolRaw(porta, texto + QStringLiteral("\r\n"));
+    } else if (porta == u"TSPRN" || porta == u"PRN") {
+        if (!Spooler::imprimir({}, (texto + QStringLiteral("\r\n")).toUtf8(), Spooler::formatoTexto,
+                               QStringLiteral("Etiqueta"))
+                 .ok())
+            MostrarMensagem(geral, 20);
+    } else {
+        PrinterPort saida;
+        try {
+            saida.abrir(porta);
+        } catch (const std::exception &) {
+            MostrarMensagem(QStringLiteral("Problemas ao abrir a porta ") + porta +
+                                QStringLiteral(" da impressora !"),
+                            20);
+            return 1;
+        }
+        try {
+            saida.escrever(texto.toLatin1() + "\r\n");
+        } catch (const std::exception &) {
+            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
+        }
+        try {
+            saida.fechar();
+        } catch (const std::exception &) {
+            MostrarMensagem(QStringLiteral("Problemas ao fechar a conexão com a impressora !"), 20);
+        }
+    }
+    return disparaSomErro ? 1 : 0;
+}
+
+// ---- 10. Printing through the spooler ----------------------------------------------------------
+
+int LabelJob::ImprimirSpool(const QString &arquivo, const QString &impressora)
+{
+    QByteArray dados;
+    bool lido = false;
+    {
+        QFile entrada(arquivo);
+        if (entrada.open(QIODevice::ReadOnly)) {
+            dados = entrada.readAll();
+            lido = entrada.error() == QFileDevice::NoError;
+        }
+    }
+    const QString tecnico = kCr + kCr + QStringLiteral("Código Técnico do Erro => ");
+    Spooler::Resultado r;
+    if (!lido) {
+        // A print file that cannot be read cannot be handed to the job: a failed transfer.
+        r.falhou = Spooler::Etapa::Transferir;
+        r.codigo = 1;
+    } else {
+        r = Spooler::imprimir(impressora, dados, Spooler::formatoRaw, QFileInfo(arquivo).fileName());
+    }
+    switch (r.falhou) {
+    case Spooler::Etapa::Nenhuma:
+        return 0;
+    case Spooler::Etapa::Abrir:
+        MostrarMensagem(QStringLiteral("Impressora Padrão não localizada !") + kCr +
+                            QStringLiteral("Caso não exista impressora Padrão Instale uma ou use "
+                                           "impressão diretamente para porta da Impressora "
+                                           "selecionando por exemplo a porta \"LPT1\"!"),
+                        9);
+        break;
+    case Spooler::Etapa::AdicionarTrabalho:
+        MostrarMensagem(QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!") +
+                            tecnico + QString::number(r.codigo),
+                        9);
+        break;
+    case Spooler::Etapa::Transferir:
+        MostrarMensagem(QStringLiteral("Problemas ao transferir dados da impressão para fila de "
+                                       "Impressão!") +
+                            tecnico + QString::number(r.codigo),
+                        9);
+        break;
+    case Spooler::Etapa::Escalonar:
+        MostrarMensagem(QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!") +
+                            tecnico + QString::number(r.codigo),
+                        9);
+        break;
+    }
+    return r.codigo != 0 ? r.codigo : 1;
+}

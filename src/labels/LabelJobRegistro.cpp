@@ -1,0 +1,527 @@
+// Box numbering, registration as a lot entry, slaughter lots, shelf position, cancellation and
+// the slaughter-record print mark.
+#include "labels/LabelBinds.h"
+#include "labels/LabelJob.h"
+#include "labels/LabelJobRoutines.h"
+#include "data/Formatos.h"
+
+#include "db/Abort.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "db/Error.h"
+#include "db/Query.h"
+
+using namespace labels;
+
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+
+// Runs `passos` in one transaction of the connection's own unless one is open already.
+template <typename F> void emTransacao(db::Connection &bd, F &&passos)
+{
+    if (bd.inTransaction()) {
+        passos();
+        return;
+    }
+    bd.startTransaction();
+    try {
+        passos();
+        bd.commit();
+    } catch (...) {
+        bd.rollback();
+        throw;
+    }
+}
+
+// Runs `passos` in a transaction and ends with a commit, also of a transaction that was already
+// open (the shelf and cancellation statements end with COMMIT). A failure rolls back.
+template <typename F> void comCommit(db::Connection &bd, F &&passos)
+{
+    if (!bd.inTransaction())
+        bd.startTransaction();
+    try {
+        passos();
+        bd.commit();
+    } catch (...) {
+        bd.rollback();
+        throw;
+    }
+}
+
+double converterNumero(const QString &texto)
+{
+    bool ok = false;
+    const double d = texto.trimmed().toDouble(&ok);
+    if (!ok)
+        throw db::Error(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+    return d;
+}
+
+} // namespace
+
+// ---- 1. Box number -----------------------------------------------------------------------------
+
+QString LabelJob::GerarNumeroCaixa()
+{
+    try {
+        db::Query fabrica(bd());
+        fabrica.setSql(QStringLiteral("SELECT lp.codigo_fabrica "
+                                      "  FROM norax_pcp.linha_producao lp "
+                                      " WHERE lp.id_linha_producao = :id_linha_producao"));
+        fabrica.paramByName(QStringLiteral("id_linha_producao")).setFloat(etiqueta.idLinhaProducao);
+        fabrica.open();
+        etiqueta.codigoFabricaCodBar =
+            fabrica.isEmpty() ? QString()
+                              : fabrica.fieldByName(QStringLiteral("CODIGO_FABRICA")).asString();
+    } catch (const db::Error &) {
+        // the factory code stays as it was
+    }
+
+    try {
+        const QVariant empresa =
+            BuscaValor(QStringLiteral("NORAX_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
+                       QStringLiteral("ID_LINHA_PRODUCAO"), etiqueta.idLinhaProducao, QString(),
+                       bd());
+
+        db::Query parametros(bd());
+        parametros.setSql(QStringLiteral(
+            "SELECT p.*, e.sif, p.imprime_empresa "
+            "  FROM norax_pcp.parametro_numero_etiqueta p, norax_fis.empresa e "
+            " WHERE p.codigo_empresa = e.codigo_empresa "
+            "   AND e.codigo_empresa = :codigo_empresa"));
+        ligarNumero(parametros.paramByName(QStringLiteral("codigo_empresa")), empresa);
+        parametros.open();
+        QString formato;
+        qint64 imprimeEmpresa = 0;
+        if (!parametros.isEmpty()) {
+            formato = parametros.fieldByName(QStringLiteral("FORMATO_NUMERO_CAIXA")).asString();
+            imprimeEmpresa = parametros.fieldByName(QStringLiteral("IMPRIME_EMPRESA")).asInteger();
+        }
+
+        const double n = ProximoValorSequencia(QStringLiteral("NORAX_PCP.SQ_NUMERO_CAIXA"), bd());
+        QString numero = FormatFloat(formato.isEmpty() ? QStringLiteral("00000000") : formato, n);
+        if (imprimeEmpresa == 1)
+            numero += FormatFloat(QStringLiteral("000"), converterNumero(etiqueta.codigoFabricaCodBar));
+        return numero;
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+// ---- 2. Registration ---------------------------------------------------------------------------
+
+void LabelJob::GerarLoteEntrada()
+{
+    if (!validouEtq)
+        return;
+    try {
+        etiqueta.idLoteEntradaGerado =
+            ProximoValorSequencia(QStringLiteral("norax_pcp.sq_lote_entrada"), bd());
+        const double id = etiqueta.idLoteEntradaGerado.toDouble();
+
+        db::Query insere(bd());
+        insere.sql() << QStringLiteral(" INSERT INTO /*PRG #8214*/ norax_pcp.lote_entrada ")
+                     << QStringLiteral(
+                            "   (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, "
+                            "    peso, tipo_movimento, especie_movimento, id_parametro_lote, "
+                            "    data_validade, quantidade, tipo_embalagem, tara_total, reimpressao, "
+                            "    producao, reprocessamento, tara_embalagem, tara_caixa, "
+                            "    id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, "
+                            "    data_abate, id_lote_anterior, data_congelamento, sexo, codigo_sif, "
+                            "    id_local_producao, id_linha_producao, id_ordem_venda, "
+                            "    sequencial_pedido, id_pallet, nome_terminal, peso_padrao_real, "
+                            "    ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA, "
+                            "    ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, "
+                            "    ID_RECEPCAO_ORIGEM, ID_RASTREIO_ORIGEM) ")
+                     << QStringLiteral(
+                            " VALUES "
+                            "   (:id_lote_entrada, :numero_caixa, date_trunc('day', :data_producao), "
+                            "    :sequencial_produto, :peso, :tipo_movimento, :especie_movimento, "
+                            "    :id_parametro_lote, date_trunc('day', :data_validade), :quantidade, "
+                            "    :tipo_embalagem, :tara_total, :reimpressao, :producao, "
+                            "    :reprocessamento, :tara_embalagem, :tara_caixa, :id_tabela_pcp, "
+                            "    :id_idioma, :id_item_tabela_pcp, date_trunc('day', :data_impressa), "
+                            "    :data_abate, :id_lote_anterior, :data_congelamento, :sexo, "
+                            "    :codigo_sif, :id_local_producao, :id_linha_producao, "
+                            "    :id_ordem_venda, :sequencial_pedido, :id_pallet, :nome_terminal, "
+                            "    :peso_padrao_real, :ID_PROCESSO, :AGRUPARPROCESSO, "
+                            "    :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL, "
+                            "    :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM, "
+                            "    :ID_RASTREIO_ORIGEM)");
+        auto p = [&](const char *nome) -> db::Param & {
+            return insere.paramByName(QString::fromLatin1(nome));
+        };
+        auto numeroOuNulo = [](db::Param &par, double v) {
+            if (v == 0)
+                par.setNull(db::FieldType::Float);
+            else
+                par.setFloat(v);
+        };
+        auto variantOuNulo = [](db::Param &par, const QVariant &v) {
+            bool ok = false;
+            if (vazio(v) || (v.toDouble(&ok) == 0 && ok))
+                par.setNull(db::FieldType::Float);
+            else
+                ligarNumero(par, v);
+        };
+        p("id_lote_entrada").setFloat(id);
+        p("numero_caixa").setString(etiqueta.numeroCaixa);
+        p("data_producao").setDateTime(etiqueta.dataProducao);
+        p("sequencial_produto").setFloat(etiqueta.sequencialProduto);
+        p("peso").setFloat(etiqueta.pesoLiquido);
+        p("tipo_movimento").setFloat(etiqueta.tipoMovimento);
+        p("especie_movimento").setString(etiqueta.especieMovimento);
+        p("id_parametro_lote").setFloat(etiqueta.idParametroLote);
+        p("data_validade").setDateTime(etiqueta.dataValidade);
+        p("quantidade").setInteger(etiqueta.qtdPC);
+        p("tipo_embalagem").setFloat(numeroObrigatorio(etiqueta.tipoEmbalagem));
+        p("tara_total").setFloat(etiqueta.tara);
+        p("reimpressao").setInteger(etiqueta.reimpressao);
+        p("producao").setInteger(etiqueta.producao);
+        p("reprocessamento").setInteger(etiqueta.reprocessamento);
+        p("tara_embalagem").setFloat(etiqueta.taraEmbalagem);
+        p("tara_caixa").setFloat(etiqueta.taraCaixa);
+        ligarNumero(p("id_tabela_pcp"), etiqueta.idTabelaPcp);
+        ligarNumero(p("id_idioma"), etiqueta.idIdioma);
+        ligarNumero(p("id_item_tabela_pcp"), etiqueta.idItemTabelaPcp);
+        p("data_impressa").setDateTime(etiqueta.dataImpressa);
+        ligarData(p("data_abate"), etiqueta.dataAbate);
+        ligarNumero(p("id_lote_anterior"), etiqueta.idLoteAnteriorRep);
+        ligarData(p("data_congelamento"), etiqueta.dataCongelamento);
+        ligarTexto(p("sexo"), etiqueta.sexo);
+        p("codigo_sif").setString(etiqueta.codigoSif);
+        ligarNumero(p("id_local_producao"), etiqueta.idLocalProducao);
+        p("id_linha_producao").setFloat(etiqueta.idLinhaProducao);
+        ligarNumero(p("id_ordem_venda"), etiqueta.idOrdemVenda);
+        ligarNumero(p("sequencial_pedido"), etiqueta.sequencialPedido);
+        ligarNumero(p("id_pallet"), etiqueta.idPallet);
+        p("nome_terminal").setString(etiqueta.nomeTerminal);
+        numeroOuNulo(p("peso_padrao_real"), etiqueta.pesoPadraoReal);
+        numeroOuNulo(p("ID_PROCESSO"), etiqueta.idProcesso);
+        p("AGRUPARPROCESSO").setString(etiqueta.agruparProcesso);
+        p("UTILIZA_PROCESSO_PRODUCAO").setInteger(etiqueta.utilizaProcessoProducao ? 1 : 0);
+        p("QTDE_VARA").setFloat(etiqueta.qtdeVara);
+        numeroOuNulo(p("ID_RECIPIENTE_INDUSTRIAL"), etiqueta.idRecipienteIndustrial);
+        p("TARA_TOTAL_VARA").setFloat(etiqueta.taraTotalVara);
+        p("PESO_RECIPIENTE").setFloat(etiqueta.pesoRecipiente);
+        variantOuNulo(p("ID_RECEPCAO_ORIGEM"), etiqueta.idRecepcaoOrigem);
+        variantOuNulo(p("ID_RASTREIO_ORIGEM"), etiqueta.idRastreioOrigem);
+        insere.execSql();
+
+        if (etiqueta.reprocessamento == 1) {
+            emTransacao(bd(), [&] {
+                db::Query anterior(bd());
+                anterior.setSql(QStringLiteral(
+                    "SELECT l.id_lote_entrada, l.sequencial_produto, "
+                    "       COALESCE(l.codigo_almoxarifado, m.codigo_almoxarifado) codigo_almoxarifado, "
+                    "       l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento, "
+                    "       l.especie_movimento "
+                    "  FROM norax_pcp.lote_entrada l, norax_ven.produto p, norax_mat.material m "
+                    " WHERE l.sequencial_produto = p.sequencial_produto "
+                    "   AND p.codigo_material = m.codigo_material "
+                    "   AND l.id_lote_entrada = :id_lote_entrada"));
+                ligarNumero(anterior.paramByName(QStringLiteral("id_lote_entrada")),
+                            etiqueta.idLoteAnteriorRep);
+                anterior.open();
+                if (anterior.isEmpty())
+                    return;
+                db::Query marca(bd());
+                marca.setSql(QStringLiteral("UPDATE NORAX_PCP.LOTE_ENTRADA "
+                                            "   SET REPROCESSAMENTO = 1, CANCELADO = 1 "
+                                            " WHERE ID_LOTE_ENTRADA = :id_lote_entrada"));
+                marca.paramByName(QStringLiteral("id_lote_entrada"))
+                    .setFloat(anterior.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat());
+                marca.execSql();
+
+                db::Query conta(bd());
+                conta.setSql(QStringLiteral(
+                    "SELECT norax_pcp.pkg_conta_corrente_lote_incluir("
+                    " :id_lote_entrada, NULL, NULL, NULL, NULL, NULL, :sequencial_produto,"
+                    " :codigo_almoxarifado, :numero_caixa, :data_producao, :peso,"
+                    " :id_lote_entrada, :tipo_movimento, :especie_movimento, NULL, 'S', 0)"));
+                auto campo = [&](const char *n) {
+                    return anterior.fieldByName(QString::fromLatin1(n)).asVariant();
+                };
+                ligarNumero(conta.paramByName(QStringLiteral("id_lote_entrada")),
+                            campo("ID_LOTE_ENTRADA"));
+                ligarNumero(conta.paramByName(QStringLiteral("sequencial_produto")),
+                            campo("SEQUENCIAL_PRODUTO"));
+                ligarNumero(conta.paramByName(QStringLiteral("codigo_almoxarifado")),
+                            campo("CODIGO_ALMOXARIFADO"));
+                ligarTexto(conta.paramByName(QStringLiteral("numero_caixa")),
+                           campo("NUMERO_CAIXA"));
+                conta.paramByName(QStringLiteral("data_producao"))
+                    .setDateTime(anterior.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDateTime());
+                ligarNumero(conta.paramByName(QStringLiteral("peso")), campo("PESO"));
+                ligarNumero(conta.paramByName(QStringLiteral("tipo_movimento")),
+                            campo("TIPO_MOVIMENTO"));
+                ligarTexto(conta.paramByName(QStringLiteral("especie_movimento")),
+                           campo("ESPECIE_MOVIMENTO"));
+                conta.open();
+            });
+        }
+
+        if (db::Dataset *internas = etiqueta.Q_EtiquetaInterna) {
+            QVariantList ids;
+            bool aberta = false;
+            sincronizar([&] {
+                aberta = internas->isActive();
+                if (!aberta)
+                    return;
+                for (int i = 0; i < internas->recordCount(); ++i)
+                    ids << internas->valueAt(i, QStringLiteral("ID"));
+            });
+            if (aberta) {
+                for (const QVariant &idInterna : ids) {
+                    db::Query vincula(bd());
+                    vincula.setSql(QStringLiteral(
+                        "UPDATE norax_pcp.etiqueta_interna "
+                        "   SET ID_LOTE_ENTRADA = :id_lote_entrada "
+                        " WHERE ID_ETIQUETA_INTERNA = :ID_ETIQUETA_INTERNA"));
+                    vincula.paramByName(QStringLiteral("id_lote_entrada")).setFloat(id);
+                    ligarNumero(vincula.paramByName(QStringLiteral("ID_ETIQUETA_INTERNA")),
+                                idInterna);
+                    vincula.execSql();
+                }
+                sincronizar([&] {
+                    internas->close();
+                    internas->open();
+                });
+            }
+        }
+
+        if (etiqueta.geraProducaoAutomatica) {
+            db::Query sequencia(bd());
+            sequencia.setSql(QStringLiteral(
+                " select nextval('norax_pcp.sq_producao_automatica') id_producao_automatica"));
+            sequencia.open();
+            const double idProducao =
+                sequencia.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat();
+
+            const QString plc = etiqueta.PreEtiquetasLeitura + u'%' +
+                                FormatFloat(QStringLiteral("00"), etiqueta.PreEtiquetaQtdePecas) +
+                                u'%' + FloatToStr(etiqueta.pesoLiquido * 1000) + u'g';
+            db::Query producao(bd());
+            producao.setSql(QStringLiteral(
+                "INSERT INTO norax_pcp.producao_automatica "
+                "   (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, "
+                "    data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro, "
+                "    id_tabela_pcp, origem_automatica) "
+                " VALUES (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, "
+                "    :id_lote_entrada, :data_producao, norax.sysdate(), session_user, :string_plc, "
+                "    :mensagem_erro, :id_tabela_pcp, 0)"));
+            producao.paramByName(QStringLiteral("id_producao_automatica")).setFloat(idProducao);
+            producao.paramByName(QStringLiteral("id_linha_producao"))
+                .setFloat(etiqueta.idLinhaProducao);
+            producao.paramByName(QStringLiteral("id_pre_etiqueta")).setFloat(etiqueta.PreEtiquetaID);
+            producao.paramByName(QStringLiteral("id_lote_entrada")).setFloat(id);
+            producao.paramByName(QStringLiteral("data_producao")).setDateTime(etiqueta.dataProducao);
+            producao.paramByName(QStringLiteral("string_plc")).setString(plc);
+            producao.paramByName(QStringLiteral("mensagem_erro"))
+                .setString(QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));
+            ligarNumero(producao.paramByName(QStringLiteral("id_tabela_pcp")), etiqueta.idTabelaPcp);
+            producao.execSql();
+        }
+    } catch (const db::Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        const QString mensagem =
+            QStringLiteral("Problemas ao gerar Etiqueta Testeira! ") + kCr + textoErro(e);
+        MostrarMensagem(mensagem, 12);
+        CancelarEtiqueta(QStringLiteral("05-") + mensagem);
+        throw db::Abort();
+    }
+}
+
+// ---- 3. Slaughter lots -------------------------------------------------------------------------
+
+void LabelJob::AtualizarLoteAbate()
+{
+    if (!validouEtq || !etiqueta.listaLoteAbate)
+        return;
+    // The list is the job's from here on: whatever happens, it is consumed by this call.
+    std::shared_ptr<TListaLoteAbate> lista = std::move(etiqueta.listaLoteAbate);
+    etiqueta.listaLoteAbate.reset();
+    try {
+        while (!lista->isEmpty()) {
+            const TLoteAbate entrada = lista->takeFirst();
+            db::Query soma(bd());
+            soma.setSql(QStringLiteral(
+                "WITH atualizado AS ( "
+                "  update/*prg #8214*/ norax_pcp.lote_entrada_lote_abate "
+                "     set quantidade_peca = quantidade_peca + :quantidade_peca "
+                "   where id_lote_entrada = :id_lote_entrada "
+                "     and id_lote_abate = :id_lote_abate "
+                "  returning 1) "
+                "insert into norax_pcp.lote_entrada_lote_abate "
+                "   (quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate) "
+                "select :quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada, "
+                "       :id_lote_abate "
+                " where not exists (select 1 from atualizado)"));
+            ligarNumero(soma.paramByName(QStringLiteral("quantidade_peca")), entrada.quantidadePeca);
+            soma.paramByName(QStringLiteral("id_lote_entrada_lote_abate"))
+                .setFloat(ProximoValorSequencia(QStringLiteral("NORAX_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE"),
+                                                bd()));
+            ligarNumero(soma.paramByName(QStringLiteral("id_lote_entrada")),
+                        etiqueta.idLoteEntradaGerado);
+            ligarNumero(soma.paramByName(QStringLiteral("id_lote_abate")), entrada.idLoteAbate);
+            soma.execSql();
+        }
+    } catch (const std::exception &e) {
+        lista.reset();
+        const QString mensagem =
+            QStringLiteral("Problemas ao gerar Etiqueta Testeira! ") + kCr + textoErro(e);
+        MostrarMensagem(mensagem, 12);
+        CancelarEtiqueta(QStringLiteral("06-") + mensagem);
+        throw db::Abort();
+    }
+}
+
+// ---- 4. Shelf position -------------------------------------------------------------------------
+
+bool LabelJob::AtualizarPrateleira()
+{
+    try {
+        comCommit(bd(), [&] {
+            db::Query posicao(bd());
+            posicao.setSql(QStringLiteral(
+                "WITH prat AS ( "
+                "  SELECT ip.id_item_prateleira, ip.ordem, ip.id_lote_entrada, "
+                "         p.numero_prateleira, p.corredor "
+                "    FROM norax_pcp.item_prateleira ip "
+                "    JOIN norax_pcp.prateleira p ON p.id_prateleira = ip.id_prateleira "
+                "   WHERE (:tipo_prateleira = 'P' AND p.sequencial_produto = :sequencial_produto) "
+                "      OR (:tipo_prateleira = 'A' AND p.sequencial_produto IS NULL)), "
+                "ultima AS ( "
+                "  SELECT DISTINCT ON (numero_prateleira) id_lote_entrada "
+                "    FROM prat ORDER BY numero_prateleira, id_item_prateleira DESC), "
+                "cheia AS ( "
+                "  SELECT EXISTS (SELECT 1 FROM ultima WHERE id_lote_entrada IS NOT NULL) cheia), "
+                "menor_livre AS ( "
+                "  SELECT numero_prateleira, MIN(ordem) ordem FROM prat "
+                "   WHERE id_lote_entrada IS NULL GROUP BY numero_prateleira), "
+                "proxima AS ( "
+                "  SELECT COALESCE(MAX(ordem), 0) + 1 ordem FROM prat "
+                "   WHERE id_lote_entrada IS NOT NULL), "
+                "escolhida AS ( "
+                "  SELECT f.id_item_prateleira FROM prat f, cheia c "
+                "   WHERE f.id_lote_entrada IS NULL "
+                "     AND ((c.cheia AND (f.numero_prateleira, f.ordem) IN "
+                "                       (SELECT numero_prateleira, ordem FROM menor_livre)) "
+                "       OR (NOT c.cheia AND f.ordem = (SELECT ordem FROM proxima))) "
+                "   ORDER BY f.corredor, f.numero_prateleira, f.id_item_prateleira "
+                "   LIMIT 1) "
+                "UPDATE /*PRG #8214*/ norax_pcp.item_prateleira ip "
+                "   SET id_lote_entrada = (SELECT l.id_lote_entrada "
+                "                            FROM norax_pcp.lote_entrada l "
+                "                           WHERE l.numero_caixa = :numero_caixa) "
+                "  FROM escolhida e "
+                " WHERE ip.id_item_prateleira = e.id_item_prateleira"));
+            posicao.paramByName(QStringLiteral("tipo_prateleira")).setString(etiqueta.tipoPrateleira);
+            posicao.paramByName(QStringLiteral("sequencial_produto"))
+                .setFloat(etiqueta.sequencialProduto);
+            posicao.paramByName(QStringLiteral("numero_caixa")).setString(etiqueta.numeroCaixa);
+            posicao.execSql();
+        });
+        return true;
+    } catch (const std::exception &e) {
+        CancelarEtiqueta(QStringLiteral("01-") + textoErro(e));
+        return false;
+    }
+}
+
+// ---- 5. Cancellation ---------------------------------------------------------------------------
+
+void LabelJob::CancelarEtiqueta(const QString &motivo)
+{
+    const bool prateleira = etiqueta.atualizaPrateleira;
+    const bool lote = etiqueta.geraLoteEntrada;
+    const bool reprocesso = etiqueta.reprocessamento == 1;
+    if (!prateleira && !lote && !reprocesso)
+        return;
+    // One transaction: the cancellation is done whole or not at all, and the package state that
+    // tells the database side why the lot entry goes is transaction-local.
+    comCommit(bd(), [&] {
+        if (prateleira) {
+            db::Query libera(bd());
+            libera.setSql(QStringLiteral(" UPDATE /*PRG #8214*/ norax_pcp.item_prateleira "
+                                         "    SET id_lote_entrada = null "
+                                         "  WHERE id_lote_entrada = :id_lote_entrada"));
+            ligarNumero(libera.paramByName(QStringLiteral("id_lote_entrada")),
+                        etiqueta.idLoteEntradaGerado);
+            libera.execSql();
+        }
+        if (lote) {
+            db::Query estado(bd());
+            estado.setSql(QStringLiteral(
+                "SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '1', true), "
+                "       set_config('norax_pcp.pkg_lote_entrada.v_motivo_nao_impressao', "
+                "                  :motivo, true)"));
+            estado.paramByName(QStringLiteral("motivo")).setString(motivo);
+            estado.open();
+
+            db::Query apaga(bd());
+            apaga.setSql(QStringLiteral("DELETE FROM norax_pcp.lote_entrada "
+                                        " WHERE id_lote_entrada = :id_lote_entrada"));
+            ligarNumero(apaga.paramByName(QStringLiteral("id_lote_entrada")),
+                        etiqueta.idLoteEntradaGerado);
+            apaga.execSql();
+
+            db::Query volta(bd());
+            volta.setSql(QStringLiteral(
+                "SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '0', true)"));
+            volta.open();
+        }
+        if (reprocesso) {
+            db::Query desfaz(bd());
+            desfaz.setSql(QStringLiteral("UPDATE NORAX_PCP.LOTE_ENTRADA "
+                                         "   SET REPROCESSAMENTO = 0, CANCELADO = 0 "
+                                         " WHERE ID_LOTE_ENTRADA = :id_lote_entrada"));
+            ligarNumero(desfaz.paramByName(QStringLiteral("id_lote_entrada")),
+                        etiqueta.idLoteAnteriorRep);
+            desfaz.execSql();
+
+            db::Query movimento(bd());
+            movimento.setSql(QStringLiteral(
+                "DELETE FROM norax_pcp.conta_corrente_lote "
+                " WHERE id_conta_corrente_lote = "
+                "       (SELECT MAX(cc2.id_conta_corrente_lote) "
+                "          FROM norax_pcp.conta_corrente_lote cc2 "
+                "         WHERE cc2.id_lote_entrada = :id_lote_entrada "
+                "           AND cc2.data_criacao BETWEEN date_trunc('day', norax.sysdate()) "
+                "               AND date_trunc('day', norax.sysdate()) + interval '0.99999 day')"));
+            ligarNumero(movimento.paramByName(QStringLiteral("id_lote_entrada")),
+                        etiqueta.idLoteAnteriorRep);
+            movimento.execSql();
+        }
+    });
+}
+
+// ---- 6. Slaughter-record print mark ------------------------------------------------------------
+
+void LabelJob::MarcarImpressaoRegistroAbate(TEtiqueta etq)
+{
+    const QString registros =
+        QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) "
+                       "   AND DATA_ABATE = :DATA_ABATE "
+                       "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    db::Query marca(bd());
+    if (!etq.seta2ViaImpressa) {
+        marca.setSql(QStringLiteral("UPDATE norax_pec.registro_abate SET IMPRIMIU = 1") + registros);
+    } else {
+        // Second copy where already printed; otherwise the records are marked printed instead.
+        marca.setSql(QStringLiteral("WITH segunda AS ( "
+                                    "  UPDATE norax_pec.registro_abate "
+                                    "     SET SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = TRIM(session_user) ") +
+                     registros +
+                     QStringLiteral("     AND COALESCE(IMPRIMIU,0) = 1 "
+                                    "  RETURNING 1) "
+                                    "UPDATE norax_pec.registro_abate SET IMPRIMIU = 1 ") +
+                     registros + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM segunda)"));
+    }
+    marca.paramByName(QStringLiteral("CRACHA")).setString(etq.cracha);
+    ligarData(marca.paramByName(QStringLiteral("DATA_ABATE")), etq.dataAbate);
+    ligarNumero(marca.paramByName(QStringLiteral("CODIGO_EMPRESA")), etq.codigoEmpresa);
+    marca.execSql();
+}

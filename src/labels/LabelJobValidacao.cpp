@@ -1,0 +1,526 @@
+// The checks of a box label before it is registered and printed.
+#include "labels/LabelBinds.h"
+#include "labels/LabelJob.h"
+#include "labels/LabelJobRoutines.h"
+#include "data/Formatos.h"
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+
+#include <cmath>
+
+using namespace labels;
+
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+const QChar kAspas = u'"';
+
+// Numbers in messages: integers plain, ids in the shortest general form.
+QString texto(const QVariant &v)
+{
+    if (vazio(v))
+        return QString();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? FloatToStr(d) : v.toString();
+}
+
+} // namespace
+
+void LabelJob::reprovar(const QString &mensagem, int tamanho)
+{
+    validouEtq = false;
+    MostrarMensagem(mensagem, tamanho);
+}
+
+void LabelJob::ValidarEtiqueta()
+{
+    const QDateTime agora = DataServidor(bd());
+
+    if (etiqueta.validaPcPrdRastreabilidade && validouEtq)
+        validarRastreabilidadePecas();
+
+    if (etiqueta.origemProcessoLinha == u"T") {
+        if (validouEtq && etiqueta.imprimeCodigoFabricaCodBar &&
+            etiqueta.codigoFabricaCodBar.isEmpty())
+            reprovar(QStringLiteral("É necessário parametrizar o Código de Fábrica no Cadastro de "
+                                    "Linhas de Produção! Linha código => ") +
+                         FloatToStr(etiqueta.idLinhaProducao),
+                     20);
+    } else if (etiqueta.operacaoProcessoTela != u"RE" && etiqueta.operacaoProcessoTela != u"RP") {
+        if (validouEtq)
+            validarOrdemECaixa();
+    }
+
+    validarDatas(agora);
+    validarRendimento();
+    if (validouEtq && !vazio(etiqueta.idRastreioOrigem))
+        validarRastreioOrigem();
+    validarRetornoMateriaPrima();
+}
+
+// ---- 2. Traceability pieces --------------------------------------------------------------------
+
+void LabelJob::validarRastreabilidadePecas()
+{
+    try {
+        db::Query q(bd());
+        q.setSql(QStringLiteral(R"SQL(
+SELECT /*PRG #8214*/ ROUND(
+         (COALESCE(ent.a_b, 0) + COALESCE(ent.c, 0) + COALESCE(ent.d, 0)) * I.FATOR_RASTREABILIDADE_DESOSSA
+         - (prod.quantidade + grp.quantidade + comp.quantidade), 2) QUANTIDADE_PC_RESTANTE
+  FROM norax_ven.produto P
+  JOIN norax_pcp.item_tabela_pcp I
+    ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+   AND I.ID_ITEM_TABELA_PCP = :ID_ITEM_TABELA_PCP
+  JOIN norax_pcp.tabela_pcp T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP
+  LEFT JOIN norax_pcp.linha_producao LP ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
+  CROSS JOIN LATERAL (
+    SELECT COALESCE(ROUND(SUM(L.QUANTIDADE /
+             CASE WHEN COALESCE(II.FATOR_RASTREABILIDADE_DESOSSA, 1) = 0 THEN 1
+                  ELSE COALESCE(II.FATOR_RASTREABILIDADE_DESOSSA, 1) END)
+             * I.FATOR_RASTREABILIDADE_DESOSSA, 2), 0) quantidade
+      FROM norax_pcp.lote_entrada L
+      JOIN norax_ven.produto P2 ON P2.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO
+      JOIN norax_pcp.item_tabela_pcp II
+        ON II.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
+       AND II.ID_TABELA_PCP = I.ID_TABELA_PCP
+       AND II.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO
+     WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP
+       AND P2.ID_GRUPO = P.ID_GRUPO
+       AND P2.CODIGO_PRODUTO <> P.CODIGO_PRODUTO) grp
+  CROSS JOIN LATERAL (
+    SELECT COALESCE((SELECT MAX(s.quantidade)
+                       FROM (SELECT SUM(L.QUANTIDADE) quantidade
+                               FROM norax_pcp.lote_entrada L
+                               JOIN norax_ven.produto P2 ON P2.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO
+                              WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP
+                                AND P2.ID_GRUPO IN (SELECT F.ID_GRUPO
+                                                      FROM norax_pcp.familia_composicao_produto F
+                                                     WHERE F.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)
+                              GROUP BY L.SEQUENCIAL_PRODUTO) s), 0)
+         + COALESCE((SELECT SUM(L.QUANTIDADE)
+                       FROM norax_pcp.lote_entrada L
+                      WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP
+                        AND L.SEQUENCIAL_PRODUTO IN (SELECT F.SEQUENCIAL_PRODUTO_COMPOSICAO
+                                                       FROM norax_pcp.familia_composicao_produto F
+                                                      WHERE F.ID_GRUPO = P.ID_GRUPO)), 0) quantidade) comp
+  CROSS JOIN LATERAL (
+    SELECT COALESCE(SUM(L.QUANTIDADE), 0) quantidade
+      FROM norax_pcp.lote_entrada L
+     WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP
+       AND L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO) prod
+  CROSS JOIN LATERAL (
+    SELECT (SELECT COUNT(1)
+              FROM norax_pec.pesagem_desossa PD
+              JOIN norax_pcp.ordem_producao OP ON OP.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO
+             WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP
+               AND LP.TIPO_PROCESSO = 'D') a_b,
+           (SELECT COUNT(1)
+              FROM norax_pec.carcaca_pesagem CP
+              JOIN norax_pec.lote_abate LA ON LA.ID_LOTE_ABATE = CP.ID_LOTE_ABATE
+              JOIN norax_pec.ordem_compra_gado OCG ON OCG.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO
+              JOIN norax_pec.registro_abate R
+                ON R.ID_LOTE_ABATE = LA.ID_LOTE_ABATE
+               AND R.ID_CARCACA_PESAGEM = CP.ID_CARCACA_PESAGEM
+              JOIN norax_ven.ordem_venda OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+              JOIN norax_pec.destino_abate DA ON DA.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE
+             WHERE OCG.DATA_ABATE = T.DATA_PROGRAMACAO
+               AND OCG.CODIGO_EMPRESA = T.CODIGO_EMPRESA
+               AND LP.TIPO_PROCESSO = 'M'
+               AND ((DA.MODELO_RASTREABILIDADE = 'N' AND R.RESULTADO_CLASSIFICACAO IN ('EX', 'NR'))
+                 OR (DA.MODELO_RASTREABILIDADE IN ('S','B') AND R.RESULTADO_CLASSIFICACAO = 'EX'))) c,
+           (SELECT COUNT(1)
+              FROM norax_pec.carcaca_pesagem CP
+              JOIN norax_pec.lote_abate LA ON LA.ID_LOTE_ABATE = CP.ID_LOTE_ABATE
+              JOIN norax_pec.ordem_compra_gado OCG ON OCG.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO
+              JOIN norax_pec.registro_abate R
+                ON R.ID_LOTE_ABATE = LA.ID_LOTE_ABATE
+               AND R.ID_CARCACA_PESAGEM = CP.ID_CARCACA_PESAGEM
+              CROSS JOIN norax_pec.destino_abate DA
+             WHERE OCG.DATA_ABATE = T.DATA_PROGRAMACAO
+               AND OCG.CODIGO_EMPRESA = T.CODIGO_EMPRESA
+               AND LP.TIPO_PROCESSO = 'M'
+               AND I.ID_ORDEM_VENDA IS NULL
+               AND DA.MERCADO_INTERNO = 1
+               AND DA.TIPO_DESTINO = 'D') d) ent
+ WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO)SQL"));
+        q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setString(etiqueta.codigoProduto);
+        ligarNumero(q.paramByName(QStringLiteral("ID_ITEM_TABELA_PCP")), etiqueta.idItemTabelaPcp);
+        q.open();
+        // No row or a null figure reads as 0, as the field of an empty result does.
+        const double restante =
+            q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("QUANTIDADE_PC_RESTANTE")).asFloat();
+        auto mensagem = [&](qint64 quantidade) {
+            return QStringLiteral("Rastreabilidade Ativada para esta OP!") + kCr + kCr +
+                   QStringLiteral("Quantidade de Peças informada (") + QString::number(quantidade) +
+                   QStringLiteral(") ultrapassou a quantidade restante possível(") +
+                   FloatToStr(restante) +
+                   QStringLiteral(") em Relação a Matéria Prima que Entrou na Produção!");
+        };
+        if (etiqueta.etiquetaRetornoMateriaPrima && restante < etiqueta.qtdEtiquetas)
+            reprovar(mensagem(etiqueta.qtdEtiquetas), 18);
+        else if (restante < etiqueta.qtdPC)
+            reprovar(mensagem(etiqueta.qtdPC), 18);
+    } catch (const db::Error &) {
+        validouEtq = false;
+    }
+}
+
+// ---- 4 to 15. Order and box --------------------------------------------------------------------
+
+void LabelJob::validarOrdemECaixa()
+{
+    auto busca = [&](const QString &tabela, const QString &coluna, const QVariant &chave) {
+        try {
+            return BuscaValor(tabela, coluna, coluna, chave, QString(), bd());
+        } catch (const db::Error &) {
+            return QVariant();
+        }
+    };
+    const QVariant ordem = busca(QStringLiteral("NORAX_PCP.TABELA_PCP"),
+                                 QStringLiteral("ID_TABELA_PCP"), etiqueta.idTabelaPcp);
+    const QVariant lote = busca(QStringLiteral("NORAX_PCP.PARAMETRO_LOTE"),
+                                QStringLiteral("Numero_Lote"), etiqueta.numeroLote);
+
+    if (vazio(ordem))
+        return reprovar(QStringLiteral("Ordem de Produção não informada!") + kCr +
+                            QStringLiteral("É necessário Informar!"),
+                        24);
+    if (vazio(lote))
+        return reprovar(QStringLiteral("Informe o Lote!"), 35);
+    if (etiqueta.codigoProduto.trimmed().isEmpty())
+        return reprovar(QStringLiteral("Informe o Produto!"), 35);
+    if (etiqueta.qtdPC == 0)
+        return reprovar(QStringLiteral("Informe a Quantidade de Peças!"), 35);
+    if (etiqueta.validaTara && etiqueta.tara < 0)
+        return reprovar(QStringLiteral("Tara inválida, não pode ser negativa!"), 30);
+    if (etiqueta.validaPeso && etiqueta.pesoLiquido == 0)
+        return reprovar(QStringLiteral("Peso inválido!") + kCr + QStringLiteral("Peso 0(zerado)!"),
+                        30);
+    if (etiqueta.validaQtdMinima && etiqueta.qtdPC < etiqueta.qtdPcMinima)
+        return reprovar(
+            QStringLiteral("Quantidade inferior à quantidade mínima exigida para cada caixa!") + kCr +
+                QStringLiteral("( Mínimo: ") + QString::number(etiqueta.qtdPcMinima) +
+                QStringLiteral(" )"),
+            20);
+    if (etiqueta.validaQtdMaxima && etiqueta.qtdPC > etiqueta.qtdPcMaxima)
+        return reprovar(QStringLiteral("Quantidade superior à quantidade máxima permitida para cada "
+                                       "caixa! ( Máximo: ") +
+                            QString::number(etiqueta.qtdPcMaxima) + QStringLiteral(" )"),
+                        20);
+
+    // 12. Item situation.
+    try {
+        db::Query item(bd());
+        item.setSql(QStringLiteral("SELECT i.situacao, i.quantidade_produzida "
+                                   "  FROM norax_pcp.item_tabela_pcp i, norax_ven.produto p "
+                                   " WHERE i.sequencial_produto = p.sequencial_produto "
+                                   "   AND i.id_item_tabela_pcp = :id_item_tabela_pcp "
+                                   "   AND p.codigo_produto = :codigo_produto"));
+        ligarNumero(item.paramByName(QStringLiteral("id_item_tabela_pcp")), etiqueta.idItemTabelaPcp);
+        item.paramByName(QStringLiteral("codigo_produto")).setString(etiqueta.codigoProduto);
+        item.open();
+        if (!item.isEmpty()) {
+            const QString situacao = item.fieldByName(QStringLiteral("SITUACAO")).asString();
+            if (situacao == u"P")
+                return reprovar(QStringLiteral("Item em Pausa!"), 35);
+            if (situacao == u"C")
+                return reprovar(QStringLiteral("Item já concluído!"), 35);
+            if (item.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat() > 0)
+                return reprovar(QStringLiteral("Operação não permitida! Já existe lançamento de "
+                                               "produção manual para este produto ") +
+                                    etiqueta.codigoProduto + QStringLiteral(" e OP ") +
+                                    texto(etiqueta.idTabelaPcp) + QStringLiteral(" !"),
+                                18);
+        }
+    } catch (const db::Error &e) {
+        return reprovar(textoErro(e), 12);
+    }
+
+    // 13. Generic order: the item is concluded by the box that passes its planned quantity.
+    if (etiqueta.OrdemProducaoGenerica) {
+        try {
+            db::Query generica(bd());
+            generica.setSql(QStringLiteral(
+                "SELECT COUNT(1) quantidade, SUM(l.peso) peso, i.situacao, "
+                "       i.quantidade_produzir + ((i.quantidade_produzir * COALESCE(i.tolerancia,0))/100) "
+                "         quantidade_produzir "
+                "  FROM norax_ven.produto p, norax_pcp.lote_entrada l, norax_pcp.item_tabela_pcp i "
+                " WHERE l.id_tabela_pcp = i.id_tabela_pcp "
+                "   AND p.sequencial_produto = l.sequencial_produto "
+                "   AND p.sequencial_produto = i.sequencial_produto "
+                "   AND l.id_tabela_pcp = :id_tabela_pcp "
+                "   AND p.codigo_produto = :codigo_produto "
+                "   AND l.id_item_tabela_pcp = :id_item_tabela_pcp "
+                "   AND i.id_item_tabela_pcp = :id_item_tabela_pcp "
+                " GROUP BY i.situacao, i.quantidade_produzir, i.tolerancia"));
+            ligarNumero(generica.paramByName(QStringLiteral("id_tabela_pcp")), etiqueta.idTabelaPcp);
+            generica.paramByName(QStringLiteral("codigo_produto")).setString(etiqueta.codigoProduto);
+            ligarNumero(generica.paramByName(QStringLiteral("id_item_tabela_pcp")),
+                        etiqueta.idItemTabelaPcp);
+            generica.open();
+            if (!generica.isEmpty() &&
+                generica.fieldByName(QStringLiteral("SITUACAO")).asString() == u"A") {
+                const bool retorno = etiqueta.etiquetaRetornoMateriaPrima;
+                double total;
+                if (etiqueta.unidadeMedidaProduto != u"U")
+                    total = generica.fieldByName(QStringLiteral("PESO")).asFloat() +
+                            (retorno ? etiqueta.pesoRetornoMateriaPrima : etiqueta.pesoLiquido);
+                else
+                    total = generica.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() +
+                            (retorno ? etiqueta.qtdEtiquetas : 1);
+                if (generica.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIR")).asFloat() < total) {
+                    db::Query conclui(bd());
+                    conclui.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.item_tabela_pcp "
+                                                  "    set situacao = 'C' "
+                                                  "  where id_item_tabela_pcp = :id_item_tabela_pcp "
+                                                  "    and sequencial_produto = :sequencial_produto"));
+                    ligarNumero(conclui.paramByName(QStringLiteral("id_item_tabela_pcp")),
+                                etiqueta.idItemTabelaPcp);
+                    conclui.paramByName(QStringLiteral("sequencial_produto"))
+                        .setFloat(etiqueta.sequencialProduto);
+                    conclui.execSql();
+                    if (retorno)
+                        return reprovar(QStringLiteral("Peso do retorno Matéria-Prima, ultrapassou o "
+                                                       "item programado na OP!"),
+                                        35);
+                }
+            }
+        } catch (const db::Error &) {
+            // ignored: the label passes this check
+        }
+    }
+
+    // 14. Language of the product. The language id is bound, not spliced into the text.
+    if (etiqueta.validaIdiomaProduto) {
+        QVariant descricao;
+        try {
+            db::Query idioma(bd());
+            idioma.setSql(QStringLiteral("SELECT DESCRICAO FROM NORAX_VEN.PRODUTO_PCP "
+                                         " WHERE SEQUENCIAL_PRODUTO = :sequencial_produto "
+                                         "   AND (ID_IDIOMA = :id_idioma)"));
+            idioma.paramByName(QStringLiteral("sequencial_produto")).setFloat(etiqueta.sequencialProduto);
+            ligarNumero(idioma.paramByName(QStringLiteral("id_idioma")), etiqueta.idIdioma);
+            idioma.open();
+            if (!idioma.isEmpty())
+                descricao = idioma.field(0).asVariant();
+        } catch (const db::Error &) {
+            descricao = QVariant();
+        }
+        if (vazio(descricao))
+            return reprovar(QStringLiteral("Idioma não cadastrado para o produto selecionado!"), 20);
+    }
+
+    // 15. Weight range.
+    if (etiqueta.validaPesoMinimoMaximo &&
+        (etiqueta.pesoLiquido > etiqueta.pesoMaximo || etiqueta.pesoLiquido < etiqueta.pesoMinimo))
+        return reprovar(QStringLiteral("Peso inválido!") + kCr + QStringLiteral("Deve estar entre ") +
+                            FormatFloat(QStringLiteral("0.000 Kg"), etiqueta.pesoMinimo) +
+                            QStringLiteral(" e ") +
+                            FormatFloat(QStringLiteral("0.000 Kg"), etiqueta.pesoMaximo),
+                        23);
+}
+
+// ---- 16, 17. Production and expiry dates -------------------------------------------------------
+
+void LabelJob::validarDatas(const QDateTime &agora)
+{
+    if (etiqueta.validarDataValidade && validouEtq) {
+        try {
+            db::Query dias(bd());
+            dias.setSql(QStringLiteral(
+                "SELECT COALESCE(dias_futuros_estoque,0) dias_futuros_estoque "
+                "  FROM norax_ven.produto pr, norax_mat.almoxarifado a, "
+                "       norax_mat.parametro_materiais p "
+                " WHERE p.codigo_empresa = a.codigo_empresa "
+                "   AND a.codigo_almoxarifado = pr.codigo_almoxarifado "
+                "   AND pr.codigo_produto = :codigo_produto"));
+            dias.paramByName(QStringLiteral("codigo_produto")).setString(etiqueta.codigoProduto);
+            dias.open();
+            if (!dias.isEmpty()) {
+                const QDate limite = agora.date().addDays(
+                    dias.fieldByName(QStringLiteral("DIAS_FUTUROS_ESTOQUE")).asInteger());
+                if (etiqueta.dataProducao.date() > limite)
+                    reprovar(QStringLiteral("Data de Produção(") +
+                                 DataParaTexto(etiqueta.dataProducao.date()) +
+                                 QStringLiteral(") inválida!!") + kCr +
+                                 QStringLiteral("A maior data possível setada nos parâmetros de "
+                                                "Materiais (parâmetro ") +
+                                 kAspas + QStringLiteral("Dias Futuro Estoque") + kAspas +
+                                 QStringLiteral(") é ") + DataParaTexto(limite) + QStringLiteral(".") +
+                                 kCr +
+                                 QStringLiteral("Altere o parâmetro ou modifique a data de produção "
+                                                "na Ordem de Produção."),
+                             20);
+            }
+        } catch (const db::Error &) {
+            // ignored
+        }
+    }
+    if (validouEtq && etiqueta.dataValidade < agora)
+        reprovar(QStringLiteral("Data de Validade(") + DataParaTexto(etiqueta.dataValidade.date()) +
+                     QStringLiteral(") inválida!!"),
+                 20);
+}
+
+// ---- 18, 19. Yield -----------------------------------------------------------------------------
+
+bool LabelJob::ordemIniciada()
+{
+    try {
+        db::Query q(bd());
+        q.setSql(QStringLiteral(
+            "SELECT substr(norax_pcp.pkg_historico_horas_tabela_pcp_situacao_tabela_pcp("
+            ":id_tabela_pcp),1,30) situacao"));
+        ligarNumero(q.paramByName(QStringLiteral("id_tabela_pcp")), etiqueta.idTabelaPcp);
+        q.open();
+        return q.fieldByName(QStringLiteral("SITUACAO")).asString() == u"Iniciada";
+    } catch (const db::Error &) {
+        return true; // ignored
+    }
+}
+
+void LabelJob::validarRendimento()
+{
+    if (!etiqueta.utilizaRendimento || etiqueta.origemProcessoLinha != u"D")
+        return;
+    if (validouEtq && etiqueta.operacaoProcessoTela != u"RE" && !ordemIniciada())
+        reprovar(QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
+
+    if (validouEtq && etiqueta.producao == 1) {
+        try {
+            db::Query parametro(bd());
+            parametro.setSql(QStringLiteral(
+                "SELECT 1 "
+                "  FROM norax_ven.produto p, norax_pcp.grupo g, norax_pcp.familia f, "
+                "       norax_pcp.familia_materia_prima mp, norax_mat.material m, "
+                "       norax_ven.produto pmp "
+                " WHERE p.sequencial_produto = :sequencial_produto "
+                "   AND g.id_grupo = p.id_grupo "
+                "   AND f.id_familia = g.id_familia "
+                "   AND mp.id_familia = f.id_familia "
+                "   AND m.codigo_material = mp.codigo_material "
+                "   AND m.codigo_material = pmp.codigo_material"));
+            parametro.paramByName(QStringLiteral("sequencial_produto"))
+                .setFloat(etiqueta.sequencialProduto);
+            parametro.open();
+            if (parametro.isEmpty())
+                reprovar(QStringLiteral("Rendimento ativado!!!") + kCr + QStringLiteral("Produto ") +
+                             etiqueta.codigoProduto.trimmed() + QStringLiteral(" não possui ") +
+                             kAspas + QStringLiteral("parâmetro de rendimento") + kAspas +
+                             QStringLiteral(" cadastrado.") + kCr +
+                             QStringLiteral("Processo abortado!"),
+                         25);
+        } catch (const db::Error &) {
+            // ignored
+        }
+    }
+}
+
+// ---- 20. Traceability origin -------------------------------------------------------------------
+
+void LabelJob::validarRastreioOrigem()
+{
+    const TRastreioOrigem r = CarregarRastreioOrigem(numeroObrigatorio(etiqueta.idRastreioOrigem));
+    const bool excede = etiqueta.etiquetaRetornoMateriaPrima
+                            ? r.saldoProduzir < etiqueta.pesoRetornoMateriaPrima
+                            : etiqueta.pesoLiquido > r.saldoProduzir;
+    if (excede && r.unidadeMedida.toUpper() == u"KG")
+        reprovar(QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") +
+                     FormatFloat(QStringLiteral("#####0.00"), r.pesoRecepcionado) +
+                     QStringLiteral(" Kg, Quantidade Produzida ") +
+                     FormatFloat(QStringLiteral("#####0.00"), r.pesoProduzido) +
+                     QStringLiteral(" Kg. Ordem de Recebimento ") + FloatToStr(r.idOrdemRecebimento) +
+                     QStringLiteral(" de ") + DataParaTexto(r.dataRecebimento.date()) +
+                     QStringLiteral(" ID. Rastreio: ") + texto(etiqueta.idRastreioOrigem),
+                 18);
+}
+
+TRastreioOrigem LabelJob::CarregarRastreioOrigem(double idRastreioOrigem)
+{
+    db::Query q(bd());
+    q.setSql(QStringLiteral(
+        "SELECT i.id_recepcao_item_rastreado, r.id_recepcao_produto id_ordemRecebimento, "
+        "       r.data_recepcao, pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao, "
+        "       SUM(CASE WHEN l.id_item_recepcao_produto IS NOT NULL THEN l.peso ELSE 0 END) "
+        "         \"Recepcionado\", "
+        "       SUM(CASE WHEN l.id_item_recepcao_produto IS NULL AND l.id_tabela_pcp IS NOT NULL "
+        "                 AND l.id_item_lote_devolucao IS NULL THEN l.peso ELSE 0 END) \"Produzido\", "
+        "       SUM(CASE WHEN l.id_item_recepcao_produto IS NOT NULL THEN l.peso ELSE 0 END) "
+        "     - SUM(CASE WHEN l.id_item_recepcao_produto IS NULL AND l.id_tabela_pcp IS NOT NULL "
+        "                 AND l.id_item_lote_devolucao IS NULL THEN l.peso ELSE 0 END) \"Saldo\" "
+        "  FROM norax_pcp.recepcao_item_rastreado i, norax_ven.recepcao_produto r, "
+        "       norax_ven.produto pr, norax_pcp.lote_entrada l "
+        " WHERE r.id_recepcao_produto = i.id_recepcao_produto "
+        "   AND pr.sequencial_produto = i.sequencial_produto "
+        "   AND l.id_rastreio_origem = i.id_recepcao_item_rastreado "
+        "   AND COALESCE(i.ignorar_recepcao,0) = 0 "
+        "   AND i.id_recepcao_item_rastreado = :id_recepcao_item_rastreado "
+        " GROUP BY i.id_recepcao_item_rastreado, r.id_recepcao_produto, r.data_recepcao, "
+        "          pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao"));
+    q.paramByName(QStringLiteral("id_recepcao_item_rastreado")).setFloat(idRastreioOrigem);
+    q.open();
+    TRastreioOrigem r;
+    if (q.isEmpty())
+        return r;
+    r.idOrdemRecebimento = q.fieldByName(QStringLiteral("id_ordemRecebimento")).asFloat();
+    r.idRastreioOrigem = q.fieldByName(QStringLiteral("id_recepcao_item_rastreado")).asFloat();
+    r.dataRecebimento = q.fieldByName(QStringLiteral("data_recepcao")).asDateTime();
+    r.pesoRecepcionado = q.fieldByName(QStringLiteral("Recepcionado")).asFloat();
+    r.pesoProduzido = q.fieldByName(QStringLiteral("Produzido")).asFloat();
+    r.saldoProduzir = q.fieldByName(QStringLiteral("Saldo")).asFloat();
+    r.unidadeMedida = q.fieldByName(QStringLiteral("codigo_unidade_medida")).asString();
+    return r;
+}
+
+// ---- 21, 22. Raw-material return ---------------------------------------------------------------
+
+void LabelJob::validarRetornoMateriaPrima()
+{
+    if (!etiqueta.etiquetaRetornoMateriaPrima)
+        return;
+    if (validouEtq && !ordemIniciada())
+        reprovar(QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
+
+    // The balance check runs even after a failed check.
+    try {
+        db::Query saldo(bd());
+        saldo.setSql(QStringLiteral(
+            "SELECT OP.ID_ORDEM_PRODUCAO, "
+            "       (SELECT COALESCE(SUM(PD.PESO), 0) "
+            "          FROM norax_pec.pesagem_desossa PD "
+            "          JOIN norax_ven.produto PP ON PP.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO "
+            "         WHERE PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO "
+            "           AND PP.TIPO_PECA IN (SELECT PPR.TIPO_PECA_RETORNO "
+            "                                  FROM norax_pcp.parametros_produto_retorno PPR "
+            "                                  JOIN norax_pcp.parametros PR "
+            "                                    ON PR.ID_PARAMETROS = PPR.ID_PARAMETROS "
+            "                                 WHERE PPR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO "
+            "                                   AND PR.CODIGO_EMPRESA = T.CODIGO_EMPRESA)) "
+            "     - COALESCE((SELECT SUM(EDR.PESO_RETORNO) "
+            "                   FROM norax_pec.entrada_desossa_retorno EDR "
+            "                  WHERE EDR.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO), 0) SALDO_RETORNO "
+            "  FROM norax_pcp.ordem_producao OP "
+            "  JOIN norax_pcp.tabela_pcp T ON T.ID_TABELA_PCP = OP.ID_TABELA_PCP "
+            " WHERE OP.ID_TABELA_PCP = :ID_TABELA_PCP "
+            " ORDER BY SALDO_RETORNO DESC"));
+        ligarNumero(saldo.paramByName(QStringLiteral("ID_TABELA_PCP")), etiqueta.idTabelaPcp);
+        saldo.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setFloat(etiqueta.sequencialProduto);
+        saldo.open();
+        if (!saldo.isEmpty()) {
+            const double s = saldo.fieldByName(QStringLiteral("SALDO_RETORNO")).asFloat();
+            if (s - etiqueta.pesoRetornoMateriaPrima < 0)
+                reprovar(QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. "
+                                        "Para esta operação é necessário que exista ao menos ") +
+                             FormatFloat(QStringLiteral("#,##0.000"),
+                                         etiqueta.pesoRetornoMateriaPrima - s) +
+                             QStringLiteral("Kg lançados na Entrada da Produção !"),
+                         25);
+        }
+    } catch (const db::Error &) {
+        // ignored
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace labels {
+
+// Print jobs through CUPS: the counterpart of the system's print spooler. The "current printer"
+// is the process's own choice once a raw print has selected one, else the CUPS default
+// destination. CUPS is reached the usual way (CUPS_SERVER, client.conf).
+class Spooler {
+public:
+    enum class Etapa { Nenhuma, Abrir, AdicionarTrabalho, Transferir, Escalonar };
+    struct Resultado {
+        Etapa falhou = Etapa::Nenhuma;
+        int codigo = 0; // the CUPS (IPP) status code of the failing step
+        bool ok() const { return falhou == Etapa::Nenhuma; }
+    };
+
+    static constexpr const char *formatoRaw = "application/vnd.cups-raw";
+    static constexpr const char *formatoTexto = "text/plain";
+
+    // Printer names in the order CUPS lists them.
+    static QStringList impressoras();
+
+    // The current printer; empty when there is none.
+    static QString impressoraAtual();
+    // Makes `nome` the current printer for the rest of the process.
+    static void selecionarImpressora(const QString &nome);
+
+    // One job of one document: find the printer (blank = the current one), create the job,
+    // transfer the bytes, close the document so that the job is scheduled.
+    static Resultado imprimir(const QString &impressora, const QByteArray &dados,
+                              const char *formato, const QString &titulo);
+};
+
+} // namespace labels

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "labels/TLoteAbate.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace db {
+class Dataset;
+}
+
+// A box-label request. The caller fills it; the label job keeps a copy of its own and never
+// changes the caller's record.
+//
+// Variant fields hold a value that may be unassigned (an invalid QVariant), null (a null
+// QVariant of some type), a number, a date or a text; they reach the database as they are.
+// Date-time fields are QDateTime (an invalid one reaches the database as null).
+//
+// Object references point to objects the caller owns; any of them may be absent and is touched
+// only on the user-interface thread. Widgets (gauge, status bar, panel, timer) are held as
+// QObject so that the label logic does not depend on the widget library; the screen side casts
+// them back. Datasets are the caller's db::Dataset objects and must outlive the job.
+struct TEtiqueta {
+    QPointer<QObject> BarraProgressao;
+    QPointer<QObject> BarraStatus;
+    db::Dataset *Q_Rastreabilidade = nullptr;
+    db::Dataset *Q_Resumo = nullptr;
+    db::Dataset *Q_BuscaPallet = nullptr;
+    db::Dataset *Q_SaldoProducao = nullptr;
+    qint32 iteracaoEtiquetas = 0;
+    bool geraLoteEntrada = false;
+    bool geraProducaoAutomatica = false;
+    bool validaTesteira = false;
+    bool seta2ViaImpressa = false;
+    QVariant idMotivoSegundaVia;
+    bool validaPcPrdRastreabilidade = false;
+    bool atualizaPrateleira = false;
+    bool usaSpoolImpressora = false;
+    bool imprimeTesteira = false;
+    bool utilizaRendimento = false;
+    bool OrdemProducaoGenerica = false;
+    bool retornoValidacaoTesteira = false;
+    qint32 qtdEtiquetas = 0;
+    bool validaQtdMinima = false;
+    qint32 qtdPcMinima = 0;
+    bool validaQtdMaxima = false;
+    qint32 qtdPcMaxima = 0;
+    bool validaPesoMinimoMaximo = false;
+    double pesoMinimo = 0;
+    double pesoMaximo = 0;
+    bool ImprimePallet = false;
+    double PreEtiquetaID = 0;
+    double PreEtiquetaQtdePecas = 0;
+    QString PreEtiquetasLeitura;
+    QVariant idLoteEntradaGerado;
+    QString origemProcessoLinha;
+    QString operacaoProcessoTela;
+    double sequencialProduto = 0;
+    QString codigoProduto;
+    QString unidadeMedidaProduto;
+    QString tipoPrateleira;
+    QString portaImpressora;
+    qint32 qtdPC = 0;
+    bool validaTara = false;
+    double tara = 0;
+    double taraEmbalagem = 0;
+    double taraCaixa = 0;
+    bool validaPeso = false;
+    double pesoLiquido = 0;
+    double pesoBruto = 0;
+    QDateTime dataProducao;
+    QDateTime dataImpressa;
+    bool validarDataValidade = false;
+    QDateTime dataValidade;
+    QVariant dataAbate;
+    QVariant dataCongelamento;
+    QVariant sexo;
+    qint32 producao = 0;
+    qint32 reimpressao = 0;
+    qint32 reprocessamento = 0;
+    qint32 reclassificacao = 0;
+    double tipoMovimento = 0;
+    QString especieMovimento;
+    QString numeroCaixa;
+    QString codigoSif;
+    double numeroLote = 0;
+    double idParametroLote = 0;
+    QVariant idLocalProducao;
+    QVariant tipoEmbalagem;
+    QVariant idOrdemVenda;
+    QVariant sequencialPedido;
+    QVariant idTabelaPcp;
+    QVariant idItemTabelaPcp;
+    QVariant idLoteAnteriorRep;
+    QString cracha;
+    QVariant idCarcacaPesagem;
+    QVariant idLoteEntrada;
+    qint32 banda = 0;
+    double idLinhaProducao = 0;
+    QVariant codigoEmpresa;
+    bool validaIdiomaProduto = false;
+    QVariant idIdioma;
+    double idLayoutImpressao = 0;
+    double idLayoutImpressaoSecundaria = 0;
+    bool imprimeCodigoFabricaCodBar = false;
+    QString codigoFabricaCodBar;
+    QString sqlFixaImpressao;
+    QVariant codigoCliente;
+    QVariant codigoProdutoSimilar;
+    QVariant sequencialProdutoSimilar;
+    QVariant idPallet;
+    QVariant idGancheira;
+    qint16 atualizaLoteAbate = 0;
+    QString nomeTerminal;
+    // Handed over with the request (see TListaLoteAbate); the caller must not touch it afterwards.
+    std::shared_ptr<TListaLoteAbate> listaLoteAbate;
+    double pesoPadraoReal = 0;
+    bool utilizaProcessoProducao = false;
+    double idProcesso = 0;
+    QString agruparProcesso;
+    QPointer<QObject> pnlConfirmaPesagem;
+    QPointer<QObject> TimerConfirmaPesagem;
+    double qtdeVara = 0;
+    double idRecipienteIndustrial = 0;
+    double taraTotalVara = 0;
+    double pesoRecipiente = 0;
+    db::Dataset *Q_EtiquetaInterna = nullptr;
+    QString rastreabilidade;
+    db::Dataset *Q_ParametrosAdicionais = nullptr;
+    bool etiquetaInterna = false;
+    bool atualizarQuantidadeEtiquetasInternasImpressas = false;
+    QString dataBaseName;
+    bool setaImpressaoClassificacaoFinalRastreabilidade = false;
+    QString codigoBarrasEtiquetaInterna;
+    QVariant idRecepcaoOrigem;
+    QVariant idRastreioOrigem;
+    bool etiquetaRetornoMateriaPrima = false;
+    double pesoRetornoMateriaPrima = 0;
+    double qtdeEtiquetaRetorno = 0;
+};

@@ -1,0 +1,177 @@
+#include "labels/TParametrosEtiquetaList.h"
+
+#include "labels/LabelJobRoutines.h"
+#include "data/Formatos.h"
+#include "labels/LabelBinds.h"
+#include "labels/U_EtiquetaZPL.h"
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+
+#include <stdexcept>
+
+namespace {
+
+db::FieldType tipoCampo(int tipoDados)
+{
+    switch (tipoDados) {
+    case ptString:
+        return db::FieldType::String;
+    case ptInteger:
+        return db::FieldType::Integer;
+    case ptFloat:
+        return db::FieldType::Float;
+    case ptDateTime:
+        return db::FieldType::DateTime;
+    default:
+        throw db::Error(QStringLiteral("Tipo de dados %1 não suportado").arg(tipoDados));
+    }
+}
+
+[[noreturn]] void falhar(const QString &mensagem) { throw db::Error(mensagem); }
+
+// A parameter's value as the module writes it in a message.
+QString textoValor(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return labels::FloatToStr(valor.toDouble());
+    case QMetaType::QDateTime:
+        return DataHoraParaTexto(valor.toDateTime());
+    case QMetaType::QDate:
+        return DataParaTexto(valor.toDate());
+    default:
+        return valor.toString();
+    }
+}
+
+} // namespace
+
+int TParametrosEtiquetaList::Add(std::unique_ptr<TParametrosEtiqueta> entrada)
+{
+    itens_.push_back(std::move(entrada));
+    return int(itens_.size()) - 1;
+}
+
+int TParametrosEtiquetaList::Add(const QString &nome, int tipoDados, const QVariant &valor)
+{
+    auto entrada = std::make_unique<TParametrosEtiqueta>();
+    entrada->nome = nome;
+    entrada->tipoDados = tipoDados;
+    entrada->valor = valor;
+    return Add(std::move(entrada));
+}
+
+PParametrosEtiqueta TParametrosEtiquetaList::Get(int posicao) const
+{
+    if (posicao < 0 || posicao >= Count())
+        throw std::out_of_range("TParametrosEtiquetaList: posição fora da lista");
+    return itens_[size_t(posicao)].get();
+}
+
+PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString &nome) const
+{
+    const QString procurado = nome.toUpper();
+    for (const auto &entrada : itens_)
+        if (entrada->nome.toUpper() == procurado)
+            return entrada.get();
+    return nullptr;
+}
+
+bool TParametrosEtiquetaList::ImprimirZPL(db::Connection &bd, const QString &porta,
+                                          const QString &sqlFixa, double idLayout,
+                                          const QString &resolucao)
+{
+    const QString id = labels::FloatToStr(idLayout);
+
+    QString codigo = resolucao;
+    if (codigo.isEmpty()) {
+        db::Query balanca(bd);
+        balanca.setSql(QStringLiteral("SELECT b.RESOLUCAO_IMPRESSORA_ZEBRA "
+                                      "  FROM NORAX_pcp.parametro_balanca b "
+                                      " WHERE b.codigo_empresa = :codigo_empresa "
+                                      "   AND b.estacao = :estacao"));
+        balanca.paramByName(QStringLiteral("codigo_empresa"))
+            .setInteger(EmpresaAtual(bd).toLongLong());
+        balanca.paramByName(QStringLiteral("estacao")).setString(NomeEstacao());
+        balanca.open();
+        codigo = balanca.isEmpty()
+                     ? QStringLiteral("1")
+                     : balanca.fieldByName(QStringLiteral("RESOLUCAO_IMPRESSORA_ZEBRA")).asString();
+    }
+
+    db::Query layout(bd);
+    layout.setSql(QStringLiteral("SELECT L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, "
+                                 "       L.LAYOUT_ETIQUETA_600dpi "
+                                 "  FROM NORAX_VEN.LAYOUT_EXP L "
+                                 " WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT_EXP "
+                                 "   AND L.NOVO_LAYOUT = 1"));
+    layout.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setFloat(idLayout);
+    layout.open();
+    if (layout.isEmpty())
+        falhar(QStringLiteral("Layout Etiqueta (") + id +
+               QStringLiteral(") não localizado. Por favor verifique."));
+    const QString sqlLayout = layout.fieldByName(QStringLiteral("SQL")).asString();
+    const QString zpl203 = layout.fieldByName(QStringLiteral("LAYOUT_ETIQUETA")).asString();
+    const QString zpl300 = layout.fieldByName(QStringLiteral("LAYOUT_ETIQUETA_300dpi")).asString();
+    const QString zpl600 = layout.fieldByName(QStringLiteral("LAYOUT_ETIQUETA_600dpi")).asString();
+    auto vazio = [](const QString &s) { return s.trimmed().isEmpty(); };
+    const QString sufixo = QStringLiteral(") está vazio. Por favor verifique.");
+    if (vazio(sqlLayout))
+        falhar(QStringLiteral("O campo Comando SQL do Layout Etiqueta (") + id + sufixo);
+    if (codigo == u"1" && vazio(zpl203))
+        falhar(QStringLiteral("O campo Código ZPL 203 dpi do Layout Etiqueta (") + id + sufixo);
+    if (codigo == u"2" && vazio(zpl300))
+        falhar(QStringLiteral("O campo Código ZPL 300 dpi do Layout Etiqueta (") + id + sufixo);
+    if (codigo == u"3" && vazio(zpl600))
+        falhar(QStringLiteral("O campo Código ZPL 600 dpi do Layout Etiqueta (") + id + sufixo);
+
+    const QString modelo = codigo == u"1"   ? zpl203
+                           : codigo == u"2" ? zpl300
+                           : codigo == u"3" ? zpl600
+                                            : QString();
+
+    db::Query dados(bd);
+    dados.setSql(sqlFixa.isEmpty() ? sqlLayout : sqlFixa);
+    const QStringList nomes = dados.paramNames();
+    for (const QString &nome : nomes)
+        if (!GetParam(nome))
+            falhar(QStringLiteral("Parâmetro (") + nome +
+                   QStringLiteral(") informado no SQL do Layout de Etiqueta (") + id +
+                   QStringLiteral(") não previsto na Rotina de Impressão"));
+    for (const QString &nome : nomes) {
+        const PParametrosEtiqueta entrada = GetParam(nome);
+        try {
+            db::Param &p = dados.paramByName(nome);
+            p.setDataType(tipoCampo(entrada->tipoDados));
+            p.setValue(entrada->valor);
+        } catch (const std::exception &) {
+            falhar(QStringLiteral("Atenção Problemas no parâmetro ") + nome +
+                   QStringLiteral(" com valor ") + textoValor(entrada->valor) +
+                   QStringLiteral(" e tipo de dados ") + QString::number(entrada->tipoDados));
+        }
+    }
+
+    dados.open();
+    for (dados.first(); !dados.eof(); dados.next()) {
+        QString texto = modelo;
+        bool unicode = false;
+        for (int i = 0; i < dados.fieldCount(); ++i) {
+            const db::Field &coluna = dados.field(i);
+            const QString simples = QStringLiteral("<<") + coluna.fieldName() + QStringLiteral(">>");
+            if (texto.contains(simples, Qt::CaseSensitive))
+                texto.replace(simples, coluna.asString(), Qt::CaseInsensitive);
+            const QString largo =
+                QStringLiteral("<<UNICODE ") + coluna.fieldName() + QStringLiteral(">>");
+            if (texto.contains(largo, Qt::CaseSensitive)) {
+                texto.replace(largo, HexParaTexto(coluna.asString().toLatin1()), Qt::CaseInsensitive);
+                unicode = true;
+            }
+        }
+        EnviarImpressora(texto, porta, unicode);
+        MarcaUsoLayout(bd, idLayout);
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "labels/TParametrosEtiqueta.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+// The values a label offers to a template layout's data query, in insertion order; names need
+// not be unique (the first entry of a name wins). Renders a template layout with them.
+class TParametrosEtiquetaList {
+public:
+    TParametrosEtiquetaList() = default;
+    TParametrosEtiquetaList(const TParametrosEtiquetaList &) = delete;
+    TParametrosEtiquetaList &operator=(const TParametrosEtiquetaList &) = delete;
+    ~TParametrosEtiquetaList() = default; // releases every entry
+
+    // Appends an entry; the list owns it from now on. Returns its position.
+    int Add(std::unique_ptr<TParametrosEtiqueta> entrada);
+    int Add(const QString &nome, int tipoDados, const QVariant &valor);
+
+    int Count() const { return int(itens_.size()); }
+    PParametrosEtiqueta Get(int posicao) const;
+    PParametrosEtiqueta Items(int posicao) const { return Get(posicao); }
+
+    // The first entry whose name equals `nome` when both are upper-cased; null when none.
+    PParametrosEtiqueta GetParam(const QString &nome) const;
+    PParametrosEtiqueta Params(const QString &nome) const { return GetParam(nome); }
+
+    // Renders the template layout `idLayout` for every row of its data query (or of
+    // `sqlFixa` when not empty) and sends each label to `porta`. `resolucao` is the printer
+    // resolution code ("1" 203 dpi, "2" 300 dpi, "3" 600 dpi); empty reads the workstation's.
+    // Runs on `bd` (the module's main connection). Every failure is thrown with its message.
+    bool ImprimirZPL(db::Connection &bd, const QString &porta, const QString &sqlFixa,
+                     double idLayout, const QString &resolucao);
+
+private:
+    std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;
+};

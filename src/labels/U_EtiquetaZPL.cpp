@@ -1,0 +1,51 @@
+#include "labels/U_EtiquetaZPL.h"
+
+#include "labels/PrinterPort.h"
+#include "labels/Spooler.h"
+
+#include <stdexcept>
+
+using labels::PrinterPort;
+using labels::Spooler;
+
+void EnviarImpressora(const QString &texto, const QString &porta, bool unicode)
+{
+    Q_UNUSED(unicode);
+    if (texto.trimmed().isEmpty())
+        return;
+    const auto erro = [&] {
+        return std::runtime_error(
+            ("Problemas ao abrir conexão com a porta " + porta + " da impressora !").toStdString());
+    };
+    if (porta.toUpper() == u"GENERIC") {
+        ImprimirSpoolRaw(QStringLiteral("Generic"), texto);
+        return;
+    }
+    const QByteArray dados = texto.toUtf8() + "\r\n";
+    if (porta == u"TSPRN") {
+        if (!Spooler::imprimir({}, dados, Spooler::formatoTexto, QStringLiteral("Etiqueta")).ok())
+            throw erro();
+        return;
+    }
+    try {
+        PrinterPort saida;
+        saida.abrir(porta);
+        saida.escrever(dados);
+        saida.fechar();
+    } catch (const std::exception &) {
+        throw erro();
+    }
+}
+
+void ImprimirSpoolRaw(const QString &parteNome, const QString &texto)
+{
+    const QString procurada = parteNome.toUpper();
+    for (const QString &nome : Spooler::impressoras()) {
+        if (nome.toUpper().contains(procurada)) {
+            Spooler::selecionarImpressora(nome);
+            break;
+        }
+    }
+    Spooler::imprimir({}, texto.toUtf8(), Spooler::formatoRaw,
+                      QStringLiteral("Spooler Document Name"));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Output routines for finished printer texts (template labels and direct-mode field labels).
+
+// Sends `texto` in UTF-8 followed by CR LF: "GENERIC" (any letter case) as a raw job to the
+// first printer whose name contains "Generic"; "TSPRN" (exact letters) as a text job to the
+// current printer; any other name to the port, device or file it names (PrinterPort). A blank
+// text sends nothing. Every failure throws std::runtime_error with
+// "Problemas ao abrir conexão com a porta <porta> da impressora !". `unicode` has no effect.
+void EnviarImpressora(const QString &texto, const QString &porta, bool unicode);
+
+// Sends the UTF-8 bytes of `texto` (no line end added) as a raw document named "Spooler Document
+// Name". The first printer whose upper-cased name contains `parteNome` upper-cased becomes the
+// process's current printer first; with none, the current printer stays. Reports no failure.
+void ImprimirSpoolRaw(const QString &parteNome, const QString &texto);

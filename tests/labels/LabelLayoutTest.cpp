@@ -1,0 +1,298 @@
+// Field layouts rendered and printed: fixture folders (layout rows in, printer text out), and the
+// failures of rendering and printing with their messages and cancellation reasons.
+#include "LabelJobFixture.h"
+#include "PrinterCapture.h"
+
+#include "db/Abort.h"
+#include "labels/Spooler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray lerArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString CR = QStringLiteral("\r");
+
+// Print files go to a temporary folder of the test's own.
+class LayoutFixture : public LabelJobFixture {
+protected:
+    void SetUp() override
+    {
+        LabelJobFixture::SetUp();
+        ASSERT_TRUE(m_tmp.isValid());
+        m_antigo = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+        m_porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", m_antigo);
+        LabelJobFixture::TearDown();
+    }
+    TEtiqueta etiquetaLayout()
+    {
+        TEtiqueta e = pedido();
+        e.numeroCaixa = QStringLiteral("CX1");
+        e.idLayoutImpressao = 900;
+        e.dataValidade = QDateTime(QDate(2027, 2, 1), QTime(0, 0));
+        e.portaImpressora = m_porta;
+        return e;
+    }
+    QStringList arquivosImpressao() const
+    {
+        return QDir(LabelJob::pastaImpressao()).entryList(QDir::Files);
+    }
+    int usos() { return contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 900"); }
+
+    QTemporaryDir m_tmp;
+    QByteArray m_antigo;
+    QString m_porta;
+};
+
+QStringList pastasDeLayout()
+{
+    return QDir(QStringLiteral(LABEL_LAYOUT_FIXTURES)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class FieldLayout : public LayoutFixture, public ::testing::WithParamInterface<QString> {};
+
+TEST_P(FieldLayout, PrintsTheExpectedText)
+{
+    const QDir pasta(QStringLiteral(LABEL_LAYOUT_FIXTURES) + u'/' + GetParam());
+    sql(QString::fromUtf8(lerArquivo(pasta.filePath(QStringLiteral("layout.sql")))));
+
+    // Through a file port: the lines joined, one CR LF.
+    TEtiqueta e = etiquetaLayout();
+    {
+        LabelJob &j = job(e);
+        EXPECT_TRUE(j.ImprimirEtiquetaLayout(false));
+        EXPECT_TRUE(j.etiquetaImpressa);
+        EXPECT_FALSE(j.Impressaodll);
+    }
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.value(0).text.toStdString();
+    const QByteArray esperado = lerArquivo(pasta.filePath(QStringLiteral("expected.port")));
+    if (esperado.isEmpty())
+        EXPECT_FALSE(QFile::exists(m_porta)) << "nothing is sent for an empty text";
+    else
+        EXPECT_EQ(lerArquivo(m_porta), esperado);
+    EXPECT_EQ(usos(), 1);
+    EXPECT_TRUE(arquivosImpressao().isEmpty()) << "the print file is deleted after printing";
+
+    // Through the spooler: the print file as it is.
+    if (!pasta.exists(QStringLiteral("expected.spool")))
+        return;
+    labeltest::CaptureQueue fila(QStringLiteral("Layout"));
+    labels::Spooler::selecionarImpressora(fila.name());
+    e.usaSpoolImpressora = true;
+    e.portaImpressora = QStringLiteral("ignorada");
+    EXPECT_TRUE(job(e).ImprimirEtiquetaLayout(false));
+    EXPECT_EQ(fila.captured(), lerArquivo(pasta.filePath(QStringLiteral("expected.spool"))));
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FieldLayout, ::testing::ValuesIn(pastasDeLayout()),
+                         [](const ::testing::TestParamInfo<QString> &caso) {
+                             return caso.param.toStdString();
+                         });
+
+using Layouts = LayoutFixture;
+
+TEST_F(Layouts, NoSecondaryLayoutIsPrintedWithoutTheDatabase)
+{
+    TEtiqueta e = etiquetaLayout();
+    e.idLayoutImpressaoSecundaria = 0.9;
+    LabelJob semConexao(e, false); // no connection: any statement would fail
+    EXPECT_TRUE(semConexao.ImprimirEtiquetaLayout(true));
+}
+
+TEST_F(Layouts, UnknownLayoutShowsItsMessageAndAbortsTheLabel)
+{
+    TEtiqueta e = etiquetaLayout();
+    e.idLayoutImpressao = 901.5;
+    LabelJob &j = job(e);
+    EXPECT_THROW(j.ImprimirEtiquetaLayout(false), db::Abort);
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, QStringLiteral("Verifique a existência do Layout Informado(901,5)!"));
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
+}
+
+TEST_F(Layouts, InactiveLayoutShowsBothMessagesAndCancelsTheBox)
+{
+    sql("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo) "
+        "VALUES (900, 'Inativo', 'SELECT 1 x', 0)");
+    sql("INSERT INTO norax_pcp.lote_entrada (id_lote_entrada, numero_caixa) VALUES (31, 'CX1')");
+    TEtiqueta e = etiquetaLayout();
+    e.geraLoteEntrada = true;
+    LabelJob &j = job(e);
+    j.etiqueta.idLoteEntradaGerado = 31;
+    EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
+    EXPECT_FALSE(j.etiquetaImpressa);
+    ASSERT_EQ(dialogos.shown.size(), 2);
+    EXPECT_EQ(dialogos.shown[0].text,
+              QStringLiteral("O Layout Informado(900) encontra-se inativo! Por favor, verifique!"));
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
+    const QString geral = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") +
+                          CR + "900 - Inativo!" + CR + CR + "Operation aborted";
+    EXPECT_EQ(dialogos.shown[1].text, geral);
+    EXPECT_EQ(dialogos.shown[1].fontSize, 9);
+    EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
+              "03-" + geral);
+    EXPECT_EQ(usos(), 1); // marked whatever the outcome
+}
+
+TEST_F(Layouts, NoDataListsEveryParameterAndCancelsTheBox)
+{
+    sql("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo) VALUES "
+        "(900, 'Sem dados', 'SELECT 1 x WHERE :NUMERO_CAIXA = ''nada'' AND :QUANTIDADE > 0 "
+        "AND :numero_caixa IS NOT NULL', 1)");
+    sql("INSERT INTO norax_ven.layout_exp_registro VALUES (1, 900, 1, 0, NULL)");
+    sql("INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, conteudo) "
+        "VALUES (1, 1, 'V', 'X')");
+    sql("INSERT INTO norax_pcp.lote_entrada (id_lote_entrada, numero_caixa) VALUES (31, 'CX1')");
+    TEtiqueta e = etiquetaLayout();
+    e.geraLoteEntrada = true;
+    LabelJob &j = job(e);
+    j.etiqueta.idLoteEntradaGerado = 31;
+    EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
+    const QString mensagem =
+        QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (900) ! Parametros: "
+                       "NUMERO_CAIXA = CX1\rQUANTIDADE = 12\rTotal parametros: 2");
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, mensagem);
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
+    EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
+              "02-" + mensagem);
+    EXPECT_FALSE(QFile::exists(m_porta));
+}
+
+TEST_F(Layouts, TwelfthTakenFileNameFailsTheLabel)
+{
+    sql("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo) "
+        "VALUES (900, 'Ocupado', 'SELECT 1 x', 1)");
+    // A box number with path separators stays inside the print folder.
+    TEtiqueta e = etiquetaLayout();
+    e.numeroCaixa = QStringLiteral("../../CX/1");
+    const QString pasta = LabelJob::pastaImpressao();
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString base = pasta + QStringLiteral("/etiqueta_____CX_1");
+    auto cria = [](const QString &nome) {
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    cria(base);
+    // Time-stamped names of this second and the next few.
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (int s = 0; s < 5; ++s)
+        cria(base + agora.addSecs(s).toString(QStringLiteral("ddMMyy_HH_mm_ss")));
+    LabelJob &j = job(e);
+    EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_TRUE(dialogos.shown[0].text.endsWith(QStringLiteral("Ocupado!\r\rOperation aborted")))
+        << dialogos.shown[0].text.toStdString();
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 6); // only the files made above
+}
+
+TEST_F(Layouts, PortFailureCancelsTheBoxWithItsMessage)
+{
+    QDir(m_tmp.path()).mkdir(QStringLiteral("pasta"));
+    sql("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo) "
+        "VALUES (900, 'Porta', 'SELECT ''linha'' x', 1)");
+    sql("INSERT INTO norax_ven.layout_exp_registro VALUES (1, 900, 1, 0, NULL)");
+    sql("INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, conteudo) "
+        "VALUES (1, 1, 'V', 'X')");
+    sql("INSERT INTO norax_pcp.lote_entrada (id_lote_entrada, numero_caixa) VALUES (31, 'CX1')");
+    TEtiqueta e = etiquetaLayout();
+    e.geraLoteEntrada = true;
+    e.portaImpressora = m_tmp.filePath(QStringLiteral("pasta")); // a folder cannot be written
+    LabelJob &j = job(e);
+    j.etiqueta.idLoteEntradaGerado = 31;
+    EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
+              "Problemas ao abrir a porta " + e.portaImpressora + " da impressora !");
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
+    EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
+              QStringLiteral("04-Falha na impressão"));
+}
+
+TEST_F(Layouts, SlaughterRecordsAreMarkedAfterRendering)
+{
+    sql("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo) "
+        "VALUES (900, 'Marca', 'SELECT 1 x', 1)");
+    sql("INSERT INTO norax_pec.registro_abate (id_registro_abate, cracha, data_abate, codigo_empresa) "
+        "VALUES (1, 'AB12', '2026-02-03', 1)");
+    TEtiqueta e = etiquetaLayout();
+    e.setaImpressaoClassificacaoFinalRastreabilidade = true;
+    e.cracha = QStringLiteral("AB12");
+    e.dataAbate = QDate(2026, 2, 3);
+    EXPECT_TRUE(job(e).ImprimirEtiquetaLayout(false));
+    EXPECT_EQ(valor("SELECT imprimiu FROM norax_pec.registro_abate"), QStringLiteral("1"));
+}
+
+// ---- ports -------------------------------------------------------------------------------------
+
+TEST_F(Layouts, PortNamesChooseTheirDestination)
+{
+    const QString arquivo = m_tmp.filePath(QStringLiteral("etiqueta.prn"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("^XA\r\n^FDS\xe3o Jo\xe3o^FS\r\n^XZ\r\n");
+    }
+    LabelJob &j = job(etiquetaLayout());
+
+    // Any other name, in any letter case, is a device or file of that name.
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
+    EXPECT_EQ(j.ImprimirPorta(arquivo, QStringLiteral("tsprn")), 0);
+    QDir::setCurrent(antes);
+    EXPECT_EQ(lerArquivo(m_tmp.filePath(QStringLiteral("tsprn"))),
+              QByteArray("^XA^FDS\xe3o Jo\xe3o^FS^XZ\r\n"));
+
+    // A serial port gets the same bytes.
+    labeltest::Pty pty;
+    qputenv("CONFERENCIA_PORTA_COM4", pty.slavePath().toLocal8Bit());
+    EXPECT_EQ(j.ImprimirPorta(arquivo, QStringLiteral("com4")), 0);
+    qunsetenv("CONFERENCIA_PORTA_COM4");
+    EXPECT_EQ(pty.read(), QByteArray("^XA^FDS\xe3o Jo\xe3o^FS^XZ\r\n"));
+
+    // "TSPRN" and "PRN" exactly: the current printer.
+    labeltest::CaptureQueue atual(QStringLiteral("Atual"));
+    labels::Spooler::selecionarImpressora(atual.name());
+    EXPECT_EQ(j.ImprimirPorta(arquivo, QStringLiteral("TSPRN")), 0);
+    EXPECT_EQ(j.ImprimirPorta(arquivo, QStringLiteral("PRN")), 0);
+    EXPECT_EQ(atual.captured(), QByteArray("^XA^FDS\xc3\xa3o Jo\xc3\xa3o^FS^XZ\r\n"
+                                           "^XA^FDS\xc3\xa3o Jo\xc3\xa3o^FS^XZ\r\n"));
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+
+    // A missing print file fails without a message.
+    EXPECT_NE(j.ImprimirPorta(m_tmp.filePath(QStringLiteral("nao_existe")), QStringLiteral("x")), 0);
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+TEST_F(Layouts, SpoolerWithoutThePrinterShowsItsMessage)
+{
+    const QString arquivo = m_tmp.filePath(QStringLiteral("etiqueta.prn"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x\r\n");
+    }
+    LabelJob &j = job(etiquetaLayout());
+    EXPECT_NE(j.ImprimirSpool(arquivo, QStringLiteral("Impressora_Que_Nao_Existe")), 0);
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text,
+              QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão "
+                             "Instale uma ou use impressão diretamente para porta da Impressora "
+                             "selecionando por exemplo a porta \"LPT1\"!"));
+    EXPECT_EQ(dialogos.shown[0].fontSize, 9);
+}
