@@ -1,7 +1,6 @@
 #include "host/Modulo.h"
 
 #include "data/TDataModule_Library.h"
-#include "db/Dataset.h"
 #include "ui/framework/ExceptionHook.h"
 #include "ui/framework/ModuleObjects.h"
 #include "ui/framework/TF_Erro.h"
@@ -52,7 +51,7 @@ bool inicia()
     ui::F_Erro = new ui::TF_Erro;
     DataModule_Library = new TDataModule_Library;
     ui::F_Erro->setDatabase(&DataModule_Library->Database1);
-    ui::F_PesquisaGlobal->Query->setConnection(&DataModule_Library->Database1);
+    ui::F_PesquisaGlobal->setDatabase(&DataModule_Library->Database1);
     ui::F_PesquisaGlobal2->setDatabase(&DataModule_Library->Database1);
     ui::F_PesquisaGlobal5->setDatabase(&DataModule_Library->Database1);
     ui::F_PesquisaGlobal5Report->setDatabase(&DataModule_Library->Database1);
