@@ -1,0 +1,1012 @@
+#include "conference/TF_ConferenciaFisicaRedespacho.h"
+
+#include "conference/GradeComMarcacao.h"
+#include "conference/SituacaoConferencia.h"
+#include "conference/TelasConferencia.h"
+#include "data/RotinasBanco.h"
+#include "db/Abort.h"
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+#include "db/StoredProc.h"
+#include "ui/framework/BandedGrid.h"
+#include "ui/framework/Dialogs.h"
+#include "ui/framework/HandlerGuard.h"
+#include "ui/framework/OrganizaToolBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_ConferenciaFisicaRedespacho *F_ConferenciaFisicaRedespacho = nullptr;
+
+namespace Sit = SituacaoConferencia;
+
+namespace {
+
+const QString CaptionLiberar = QStringLiteral("Li&berar");
+const QString CaptionDesfazer = QStringLiteral("Desfazer Li&beração");
+
+QCheckBox *caixaSituacao(QWidget *parent, const char *name, const QString &caption, bool checked,
+                         const QColor &cor = QColor())
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(checked);
+    if (cor.isValid()) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::WindowText, cor);
+        p.setColor(QPalette::ButtonText, cor);
+        p.setColor(QPalette::Text, cor);
+        box->setPalette(p);
+    }
+    return box;
+}
+
+// Keeps a dataset's item models quiet for a walk over its rows; enabling them again resets them.
+struct ControlesDesligados {
+    explicit ControlesDesligados(db::Dataset &d) : m_d(d) { m_d.disableControls(); }
+    ~ControlesDesligados() { m_d.enableControls(); }
+    db::Dataset &m_d;
+};
+
+bool marcado(const QVariant &v) { return !v.isNull() && v.toString() == QLatin1String("1"); }
+
+} // namespace
+
+TF_ConferenciaFisicaRedespacho::TF_ConferenciaFisicaRedespacho(QWidget *parent)
+    : TF_Single_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_ConferenciaFisicaRedespacho"));
+    setWindowTitle(QStringLiteral("Conferência Física de Suprimentos"));
+    F_ConferenciaFisicaRedespacho = this;
+    criaConsultas();
+    criaControles();
+    FormCreate();
+}
+
+TF_ConferenciaFisicaRedespacho::~TF_ConferenciaFisicaRedespacho()
+{
+    // The grids' models go before the datasets they read.
+    Grid_Compras->setModel(nullptr);
+    Grid_Redespacho->setModel(nullptr);
+    delete View_Compras;
+    delete View_Redespacho;
+    if (F_ConferenciaFisicaRedespacho == this)
+        F_ConferenciaFisicaRedespacho = nullptr;
+}
+
+// Statements ------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespacho::criaConsultas()
+{
+    db::Connection &banco = Data_Base();
+
+    Q_Empresa = std::make_unique<db::Query>(banco);
+    Q_Empresa->sql() << "SELECT /*PRG# 0000*/ EMPRESA.CODIGO_EMPRESA,"
+                     << "       " + Sit::SqlLegendaEmpresa("EMPRESA.CODIGO_EMPRESA", "EMPRESA.RAZAO_SOCIAL")
+                            + " RAZAO_SOCIAL"
+                     << "  FROM NORAX_FIS.EMPRESA EMPRESA"
+                     << " WHERE NORAX.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) = 1"
+                     << " ORDER BY 2";
+
+    // The release row of an order is joined on the order and its conference, or on the order
+    // alone while the order has no conference: a release written for several orders carries the
+    // conference of the order that was current then (ID_CONFERENCIA_LIBERACAO).
+    Qr_Compras = std::make_unique<db::Dataset>(banco);
+    Qr_Compras->sql()
+        << "SELECT distinct T.*"
+        << "  FROM (SELECT 0 SELECIONADO,"
+        << "               OC.CODIGO_EMPRESA,"
+        << "               E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,"
+        << "               " + Sit::SqlLegendaEmpresa("E.CODIGO_EMPRESA", "E.RAZAO_SOCIAL") + " EMPRESA_DESTINO,"
+        << "               OC.ANO_ORDEM_COMPRA,"
+        << "               OC.NUMERO_ORDEM_COMPRA,"
+        << "               concat(OC.ANO_ORDEM_COMPRA, '/', OC.NUMERO_ORDEM_COMPRA) DOCUMENTO_OC,"
+        << "               OC.DATA_EMISSAO,"
+        << "               OC.CODIGO_FORNECEDOR,"
+        << "               F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,"
+        << "               concat(OC.CODIGO_FORNECEDOR, ' - ', F.RAZAO_SOCIAL) FORNECEDOR,"
+        << "               OC.PREVISAO_ENTREGA,"
+        << "               COALESCE(CFOC.SITUACAO, 'A') SITUACAO,"
+        << "               " + Sit::SqlSituacaoCompra("OC", "CFOC", "LCF", "NE") + " SITUACAO_COMPRA,"
+        << "               CFOC.NUMERO_NOTA_ENTRADA,"
+        << "               CFOC.SERIE,"
+        << "               CFOC.SEQUENCIAL_NOTA_ENTRADA,"
+        << "               NE.SITUACAO SITUACAO_NOTA,"
+        << "               " + Sit::SqlSituacaoNotaEntrada("NE.SITUACAO") + " SITUACAO_DESCRICAO_NOTA,"
+        << "               OC.NUMERO_ORDEM,"
+        << "               OC.DATA_FATURAMENTO,"
+        << "               OC.DIRETA,"
+        << "               OC.OBSERVACAO,"
+        << "               OC.SEQUENCIAL_LOCAL_ENTREGA,"
+        << "               OC.SEQUENCIAL_TRANSPORTADORA,"
+        << "               LE.DESCRICAO_LOCAL LOCAL_ENTREGA,"
+        << "               CFOC.ID_CONFERENCIA_FISICA_OC,"
+        << "               CFOC.USUARIO_CRIACAO,"
+        << "               CFOC.DATA_CRIACAO,"
+        << "               CFOC.USUARIO_FECHAMENTO,"
+        << "               CFOC.DATA_FECHAMENTO,"
+        << "               CFOC.CODIGO_FORNECEDOR_NOTA,"
+        << "               COALESCE(CFOC.ORIGEM_RECEB_PARCIAL, 0) ORIGEM_RECEB_PARCIAL,"
+        << "               LCF.ID_LIBERACAO_CONFERE_FISICA,"
+        << "               LCF.ID_CONFERENCIA_FISICA_OC ID_CONFERENCIA_LIBERACAO,"
+        << "               LCF.PLACA_VEICULO,"
+        << "               LCF.NOME_MOTORISTA,"
+        << "               LCF.USUARIO_LIBERACAO,"
+        << "               LCF.DATA_LIBERACAO,"
+        << "               LCF.CHAVE_ACESSO_NFE"
+        << "          FROM NORAX_MAT.ORDEM_COMPRA OC"
+        << "          JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR"
+        << "          JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"
+        << "          LEFT JOIN NORAX_MAT.CONFERENCIA_FISICA_OC CFOC"
+        << "            ON CFOC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
+        << "           AND CFOC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
+        << "          LEFT JOIN NORAX_MAT.LIBERACAO_CONFERE_FISICA LCF"
+        << "            ON LCF.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
+        << "           AND LCF.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
+        << "           AND (LCF.ID_CONFERENCIA_FISICA_OC = CFOC.ID_CONFERENCIA_FISICA_OC"
+        << "                OR CFOC.ID_CONFERENCIA_FISICA_OC IS NULL)"
+        << "          LEFT JOIN NORAX_MAT.NOTA_ENTRADA NE"
+        << "            ON NE.SEQUENCIAL_NOTA_ENTRADA = CFOC.SEQUENCIAL_NOTA_ENTRADA"
+        << "          LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE"
+        << "            ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA"
+        << "         WHERE (OC.REDESPACHO = 0"
+        << "                OR (OC.REDESPACHO = 1 AND OC.SITUACAO_REDESPACHO IN ('A', 'C')))"
+        << "           AND OC.APROVADO = 'S'"
+        << "           AND OC.PREVISAO_ENTREGA BETWEEN :DATA_INICIO AND :DATA_FIM"
+        << "           AND OC.CODIGO_EMPRESA = :CODIGO_EMPRESA) T"
+        << " WHERE ((:AGUARDANDO = 1 AND T.SITUACAO_COMPRA = 'Aguardando Chegada')"
+        << "     OR (:LIBERADO = 1 AND T.SITUACAO_COMPRA = 'Liberado')"
+        << "     OR (:CONFERENCIA = 1 AND T.SITUACAO_COMPRA = 'Em Conferência')"
+        << "     OR (:CONFERIDO = 1 AND T.SITUACAO_COMPRA = 'Conferido')"
+        << "     OR (:CONCLUIDO = 1 AND T.SITUACAO_COMPRA = 'Concluído'))"
+        << " ORDER BY T.CODIGO_EMPRESA, T.PREVISAO_ENTREGA, T.ANO_ORDEM_COMPRA,"
+        << "          T.NUMERO_ORDEM_COMPRA, T.ID_CONFERENCIA_FISICA_OC DESC";
+
+    Q_Redespacho = std::make_unique<db::Dataset>(banco);
+    Q_Redespacho->sql()
+        << "SELECT OC.CODIGO_EMPRESA,"
+        << "       E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,"
+        << "       " + Sit::SqlLegendaEmpresa("E.CODIGO_EMPRESA", "E.RAZAO_SOCIAL") + " EMPRESA_DESTINO,"
+        << "       OC.ANO_ORDEM_COMPRA,"
+        << "       OC.NUMERO_ORDEM_COMPRA,"
+        << "       concat(OC.ANO_ORDEM_COMPRA, '/', OC.NUMERO_ORDEM_COMPRA) DOCUMENTO_OC,"
+        << "       OC.DATA_EMISSAO,"
+        << "       OC.CODIGO_FORNECEDOR,"
+        << "       F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,"
+        << "       concat(OC.CODIGO_FORNECEDOR, ' - ', F.RAZAO_SOCIAL) FORNECEDOR,"
+        << "       OC.PREVISAO_ENTREGA,"
+        << "       " + Sit::SqlSituacaoRedespacho("OC.SITUACAO_REDESPACHO") + " SITUACAO_REDESPACHO,"
+        << "       OC.DATA_CHEGADA_REDESPACHO,"
+        << "       OC.DOCUMENTO_REDESPACHO,"
+        << "       OC.NUMERO_ORDEM,"
+        << "       OC.DATA_CRIACAO,"
+        << "       OC.DATA_FATURAMENTO,"
+        << "       OC.USUARIO_CRIACAO,"
+        << "       OC.DIRETA,"
+        << "       OC.OBSERVACAO,"
+        << "       OC.SEQUENCIAL_LOCAL_ENTREGA,"
+        << "       OC.SEQUENCIAL_TRANSPORTADORA,"
+        << "       LE.DESCRICAO_LOCAL LOCAL_ENTREGA,"
+        << "       OC.REDESPACHO,"
+        << "       OC.USUARIO_FECHAMENTO_REDESPACHO,"
+        << "       OC.DATA_FECHAMENTO_REDESPACHO,"
+        << "       COALESCE(OC.SITUACAO_REDESPACHO, 'P') SITUACAO"
+        << "  FROM NORAX_MAT.ORDEM_COMPRA OC"
+        << "  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR"
+        << "  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"
+        << "  LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE"
+        << "    ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA"
+        << " WHERE ((:AGUARDANDO = 'S' AND (OC.SITUACAO_REDESPACHO = 'P' OR OC.SITUACAO_REDESPACHO IS NULL))"
+        << "     OR (:CONFERENCIA_FISICA = 'S' AND OC.SITUACAO_REDESPACHO = 'F'"
+        << "         AND NULLIF(OC.USUARIO_FECHAMENTO_REDESPACHO, '') IS NOT NULL"
+        << "         AND OC.DATA_FECHAMENTO_REDESPACHO IS NOT NULL)"
+        << "     OR (:ACEITO = 'S' AND OC.SITUACAO_REDESPACHO = 'A')"
+        << "     OR (:RECUSADO = 'S' AND OC.SITUACAO_REDESPACHO = 'R')"
+        << "     OR (:CONCLUIDO = 'S' AND OC.SITUACAO_REDESPACHO = 'C'))"
+        << "   AND OC.CODIGO_EMPRESA = :CODIGO_EMPRESA"
+        << "   AND OC.PREVISAO_ENTREGA BETWEEN :DATA_INICIO AND :DATA_FIM"
+        << "   AND OC.REDESPACHO = 1"
+        << "   AND OC.APROVADO = 'S'"
+        << " ORDER BY OC.CODIGO_EMPRESA, OC.PREVISAO_ENTREGA, OC.ANO_ORDEM_COMPRA,"
+        << "          OC.NUMERO_ORDEM_COMPRA";
+
+    Q_ParametroConfCega = std::make_unique<db::Query>(banco);
+    Q_ParametroConfCega->sql() << "select usuario, COALESCE(liberar,0) liberar, COALESCE(conferir ,0) conferir"
+                               << "from norax_mat.parametro_mat_conf_cega"
+                               << "where codigo_empresa = :codigo_empresa and usuario = session_user";
+
+    SP_Gera_Conferencia_Fisica_Oc =
+        std::make_unique<db::StoredProc>(banco, QStringLiteral("NORAX_MAT.GERA_CONFERENCIA_FISICA_OC"));
+    SP_Gera_ordem_Compra_Redespacho =
+        std::make_unique<db::StoredProc>(banco, QStringLiteral("NORAX_MAT.GERA_ORDEM_COMPRA_REDESPACHO"));
+
+    Qr_Compras->beforeOpen = [this](db::Dataset &) { Qr_ComprasBeforeOpen(); };
+    Qr_Compras->afterOpen = [this](db::Dataset &) { Qr_ComprasAfterOpen(); };
+    Qr_Compras->afterScroll = [this](db::Dataset &) { Qr_ComprasAfterScroll(); };
+    Qr_Compras->afterClose = [this](db::Dataset &) { listasFechadas(); };
+    Q_Redespacho->beforeOpen = [this](db::Dataset &) { Q_RedespachoBeforeOpen(); };
+    Q_Redespacho->afterOpen = [this](db::Dataset &) { Q_RedespachoAfterOpen(); };
+    Q_Redespacho->afterClose = [this](db::Dataset &) { listasFechadas(); };
+}
+
+// Controls --------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespacho::criaControles()
+{
+    resize(1024, 700);
+    B_Sair->resize(90, B_Sair->height());
+    ui::setTag(B_Sair, 1);
+    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), 2, 90,
+                               QStringLiteral("Localiza um registro"));
+    B_ImprimirEtiqueta = addToolButton(QStringLiteral("B_ImprimirEtiqueta"),
+                                       QStringLiteral("&Imprimir Etiqueta"), 3, 122);
+    B_Liberar = addToolButton(QStringLiteral("B_Liberar"), CaptionLiberar, 4, 140);
+    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), QStringLiteral("&Conferir"), 5, 90);
+    B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QStringLiteral("&Recibo"), 6, 90);
+    for (QToolButton *b : {B_ImprimirEtiqueta, B_Liberar, B_Conferir, B_Recibo})
+        b->setEnabled(false);
+    ui::OrganizaToolBar(ToolBar1);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    // Filter panel.
+    auto *filtros = new QHBoxLayout;
+    auto *lblEmpresa = new QLabel(QStringLiteral("Local de Entrega"), clientArea());
+    cmbEmpresa = new QComboBox(clientArea());
+    cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
+    cmbEmpresa->setMinimumWidth(320);
+    lblEmpresa->setBuddy(cmbEmpresa);
+    auto *lblData = new QLabel(QStringLiteral("Previsão Entrega"), clientArea());
+    edtDataInicial = new QDateEdit(clientArea());
+    edtDataInicial->setObjectName(QStringLiteral("edtDataInicial"));
+    edtDataFinal = new QDateEdit(clientArea());
+    edtDataFinal->setObjectName(QStringLiteral("edtDataFinal"));
+    for (QDateEdit *e : {edtDataInicial, edtDataFinal}) {
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setCalendarPopup(true);
+    }
+    lblData->setBuddy(edtDataInicial);
+    filtros->addWidget(lblEmpresa);
+    filtros->addWidget(cmbEmpresa);
+    filtros->addSpacing(12);
+    filtros->addWidget(lblData);
+    filtros->addWidget(edtDataInicial);
+    filtros->addWidget(edtDataFinal);
+    filtros->addStretch(1);
+    layout->addLayout(filtros);
+
+    PgC_Suprimentos = new QTabWidget(clientArea());
+    PgC_Suprimentos->setObjectName(QStringLiteral("PgC_Suprimentos"));
+    layout->addWidget(PgC_Suprimentos, 1);
+
+    // Tab "Compras".
+    TabS_Compra = new QWidget;
+    TabS_Compra->setObjectName(QStringLiteral("TabS_Compra"));
+    auto *compras = new QVBoxLayout(TabS_Compra);
+    auto *pnlSituacaoCompra = new QHBoxLayout;
+    pnlSituacaoCompra->addWidget(new QLabel(QStringLiteral("Situação"), TabS_Compra));
+    CkB_AguardandoCompra = caixaSituacao(TabS_Compra, "CkB_AguardandoCompra", Sit::AguardandoChegada, true);
+    CkB_LiberadoCompra = caixaSituacao(TabS_Compra, "CkB_LiberadoCompra", Sit::Liberado, false, QColor(0, 128, 0));
+    CkB_ConferenciaFisicaCompra = caixaSituacao(TabS_Compra, "CkB_ConferenciaFisicaCompra", Sit::EmConferencia,
+                                                false, QColor(255, 0, 0));
+    CkB_ConferidoCompra = caixaSituacao(TabS_Compra, "CkB_ConferidoCompra", Sit::Conferido, false, QColor(255, 0, 255));
+    CkB_ConcluidoCompra = caixaSituacao(TabS_Compra, "CkB_ConcluidoCompra", Sit::Concluido, false, QColor(0, 0, 255));
+    for (QCheckBox *c : {CkB_AguardandoCompra, CkB_LiberadoCompra, CkB_ConferenciaFisicaCompra,
+                         CkB_ConferidoCompra, CkB_ConcluidoCompra})
+        pnlSituacaoCompra->addWidget(c);
+    pnlSituacaoCompra->addStretch(1);
+    compras->addLayout(pnlSituacaoCompra);
+
+    Grid_Compras = new GradeComMarcacao(TabS_Compra);
+    Grid_Compras->setObjectName(QStringLiteral("Grid_Compras"));
+    View_Compras = new db::DatasetModel(Qr_Compras.get(), this);
+    View_Compras->setObjectName(QStringLiteral("View_Compras"));
+    struct Coluna {
+        const char *campo;
+        const char16_t *titulo;
+        int banda;
+    };
+    const Coluna colunasCompras[] = {
+        {"SELECIONADO", u"", 0},
+        {"ANO_ORDEM_COMPRA", u"Ano", 0},
+        {"NUMERO_ORDEM_COMPRA", u"Número", 0},
+        {"DATA_EMISSAO", u"Emissão", 0},
+        {"CODIGO_FORNECEDOR", u"Código", 0},
+        {"RAZAO_SOCIAL_FORNECEDOR", u"Fornecedor", 0},
+        {"PREVISAO_ENTREGA", u"Previsão Entrega", 0},
+        {"ORIGEM_RECEB_PARCIAL", u"", 0},
+        {"PLACA_VEICULO", u"Placa Veículo", 1},
+        {"NOME_MOTORISTA", u"Motorista", 1},
+        {"USUARIO_LIBERACAO", u"Usuário", 1},
+        {"DATA_LIBERACAO", u"Data", 1},
+        {"SITUACAO_COMPRA", u"Situação", 2},
+        {"USUARIO_CRIACAO", u"Usuário Criação", 2},
+        {"DATA_CRIACAO", u"Data Criação", 2},
+        {"NUMERO_NOTA_ENTRADA", u"Documento", 2},
+        {"SERIE", u"Série", 2},
+        {"SITUACAO_DESCRICAO_NOTA", u"Situação Nota", 2},
+        {"USUARIO_FECHAMENTO", u"Usuário", 3},
+        {"DATA_FECHAMENTO", u"Data", 3},
+    };
+    QStringList campos;
+    for (const Coluna &c : colunasCompras)
+        campos << QString::fromLatin1(c.campo);
+    View_Compras->setColumns(campos);
+    View_Compras->setCheckBoxColumn(QStringLiteral("SELECIONADO"), 1, 0);
+    for (const QString &campo : std::as_const(campos))
+        View_Compras->setColumnReadOnly(campo, campo != QLatin1String("SELECIONADO"));
+    Grid_Compras->setModel(View_Compras);
+    const int bandasCompras[] = {
+        Grid_Compras->addBand(QStringLiteral("Ordem de Compra")),
+        Grid_Compras->addBand(QStringLiteral("Liberação")),
+        Grid_Compras->addBand(QStringLiteral("Conferência Física")),
+        Grid_Compras->addBand(QStringLiteral("Fechamento")),
+    };
+    for (int i = 0; i < int(std::size(colunasCompras)); ++i)
+        Grid_Compras->setColumn(i, QString::fromUtf16(colunasCompras[i].titulo),
+                                bandasCompras[colunasCompras[i].banda]);
+    Grid_Compras->setReadOnly(true);
+    const int colTick = Grid_Compras->columnOf(QStringLiteral("SELECIONADO"));
+    Grid_Compras->setCheckColumn(colTick, 1, 0);
+    Grid_Compras->setColumnReadOnly(colTick, false);
+    Grid_Compras->setColumnHidden(Grid_Compras->columnOf(QStringLiteral("ORIGEM_RECEB_PARCIAL")), true);
+    for (const char *campo : {"DATA_LIBERACAO", "DATA_CRIACAO", "DATA_FECHAMENTO"})
+        Grid_Compras->setDateTimeColumn(Grid_Compras->columnOf(QString::fromLatin1(campo)),
+                                        QStringLiteral("dd/MM/yyyy hh:mm"));
+    Grid_Compras->setCellStyler([this](const QModelIndex &index, ui::BandedGrid::CellStyle &style) {
+        if (!Qr_Compras->isActive() || index.row() >= Qr_Compras->recordCount())
+            return;
+        const QColor cor =
+            CorSituacao(Qr_Compras->valueAt(index.row(), QStringLiteral("SITUACAO_COMPRA")).toString());
+        if (cor.isValid())
+            style.text = cor;
+    });
+    compras->addWidget(Grid_Compras, 1);
+
+    pnlBottom = new QFrame(TabS_Compra);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto *bottom = new QHBoxLayout(pnlBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    auto botaoSelecao = [this](const char *name, QStyle::StandardPixmap icone, const QString &hint) {
+        auto *b = new QToolButton(pnlBottom);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(true);
+        b->setFixedSize(28, 28);
+        b->setIcon(style()->standardIcon(icone));
+        b->setToolTip(hint);
+        return b;
+    };
+    b_SelecionarTodos = botaoSelecao(
+        "b_SelecionarTodos", QStyle::SP_DialogApplyButton,
+        QStringLiteral("Selecionar \"Todos\" com mesma situação do registro posicionado"));
+    b_DesmarcarTodos = botaoSelecao("b_DesmarcarTodos", QStyle::SP_DialogCancelButton,
+                                    QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecao = botaoSelecao("b_InverterSelecao", QStyle::SP_BrowserReload,
+                                     QStringLiteral("Inverter Seleção"));
+    bottom->addWidget(b_SelecionarTodos);
+    bottom->addWidget(b_DesmarcarTodos);
+    bottom->addWidget(b_InverterSelecao);
+    bottom->addStretch(1);
+    compras->addWidget(pnlBottom);
+    PgC_Suprimentos->addTab(TabS_Compra, QStringLiteral("Compras"));
+
+    // Tab "Redespachos".
+    TabS_Redespachos = new QWidget;
+    TabS_Redespachos->setObjectName(QStringLiteral("TabS_Redespachos"));
+    auto *redespachos = new QVBoxLayout(TabS_Redespachos);
+    auto *pnlSituacao = new QHBoxLayout;
+    pnlSituacao->addWidget(new QLabel(QStringLiteral("Situação"), TabS_Redespachos));
+    CkB_Aguardando = caixaSituacao(TabS_Redespachos, "CkB_Aguardando", QStringLiteral("Aguardando"), true);
+    CkB_ConferenciaFisica = caixaSituacao(TabS_Redespachos, "CkB_ConferenciaFisica",
+                                          QStringLiteral("Conferência Física"), true);
+    CkB_Aceito = caixaSituacao(TabS_Redespachos, "CkB_Aceito", QStringLiteral("Aceito"), false);
+    CkB_Recusado = caixaSituacao(TabS_Redespachos, "CkB_Recusado", QStringLiteral("Recusado"), false);
+    CkB_Concluido = caixaSituacao(TabS_Redespachos, "CkB_Concluido", QStringLiteral("Concluído"), false);
+    for (QCheckBox *c : {CkB_Aguardando, CkB_ConferenciaFisica, CkB_Aceito, CkB_Recusado, CkB_Concluido})
+        pnlSituacao->addWidget(c);
+    pnlSituacao->addStretch(1);
+    redespachos->addLayout(pnlSituacao);
+
+    Grid_Redespacho = new ui::BandedGrid(TabS_Redespachos);
+    Grid_Redespacho->setObjectName(QStringLiteral("Grid_Redespacho"));
+    View_Redespacho = new db::DatasetModel(Q_Redespacho.get(), this);
+    View_Redespacho->setObjectName(QStringLiteral("View_Redespacho"));
+    View_Redespacho->setReadOnly(true);
+    const Coluna colunasRedespacho[] = {
+        {"CODIGO_EMPRESA", u"Destino", 0},
+        {"RAZAO_SOCIAL_EMPRESA", u"Razão Social", 0},
+        {"ANO_ORDEM_COMPRA", u"Ano", 0},
+        {"NUMERO_ORDEM_COMPRA", u"Número", 0},
+        {"DATA_EMISSAO", u"Emissão", 0},
+        {"CODIGO_FORNECEDOR", u"Código", 0},
+        {"RAZAO_SOCIAL_FORNECEDOR", u"Fornecedor", 0},
+        {"PREVISAO_ENTREGA", u"Previsão Entrega", 0},
+        {"SITUACAO_REDESPACHO", u"Situação", 1},
+        {"DATA_CHEGADA_REDESPACHO", u"Chegada", 1},
+        {"DOCUMENTO_REDESPACHO", u"Documento", 1},
+    };
+    campos.clear();
+    for (const Coluna &c : colunasRedespacho)
+        campos << QString::fromLatin1(c.campo);
+    View_Redespacho->setColumns(campos);
+    Grid_Redespacho->setModel(View_Redespacho);
+    const int bandasRedespacho[] = {
+        Grid_Redespacho->addBand(QStringLiteral("Ordem de Compra")),
+        Grid_Redespacho->addBand(QStringLiteral("Redespacho")),
+    };
+    for (int i = 0; i < int(std::size(colunasRedespacho)); ++i)
+        Grid_Redespacho->setColumn(i, QString::fromUtf16(colunasRedespacho[i].titulo),
+                                   bandasRedespacho[colunasRedespacho[i].banda]);
+    Grid_Redespacho->setReadOnly(true);
+    Grid_Redespacho->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_Redespacho->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    redespachos->addWidget(Grid_Redespacho, 1);
+    PgC_Suprimentos->addTab(TabS_Redespachos, QStringLiteral("Redespachos"));
+
+    connect(Grid_Compras, &ui::BandedGrid::cellValueChanged, this, [this](const QModelIndex &index) {
+        if (View_Compras->fieldNameAt(index.column()) == QLatin1String("SELECIONADO"))
+            ui::runGuarded(this, [this] { View_ComprasSELECIONADOPropertiesEditValueChanged(); });
+    });
+    View_Compras->setErrorHandler([this](std::exception_ptr erro) {
+        ui::runGuarded(this, [&] { std::rethrow_exception(erro); });
+    });
+    connect(Grid_Compras, &QAbstractItemView::doubleClicked, this, ui::guarded(this, [this] { B_ConferirClick(); }));
+    connect(Grid_Redespacho, &QAbstractItemView::doubleClicked, this,
+            ui::guarded(this, [this] { B_ConferirClick(); }));
+
+    connect(B_Localiza, &QToolButton::clicked, this, ui::guarded(this, [this] { B_LocalizaClick(); }));
+    connect(B_ImprimirEtiqueta, &QToolButton::clicked, this,
+            ui::guarded(this, [this] { B_ImprimirEtiquetaClick(); }));
+    connect(B_Liberar, &QToolButton::clicked, this, ui::guarded(this, [this] { B_LiberarClick(); }));
+    connect(B_Conferir, &QToolButton::clicked, this, ui::guarded(this, [this] { B_ConferirClick(); }));
+    connect(B_Recibo, &QToolButton::clicked, this, ui::guarded(this, [this] { B_ReciboClick(); }));
+    connect(b_SelecionarTodos, &QToolButton::clicked, this, ui::guarded(this, [this] { b_SelecionarTodosClick(); }));
+    connect(b_DesmarcarTodos, &QToolButton::clicked, this, ui::guarded(this, [this] { b_DesmarcarTodosClick(); }));
+    connect(b_InverterSelecao, &QToolButton::clicked, this, ui::guarded(this, [this] { b_InverterSelecaoClick(); }));
+    connect(PgC_Suprimentos, &QTabWidget::currentChanged, this, ui::guarded(this, [this] { PgC_SuprimentosChange(); }));
+}
+
+QColor TF_ConferenciaFisicaRedespacho::CorSituacao(const QString &situacaoCompra) const
+{
+    for (QCheckBox *c : {CkB_AguardandoCompra, CkB_ConferenciaFisicaCompra, CkB_ConferidoCompra,
+                         CkB_LiberadoCompra, CkB_ConcluidoCompra})
+        if (situacaoCompra == c->text())
+            return c->palette().color(QPalette::WindowText);
+    return {};
+}
+
+bool TF_ConferenciaFisicaRedespacho::abaCompras() const
+{
+    return PgC_Suprimentos->currentWidget() == TabS_Compra;
+}
+
+// Lists and filters -----------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespacho::FormCreate()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    Q_Empresa->close();
+    Q_Empresa->open();
+    cmbEmpresa->clear();
+    for (Q_Empresa->first(); !Q_Empresa->eof(); Q_Empresa->next())
+        cmbEmpresa->addItem(Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
+                            Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+    cmbEmpresa->setCurrentIndex(-1);
+    const QVariant empresa = EmpresaAtual();
+    if (empresa.isValid())
+        for (int i = 0; i < cmbEmpresa->count(); ++i)
+            if (cmbEmpresa->itemData(i).toDouble() == empresa.toDouble())
+                cmbEmpresa->setCurrentIndex(i);
+
+    const QDate hoje = DataServidor().date();
+    edtDataInicial->setDate(hoje);
+    edtDataFinal->setDate(hoje);
+
+    B_LocalizaClick();
+    Grid_Compras->resizeColumnsToContents();
+    Grid_Compras->setColumnWidth(Grid_Compras->columnOf(QStringLiteral("SELECIONADO")), 24);
+}
+
+void TF_ConferenciaFisicaRedespacho::FormShow()
+{
+    TF_Single_Form5::FormShow();
+    ui::OrganizaToolBar(ToolBar1);
+    vCountSelecaoCompras = 0;
+    {
+        const QSignalBlocker semEvento(PgC_Suprimentos);
+        PgC_Suprimentos->setCurrentWidget(TabS_Compra);
+    }
+    const Direitos direitos = LeDireitos(m_empresaPesquisa);
+    CkB_AguardandoCompra->setChecked(direitos.liberar == 1);
+    CkB_LiberadoCompra->setChecked(direitos.conferir == 1);
+    CkB_ConferenciaFisicaCompra->setChecked(direitos.conferir == 1);
+}
+
+void TF_ConferenciaFisicaRedespacho::PgC_SuprimentosChange()
+{
+    B_Conferir->setEnabled(false);
+    if (!abaCompras()) {
+        // The redispatch list carries no conference and no ticks: release and receipt belong to
+        // the purchase tab.
+        B_Liberar->setEnabled(false);
+        B_Recibo->setEnabled(false);
+    }
+    B_LocalizaClick();
+}
+
+void TF_ConferenciaFisicaRedespacho::B_LocalizaClick()
+{
+    if (edtDataFinal->date() < edtDataInicial->date()) {
+        ui::dialogs().warning(QStringLiteral("Data Final deve ser maior que a Data Inicial!"));
+        edtDataFinal->setFocus();
+        throw db::Abort();
+    }
+    if (abaCompras()) {
+        Qr_Compras->close();
+        Qr_Compras->open();
+    } else {
+        Q_Redespacho->close();
+        Q_Redespacho->open();
+        B_Conferir->setEnabled(!Q_Redespacho->isEmpty());
+    }
+}
+
+void TF_ConferenciaFisicaRedespacho::Qr_ComprasBeforeOpen()
+{
+    // Bound by position: the dates, the company, then the five situation switches.
+    Qr_Compras->param(0).setDateTime(QDateTime(edtDataInicial->date(), QTime(0, 0)));
+    Qr_Compras->param(1).setDateTime(QDateTime(edtDataFinal->date(), QTime(0, 0)));
+    m_empresaPesquisa = cmbEmpresa->currentIndex() >= 0 ? cmbEmpresa->currentData() : QVariant();
+    if (m_empresaPesquisa.isValid())
+        Qr_Compras->param(2).setFloat(m_empresaPesquisa.toDouble());
+    else
+        Qr_Compras->param(2).setNull(db::FieldType::Float);
+    const QCheckBox *chaves[] = {CkB_AguardandoCompra, CkB_LiberadoCompra, CkB_ConferenciaFisicaCompra,
+                                 CkB_ConferidoCompra, CkB_ConcluidoCompra};
+    for (int i = 0; i < 5; ++i)
+        Qr_Compras->param(3 + i).setInteger(chaves[i]->isChecked() ? 1 : 0);
+}
+
+void TF_ConferenciaFisicaRedespacho::Qr_ComprasAfterOpen()
+{
+    m_direitos = Qr_Compras->isEmpty() ? Direitos{} : LeDireitos(m_empresaPesquisa);
+    vCountSelecaoCompras = 0;
+    AtualizaBotoesCompras();
+}
+
+void TF_ConferenciaFisicaRedespacho::Qr_ComprasAfterScroll()
+{
+    vCountSelecaoCompras = 0;
+    AtualizaBotoesCompras();
+}
+
+void TF_ConferenciaFisicaRedespacho::Q_RedespachoBeforeOpen()
+{
+    const QVariant empresa = cmbEmpresa->currentIndex() >= 0 ? cmbEmpresa->currentData() : QVariant();
+    db::Param &codigo = Q_Redespacho->paramByName(QStringLiteral("CODIGO_EMPRESA"));
+    if (empresa.isValid())
+        codigo.setFloat(empresa.toDouble());
+    else
+        codigo.setNull(db::FieldType::Float);
+    Q_Redespacho->paramByName(QStringLiteral("DATA_INICIO"))
+        .setDateTime(QDateTime(edtDataInicial->date(), QTime(0, 0)));
+    Q_Redespacho->paramByName(QStringLiteral("DATA_FIM"))
+        .setDateTime(QDateTime(edtDataFinal->date(), QTime(0, 0)));
+    const std::pair<const char *, QCheckBox *> chaves[] = {
+        {"AGUARDANDO", CkB_Aguardando}, {"CONFERENCIA_FISICA", CkB_ConferenciaFisica},
+        {"ACEITO", CkB_Aceito},         {"RECUSADO", CkB_Recusado},
+        {"CONCLUIDO", CkB_Concluido},
+    };
+    for (const auto &[nome, caixa] : chaves)
+        Q_Redespacho->paramByName(QString::fromLatin1(nome))
+            .setString(caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+void TF_ConferenciaFisicaRedespacho::Q_RedespachoAfterOpen()
+{
+    B_ImprimirEtiqueta->setEnabled(!Q_Redespacho->isEmpty());
+}
+
+void TF_ConferenciaFisicaRedespacho::listasFechadas()
+{
+    // A closed list (a new search, or the connection taken over by DBSync) has no current row
+    // for the actions to work on.
+    const bool compras = abaCompras();
+    if ((compras && !Qr_Compras->isActive()) || (!compras && !Q_Redespacho->isActive())) {
+        B_ImprimirEtiqueta->setEnabled(false);
+        B_Liberar->setEnabled(false);
+        B_Conferir->setEnabled(false);
+        B_Recibo->setEnabled(false);
+    }
+}
+
+TF_ConferenciaFisicaRedespacho::Direitos TF_ConferenciaFisicaRedespacho::LeDireitos(const QVariant &empresa)
+{
+    Direitos d;
+    if (!empresa.isValid())
+        return d;
+    Q_ParametroConfCega->close();
+    Q_ParametroConfCega->paramByName(QStringLiteral("codigo_empresa")).setFloat(empresa.toDouble());
+    Q_ParametroConfCega->open();
+    if (!Q_ParametroConfCega->isEmpty()) {
+        d.temLinha = true;
+        d.liberar = int(Q_ParametroConfCega->fieldByName(QStringLiteral("liberar")).asInteger());
+        d.conferir = int(Q_ParametroConfCega->fieldByName(QStringLiteral("conferir")).asInteger());
+    }
+    Q_ParametroConfCega->close();
+    return d;
+}
+
+void TF_ConferenciaFisicaRedespacho::AtualizaBotoesCompras()
+{
+    if (!abaCompras())
+        return;
+    const bool temLinhas = Qr_Compras->isActive() && !Qr_Compras->isEmpty();
+    const QString situacao =
+        temLinhas ? Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() : QString();
+    if (vCountSelecaoCompras == 0)
+        B_Liberar->setText(situacao == Sit::AguardandoChegada ? CaptionLiberar : CaptionDesfazer);
+    B_ImprimirEtiqueta->setEnabled(temLinhas);
+    B_Liberar->setEnabled(false);
+    B_Recibo->setEnabled(false);
+    B_Conferir->setEnabled(false);
+    if (!temLinhas)
+        return;
+    // The rights are read at each open of the list, for the company it was searched with.
+    B_Liberar->setEnabled(m_direitos.temLinha && vCountSelecaoCompras == 1);
+    B_Recibo->setEnabled(m_direitos.conferir == 1 &&
+                         (situacao == Sit::Conferido || situacao == Sit::Concluido));
+    B_Conferir->setEnabled(m_direitos.conferir == 1 && situacao != Sit::AguardandoChegada);
+}
+
+// Ticks -----------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespacho::View_ComprasSELECIONADOPropertiesEditValueChanged()
+{
+    ValidaSelecao(Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString());
+    vCountSelecaoCompras = 1;
+}
+
+void TF_ConferenciaFisicaRedespacho::ValidaSelecao(const QString &situacao)
+{
+    vCountSelecaoCompras = 0;
+    const int selecionado = Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).index();
+    const int situacaoCompra = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).index();
+    for (int row = 0; row < Qr_Compras->recordCount(); ++row) {
+        if (!marcado(Qr_Compras->valueAt(row, selecionado)))
+            continue;
+        vCountSelecaoCompras = 1;
+        if (Qr_Compras->valueAt(row, situacaoCompra).toString() != situacao) {
+            ui::dialogs().warning(
+                QStringLiteral("Não é permitido selecionar Ordens de Compra com situações diferentes!"));
+            if (Qr_Compras->state() == db::DatasetState::Browse)
+                Qr_Compras->edit();
+            Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).setInteger(0);
+            Qr_Compras->post();
+            throw db::Abort();
+        }
+    }
+    B_Liberar->setText(situacao == Sit::AguardandoChegada ? CaptionLiberar : CaptionDesfazer);
+    AtualizaBotoesCompras();
+}
+
+void TF_ConferenciaFisicaRedespacho::MarcaTodos(int valor)
+{
+    if (!Qr_Compras->isActive())
+        return;
+    const int n = View_Compras->rowCount();
+    std::vector<std::pair<QVariant, QVariant>> ordens;
+    for (int row = 0; row < n; ++row)
+        ordens.emplace_back(Qr_Compras->valueAt(row, QStringLiteral("ANO_ORDEM_COMPRA")),
+                            Qr_Compras->valueAt(row, QStringLiteral("NUMERO_ORDEM_COMPRA")));
+    const QString referencia = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
+    ControlesDesligados desligados(*Qr_Compras);
+    for (const auto &[ano, numero] : ordens) {
+        if (!Qr_Compras->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"), {ano, numero}))
+            continue;
+        const bool mesma = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() == referencia;
+        Qr_Compras->edit();
+        Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).setInteger(mesma ? valor : 0);
+        Qr_Compras->post();
+    }
+}
+
+void TF_ConferenciaFisicaRedespacho::InverteSelecao()
+{
+    if (!Qr_Compras->isActive())
+        return;
+    const int n = View_Compras->rowCount();
+    std::vector<std::pair<QVariant, QVariant>> ordens;
+    for (int row = 0; row < n; ++row)
+        ordens.emplace_back(Qr_Compras->valueAt(row, QStringLiteral("ANO_ORDEM_COMPRA")),
+                            Qr_Compras->valueAt(row, QStringLiteral("NUMERO_ORDEM_COMPRA")));
+    const QString referencia = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
+    ControlesDesligados desligados(*Qr_Compras);
+    for (const auto &[ano, numero] : ordens) {
+        if (!Qr_Compras->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"), {ano, numero}))
+            continue;
+        db::Field &tick = Qr_Compras->fieldByName(QStringLiteral("SELECIONADO"));
+        const bool mesma = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() == referencia;
+        const int novo = !mesma ? 0 : (marcado(tick.asVariant()) ? 0 : 1);
+        Qr_Compras->edit();
+        tick.setInteger(novo);
+        Qr_Compras->post();
+    }
+}
+
+int TF_ConferenciaFisicaRedespacho::QuantidadeSelecionados() const
+{
+    if (!Qr_Compras->isActive())
+        return 0;
+    int n = 0;
+    for (int row = 0; row < View_Compras->rowCount(); ++row)
+        if (marcado(Qr_Compras->valueAt(row, QStringLiteral("SELECIONADO"))))
+            ++n;
+    return n;
+}
+
+// Actions ---------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
+{
+    if (!B_Conferir->isEnabled())
+        return;
+    TelasConferencia &telas = telasConferencia();
+    if (!abaCompras()) {
+        if (!telas.RedespachoDetalhe)
+            telaIndisponivel("TF_ConferenciaFisicaRedespachoDetalhe");
+        EntradaRedespachoDetalhe entrada;
+        entrada.ano_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+        entrada.numero_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+        entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
+        SP_Gera_ordem_Compra_Redespacho->prepare();
+        SP_Gera_ordem_Compra_Redespacho->paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA"))
+            .setFloat(entrada.ano_ordem_compra);
+        SP_Gera_ordem_Compra_Redespacho->paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA"))
+            .setFloat(entrada.numero_ordem_compra);
+        SP_Gera_ordem_Compra_Redespacho->execProc();
+        telas.RedespachoDetalhe(*this, entrada);
+        return;
+    }
+
+    // The purchase list is reloaded when the detail closes, and also when a step failed.
+    try {
+        if (!telas.ComprasDetalhe)
+            telaIndisponivel("TF_ConferenciaFisicaRedespachoComprasDetalhe");
+        LimpaClausulaIn(Sit::ChaveConferenciasAnteriores);
+        if (Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat() == 0) {
+            const double ano = Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+            const double numero = Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+            db::Query anteriores(Data_Base());
+            anteriores.sql() << "SELECT ID_CONFERENCIA_FISICA_OC"
+                             << "  FROM NORAX_MAT.CONFERENCIA_FISICA_OC"
+                             << " WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
+                             << "   AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA";
+            anteriores.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
+            anteriores.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
+            anteriores.open();
+            for (; !anteriores.eof(); anteriores.next())
+                InsereClausulaIn(Sit::ChaveConferenciasAnteriores, anteriores.field(0).asFloat());
+
+            db::StoredProc &sp = *SP_Gera_Conferencia_Fisica_Oc;
+            sp.prepare();
+            sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA")).setFloat(ano);
+            sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA")).setFloat(numero);
+            sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA"))
+                .setFloat(Qr_Compras->fieldByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).asFloat());
+            sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setFloat(0);
+            sp.execProc();
+        }
+        EntradaComprasDetalhe entrada;
+        entrada.Numero_Nota_Entrada = Qr_Compras->fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
+        entrada.Serie = Qr_Compras->fieldByName(QStringLiteral("SERIE")).asString();
+        entrada.Codigo_Fornecedor_Nota = Qr_Compras->fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat();
+        telas.ComprasDetalhe(*this, entrada);
+    } catch (...) {
+        try {
+            Qr_Compras->close();
+            Qr_Compras->open();
+        } catch (const std::exception &) {
+            // The first failure is the one the user needs to see.
+        }
+        throw;
+    }
+    Qr_Compras->close();
+    Qr_Compras->open();
+}
+
+void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
+{
+    if (B_Liberar->text() != CaptionLiberar) {
+        if (QuantidadeSelecionados() == 0) {
+            ui::dialogs().warning(
+                QStringLiteral("É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!"));
+            throw db::Abort();
+        }
+        if (ui::dialogs().question(
+                QStringLiteral("Deseja desfazer a liberação das Ordens de Compra selecionadas?")))
+            DesfazerLiberacao();
+        B_LocalizaClick();
+        return;
+    }
+    if (QuantidadeSelecionados() == 0) {
+        ui::dialogs().warning(QStringLiteral("É necessário selecionar as Ordens de Compra que deseja liberar!"));
+        throw db::Abort();
+    }
+    TelasConferencia &telas = telasConferencia();
+    if (!telas.Liberar)
+        telaIndisponivel("TF_ConferenciaFisicaRedespachoLiberar");
+
+    EntradaLiberar entrada;
+    if (abaCompras()) {
+        const double idConferencia = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
+        if (idConferencia == 0) {
+            db::StoredProc &sp = *SP_Gera_Conferencia_Fisica_Oc;
+            sp.prepare();
+            sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA"))
+                .setFloat(Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat());
+            sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA"))
+                .setFloat(Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
+            sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA")).setFloat(0);
+            sp.paramByName(QStringLiteral("P_SITUACAO")).setString(QStringLiteral("E"));
+            sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setNull(db::FieldType::Float);
+            sp.execProc();
+            entrada.id_Conferencia_OC = sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).asFloat();
+        } else {
+            entrada.id_Conferencia_OC = idConferencia;
+        }
+        entrada.Redespacho = 0;
+        entrada.situacao_OC = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
+        entrada.OrigemRecebParcial =
+            int(Qr_Compras->fieldByName(QStringLiteral("ORIGEM_RECEB_PARCIAL")).asInteger());
+        GravaOrdensSelecionadas();
+    } else {
+        entrada.Redespacho = 1;
+        entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
+    }
+    telas.Liberar(*this, entrada);
+    B_LocalizaClick();
+}
+
+void TF_ConferenciaFisicaRedespacho::GravaOrdensSelecionadas()
+{
+    LimpaClausulaIn(Sit::ChaveOrdensLiberacao);
+    // The release screen reads the current row: it stays where it was after the walk.
+    const int atual = Qr_Compras->recNo();
+    const int n = View_Compras->rowCount();
+    struct Linha {
+        QVariant ano, numero, origem;
+        bool marcada;
+    };
+    std::vector<Linha> linhas;
+    for (int row = 0; row < n; ++row)
+        linhas.push_back({Qr_Compras->valueAt(row, QStringLiteral("ANO_ORDEM_COMPRA")),
+                          Qr_Compras->valueAt(row, QStringLiteral("NUMERO_ORDEM_COMPRA")),
+                          Qr_Compras->valueAt(row, QStringLiteral("ORIGEM_RECEB_PARCIAL")),
+                          marcado(Qr_Compras->valueAt(row, QStringLiteral("SELECIONADO")))});
+    {
+        ControlesDesligados desligados(*Qr_Compras);
+        try {
+            for (const Linha &l : linhas) {
+                if (Qr_Compras->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA;ORIGEM_RECEB_PARCIAL"),
+                                       {l.ano, l.numero, l.origem}) &&
+                    l.marcada)
+                    InsereClausulaIn(Sit::ChaveOrdensLiberacao,
+                                     Qr_Compras->fieldByName(QStringLiteral("DOCUMENTO_OC")).asString());
+            }
+        } catch (...) {
+            Qr_Compras->setRecNo(atual);
+            throw;
+        }
+        Qr_Compras->setRecNo(atual);
+    }
+}
+
+void TF_ConferenciaFisicaRedespacho::DesfazerLiberacao()
+{
+    const int atual = Qr_Compras->recNo();
+    QStringList recusadas;
+    {
+        ControlesDesligados desligados(*Qr_Compras);
+        try {
+            db::Query conferencia(Data_Base());
+            conferencia.sql() << "SELECT 1 FROM NORAX_MAT.CONFERENCIA_FISICA_OC OC"
+                              << " WHERE OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
+                              << "   AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
+                              << "   AND OC.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
+                              << "   and COALESCE(OC.origem_receb_parcial,0) <> 1";
+            db::Query exclusao(Data_Base());
+            exclusao.sql() << "DELETE FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA LCF"
+                           << " WHERE LCF.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
+                           << "   AND LCF.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
+                           << "   AND COALESCE(LCF.ID_CONFERENCIA_FISICA_OC, 0) = :ID_CONFERENCIA_FISICA_OC";
+            for (Qr_Compras->first(); !Qr_Compras->eof(); Qr_Compras->next()) {
+                if (!marcado(Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).asVariant()))
+                    continue;
+                // An order released together with others has no conference of its own yet: its
+                // release row is found through the conference that row carries.
+                double id = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
+                if (id == 0)
+                    id = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_LIBERACAO")).asFloat();
+                const double ano = Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+                const double numero = Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+                for (db::Query *q : {&conferencia, &exclusao}) {
+                    q->close();
+                    q->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
+                    q->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
+                    q->paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(id);
+                }
+                conferencia.open();
+                if (!conferencia.isEmpty())
+                    recusadas << Qr_Compras->fieldByName(QStringLiteral("DOCUMENTO_OC")).asString();
+                else
+                    exclusao.execSql();
+            }
+            if (!recusadas.isEmpty()) {
+                const bool uma = recusadas.size() == 1;
+                QString texto = QStringLiteral("Processamento concluído!\rNão foi possível desfazer a Liberação da");
+                texto += uma ? QString() : QStringLiteral("s");
+                texto += QStringLiteral(" Orde");
+                texto += uma ? QStringLiteral("m") : QStringLiteral("ns");
+                texto += QStringLiteral(" de compra: ");
+                texto += u'\r';
+                for (const QString &ordem : std::as_const(recusadas))
+                    texto += ordem + u'\r';
+                texto += QStringLiteral("porque já pass");
+                texto += uma ? QStringLiteral("ou") : QStringLiteral("aram");
+                texto += QStringLiteral(" pela Conferência Física!");
+                ui::dialogs().warning(texto);
+            }
+        } catch (...) {
+            Qr_Compras->setRecNo(atual);
+            throw;
+        }
+        Qr_Compras->setRecNo(atual);
+    }
+}
+
+void TF_ConferenciaFisicaRedespacho::B_ImprimirEtiquetaClick()
+{
+    TelasConferencia &telas = telasConferencia();
+    if (!telas.ImprimeEtiqueta)
+        telaIndisponivel("TF_ConferenciaFisicaRedespachoImprimeEtiqueta");
+    EntradaImprimeEtiqueta entrada;
+    if (abaCompras()) {
+        entrada.pnlDocumentoVisivel = false;
+        entrada.Redespacho = 0;
+        entrada.Numero_Nota_Entrada = Qr_Compras->fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
+        entrada.Serie = Qr_Compras->fieldByName(QStringLiteral("SERIE")).asString();
+    } else {
+        entrada.pnlDocumentoVisivel = true;
+        entrada.Redespacho = 1;
+        entrada.ano_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+        entrada.numero_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+        entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
+    }
+    telas.ImprimeEtiqueta(*this, entrada);
+}
+
+void TF_ConferenciaFisicaRedespacho::B_ReciboClick()
+{
+    VisualizaRecibo(abaCompras() ? static_cast<db::Query &>(*Qr_Compras) : *Q_Redespacho);
+}
+
+void TF_ConferenciaFisicaRedespacho::VisualizaRecibo(db::Query &query)
+{
+    TelasConferencia &telas = telasConferencia();
+    if (!telas.Recibo)
+        telaIndisponivel("ppRecibo");
+    telas.Recibo(*this, query);
+}

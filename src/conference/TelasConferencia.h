@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace db {
+class Query;
+}
+
+class TF_ConferenciaFisicaRedespacho;
+
+// What the main screen's actions hand to the screens they open (the public fields those screens
+// carry). The screens also read the main screen's current list rows through the main-screen
+// reference, which do not move while they are open.
+
+// TF_ConferenciaFisicaRedespachoComprasDetalhe ("&Conferir" on the purchase tab).
+struct EntradaComprasDetalhe {
+    double Numero_Nota_Entrada = 0;
+    QString Serie;
+    double Codigo_Fornecedor_Nota = 0;
+};
+
+// TF_ConferenciaFisicaRedespachoDetalhe ("&Conferir" on the redispatch tab).
+struct EntradaRedespachoDetalhe {
+    double ano_ordem_compra = 0;
+    double numero_ordem_compra = 0;
+    QString situacao_fechamento_redespacho;
+};
+
+// TF_ConferenciaFisicaRedespachoLiberar ("Li&berar"); the selected orders are under IN-clause
+// key 2.
+struct EntradaLiberar {
+    double id_Conferencia_OC = 0;
+    int Redespacho = 0;
+    QString situacao_OC;
+    int OrigemRecebParcial = 0;
+    QString situacao_fechamento_redespacho;
+};
+
+// TF_ConferenciaFisicaRedespachoImprimeEtiqueta ("&Imprimir Etiqueta").
+struct EntradaImprimeEtiqueta {
+    int Redespacho = 0;
+    bool pnlDocumentoVisivel = false;
+    double Numero_Nota_Entrada = 0;
+    QString Serie;
+    double ano_ordem_compra = 0;
+    double numero_ordem_compra = 0;
+    QString situacao_fechamento_redespacho;
+};
+
+// The screens the main screen's actions open, one function each. A function creates its screen,
+// sets the inputs, shows it through ui::showModal and releases it when it closes (also when it
+// fails). An action whose screen is not installed stops with an error before it changes
+// anything; its screen's own code installs it (installTelasConferencia).
+struct TelasConferencia {
+    std::function<void(TF_ConferenciaFisicaRedespacho &, const EntradaComprasDetalhe &)> ComprasDetalhe;
+    std::function<void(TF_ConferenciaFisicaRedespacho &, const EntradaRedespachoDetalhe &)> RedespachoDetalhe;
+    std::function<void(TF_ConferenciaFisicaRedespacho &, const EntradaLiberar &)> Liberar;
+    std::function<void(TF_ConferenciaFisicaRedespacho &, const EntradaImprimeEtiqueta &)> ImprimeEtiqueta;
+    // The receipt of the conference whose keys the query's current row carries (CODIGO_EMPRESA,
+    // ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, ID_CONFERENCIA_FISICA_OC).
+    std::function<void(TF_ConferenciaFisicaRedespacho &, db::Query &)> Recibo;
+};
+
+// The module-wide set in use. It starts with the screens this build of the module has.
+TelasConferencia &telasConferencia();
+
+// Replaces the set (tests install stand-ins) and returns the previous one.
+TelasConferencia installTelasConferencia(TelasConferencia telas);
+
+// Thrown by an action whose screen is not installed: names the screen.
+[[noreturn]] void telaIndisponivel(const char *classe);
