@@ -1,5 +1,7 @@
 #include "conference/TelasConferencia.h"
 
+#include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
+
 #include <stdexcept>
 
 namespace {
@@ -7,7 +9,9 @@ namespace {
 // The detail, release, label and receipt screens are installed here as they join the module.
 TelasConferencia telasDoModulo()
 {
-    return TelasConferencia{};
+    TelasConferencia telas;
+    telas.ComprasDetalhe = AbreComprasDetalhe;
+    return telas;
 }
 
 } // namespace

@@ -1,0 +1,1273 @@
+#include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
+
+#include "conference/SituacaoConferencia.h"
+#include "conference/TF_ConferenciaFisicaRedespacho.h"
+#include "data/ChaveNFe.h"
+#include "data/RotinasBanco.h"
+#include "db/Abort.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+#include "ui/framework/BandedGrid.h"
+#include "ui/framework/BandedGridDelegate.h"
+#include "ui/framework/BandedHeader.h"
+#include "ui/framework/Dialogs.h"
+#include "ui/framework/HandlerGuard.h"
+#include "ui/framework/ModalShow.h"
+#include "ui/framework/ModuleObjects.h"
+#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/TF_PesquisaGlobal5Report.h"
+#include "ui/framework/WindowsColor.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Sit = SituacaoConferencia;
+
+const QString TF_ConferenciaFisicaRedespachoComprasDetalhe::CaptionConferido = QStringLiteral("&Conferido");
+const QString TF_ConferenciaFisicaRedespachoComprasDetalhe::CaptionReabrir = QStringLiteral("&Reabrir");
+
+namespace {
+
+using Tela = TF_ConferenciaFisicaRedespachoComprasDetalhe;
+
+const QColor clInfoBk(255, 255, 225);
+const QColor cinza = ui::windowsColor(13160660);
+
+bool vazio(const db::Field &f) { return f.isNull() || f.asString().trimmed().isEmpty(); }
+
+QString soDigitos(const QString &texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
+// The main screen's current purchase row, which the screen works on.
+db::Dataset &compras()
+{
+    if (!F_ConferenciaFisicaRedespacho)
+        throw std::runtime_error("A tela principal da Conferência Física não está aberta.");
+    return *F_ConferenciaFisicaRedespacho->Qr_Compras;
+}
+
+// The material and unit cells of a hand-added row get an edit with a lookup button; the name is
+// typed in upper case.
+class DelegateItens : public ui::BandedGridDelegate {
+public:
+    DelegateItens(ui::BandedGrid *grid, Tela *tela) : ui::BandedGridDelegate(grid), m_tela(tela) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const int col = index.column();
+        const bool material = col == m_tela->colunaMaterial();
+        const bool unidade = col == m_tela->colunaUnidade();
+        if (!material && !unidade && col != m_tela->colunaNome())
+            return ui::BandedGridDelegate::createEditor(parent, option, index);
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        if (material) {
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), editor));
+        } else {
+            QObject::connect(editor, &QLineEdit::textEdited, editor, [editor](const QString &t) {
+                const int pos = editor->cursorPosition();
+                editor->setText(t.toUpper());
+                editor->setCursorPosition(pos);
+            });
+        }
+        const QVariant origem = m_tela->Q_ItemConferenciaFisica->valueAt(index.row(), QStringLiteral("ORIGEM"));
+        if ((material || unidade) && origem.toString().trimmed() == QLatin1String("M")) {
+            QAction *botao = editor->addAction(editor->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                               QLineEdit::TrailingPosition);
+            botao->setObjectName(material ? QStringLiteral("cxEditRepository1ButtonItem1")
+                                          : QStringLiteral("cxEditRepository1ButtonItem2"));
+            botao->setToolTip(material ? QStringLiteral("Localizar Material")
+                                       : QStringLiteral("Localizar Unidade de Medida"));
+            Tela *tela = m_tela;
+            QPointer<QLineEdit> aberto(editor);
+            // The lookup runs after the click has been delivered: while it is shown the grid may
+            // close this editor, and the button with it.
+            QObject::connect(botao, &QAction::triggered, tela, [tela, aberto, material] {
+                QMetaObject::invokeMethod(
+                    tela,
+                    [tela, aberto, material] {
+                        ui::runGuarded(tela, [&] {
+                            if (material)
+                                tela->LocalizarMaterialClick();
+                            else
+                                tela->LocalizarUnidadeClick();
+                        });
+                        // An editor still open takes what the lookup chose, so committing it
+                        // changes nothing.
+                        const int coluna = material ? tela->colunaMaterial() : tela->colunaUnidade();
+                        const QModelIndex atual = tela->Grid_ItensOrdemCompra->currentIndex();
+                        if (aberto && atual.isValid())
+                            aberto->setText(tela->Grid_ItensOrdemCompra->model()->index(atual.row(), coluna)
+                                                .data(Qt::EditRole).toString());
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            const QVariant v = index.data(Qt::EditRole);
+            line->setText(v.isNull() ? QString() : v.toString());
+            return;
+        }
+        ui::BandedGridDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            QString texto = line->text().trimmed();
+            if (index.column() != m_tela->colunaMaterial())
+                texto = texto.toUpper();
+            const QVariant atual = index.data(Qt::EditRole);
+            if (texto == (atual.isNull() ? QString() : atual.toString()))
+                return;
+            model->setData(index, texto.isEmpty() ? QVariant() : QVariant(texto), Qt::EditRole);
+            return;
+        }
+        ui::BandedGridDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    Tela *m_tela;
+};
+
+} // namespace
+
+TF_ConferenciaFisicaRedespachoComprasDetalhe::TF_ConferenciaFisicaRedespachoComprasDetalhe(QWidget *parent)
+    : TF_Single_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoComprasDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Conferência Física de Suprimentos"));
+    criaConsultas();
+    criaControles();
+}
+
+TF_ConferenciaFisicaRedespachoComprasDetalhe::~TF_ConferenciaFisicaRedespachoComprasDetalhe()
+{
+    Grid_ItensOrdemCompra->setModel(nullptr);
+    delete View_ItensOrdemCompra;
+}
+
+// Statements ------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaConsultas()
+{
+    db::Connection &banco = Data_Base();
+
+    // The release row is the order's own (a release written for several orders carries one
+    // conference id for all of them); a key corrected here is stored on the conference and wins
+    // over the release row's.
+    Q_CabecalhoDetalhes = std::make_unique<db::Dataset>(banco);
+    Q_CabecalhoDetalhes->sql()
+        << "SELECT OC.CODIGO_EMPRESA,"
+        << "       E.RAZAO_SOCIAL,"
+        << "       " + Sit::SqlLegendaEmpresa("OC.CODIGO_EMPRESA", "E.RAZAO_SOCIAL") + " EMPRESA_DESTINO,"
+        << "       OC.ANO_ORDEM_COMPRA,"
+        << "       OC.NUMERO_ORDEM_COMPRA,"
+        << "       concat(OC.ANO_ORDEM_COMPRA, '/', OC.NUMERO_ORDEM_COMPRA) DOCUMENTO_OC,"
+        << "       OC.DATA_EMISSAO,"
+        << "       OC.CODIGO_FORNECEDOR,"
+        << "       F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,"
+        << "       F.RAZAO_SOCIAL FORNECEDOR_COMPRA,"
+        << "       concat(OC.CODIGO_FORNECEDOR, ' - ', F.RAZAO_SOCIAL) FORNECEDOR,"
+        << "       TRIM(LPAD(NORAX.FORMATA_CNPJ(F.CGC), 30, ' ')) FORNECEDOR_CNPJ_COMPRA,"
+        << "       COALESCE(F.CGC_MATRIZ, F.CGC) CGC_MATRIZ_COMPRA,"
+        << "       OC.PREVISAO_ENTREGA,"
+        << "       COALESCE(CFOC.SITUACAO, 'A') SITUACAO,"
+        << "       CASE COALESCE(CFOC.SITUACAO, 'A')"
+        << "         WHEN 'A' THEN 'Aguardando Chegada'"
+        << "         WHEN 'E' THEN 'Em Conferência'"
+        << "         WHEN 'F' THEN 'Conferido'"
+        << "         WHEN 'C' THEN CASE WHEN NE.SITUACAO = 'F' THEN 'Concluído' ELSE 'Conferido' END"
+        << "         ELSE 'Aguardando Chegada' END SITUACAO_COMPRA,"
+        << "       CFOC.NUMERO_NOTA_ENTRADA,"
+        << "       CFOC.SERIE,"
+        << "       CFOC.SEQUENCIAL_NOTA_ENTRADA,"
+        << "       CFOC.USUARIO_FECHAMENTO,"
+        << "       CFOC.DATA_FECHAMENTO,"
+        << "       CFOC.ID_CONFERENCIA_FISICA_OC,"
+        << "       OC.REDESPACHO,"
+        << "       COALESCE(CFOC.CODIGO_FORNECEDOR_NOTA, OC.CODIGO_FORNECEDOR) CODIGO_FORNECEDOR_NOTA,"
+        << "       COALESCE(FN.RAZAO_SOCIAL, F.RAZAO_SOCIAL) FORNECEDOR_COMPRA_NOTA,"
+        << "       TRIM(LPAD(NORAX.FORMATA_CNPJ(COALESCE(FN.CGC, F.CGC)), 30, ' ')) FORNECEDOR_CNPJ_NOTA,"
+        << "       COALESCE(FN.CGC_MATRIZ, FN.CGC) CGC_MATRIZ_NOTA,"
+        << "       COALESCE(NULLIF(CFOC.CHAVE_ACESSO_NFE, ''), LFC.CHAVE_ACESSO_NFE) CHAVE_ACESSO_NFE,"
+        << "       LFC.PLACA_VEICULO,"
+        << "       LFC.ID_LIBERACAO_CONFERE_FISICA"
+        << "  FROM NORAX_MAT.ORDEM_COMPRA OC"
+        << "  JOIN NORAX_MAT.CONFERENCIA_FISICA_OC CFOC"
+        << "    ON CFOC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
+        << "   AND CFOC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
+        << "  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR"
+        << "  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"
+        << "  LEFT JOIN NORAX_MAT.FORNECEDOR FN ON FN.CODIGO_FORNECEDOR = CFOC.CODIGO_FORNECEDOR_NOTA"
+        << "  LEFT JOIN NORAX_MAT.LIBERACAO_CONFERE_FISICA LFC"
+        << "    ON LFC.ID_CONFERENCIA_FISICA_OC = CFOC.ID_CONFERENCIA_FISICA_OC"
+        << "   AND LFC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
+        << "   AND LFC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
+        << "  LEFT JOIN NORAX_MAT.NOTA_ENTRADA NE"
+        << "    ON NE.SEQUENCIAL_NOTA_ENTRADA = CFOC.SEQUENCIAL_NOTA_ENTRADA"
+        << " WHERE ((COALESCE(:ID_CONFERENCIA_FISICA_OC, 0) = 0"
+        << "         AND CFOC.ID_CONFERENCIA_FISICA_OC NOT IN"
+        << "             (SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO IS NOT NULL))"
+        << "        OR CFOC.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC)"
+        << "   AND (OC.REDESPACHO = 0"
+        << "        OR (OC.REDESPACHO = 1 AND OC.SITUACAO_REDESPACHO IN ('A', 'C')))"
+        << "   AND OC.APROVADO = 'S'"
+        << "   AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
+        << "   AND OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
+        << " ORDER BY CFOC.ID_CONFERENCIA_FISICA_OC DESC, LFC.ID_LIBERACAO_CONFERE_FISICA DESC";
+    db::UpdateSql &cabecalho = Q_CabecalhoDetalhes->updateSql();
+    cabecalho.modifySql() << "UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC"
+                          << "   SET NUMERO_NOTA_ENTRADA = :NUMERO_NOTA_ENTRADA,"
+                          << "       SERIE = :SERIE,"
+                          << "       CODIGO_FORNECEDOR_NOTA = :CODIGO_FORNECEDOR_NOTA,"
+                          << "       CHAVE_ACESSO_NFE = :CHAVE_ACESSO_NFE"
+                          << " WHERE ID_CONFERENCIA_FISICA_OC = :OLD_ID_CONFERENCIA_FISICA_OC";
+
+    // Blind count: the ordered quantity is never selected.
+    Q_ItemConferenciaFisica = std::make_unique<db::Dataset>(banco);
+    Q_ItemConferenciaFisica->sql()
+        << "SELECT ITEM.CODIGO_MATERIAL,"
+        << "       CASE WHEN COALESCE(ITEM.ORIGEM, 'A') = 'M' THEN COALESCE(ITEM.NOME_MATERIAL, M.NOME)"
+        << "            ELSE M.NOME END NOME_MATERIAL,"
+        << "       CASE WHEN COALESCE(ITEM.ORIGEM, 'A') = 'M'"
+        << "            THEN COALESCE(ITEM.UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA)"
+        << "            ELSE M.CODIGO_UNIDADE_MEDIDA END CODIGO_UNIDADE_MEDIDA,"
+        << "       ITEM.QUANTIDADE_CONFERIDA,"
+        << "       ITEM.ID_ITEM_CONFERENCIA_FISICA_OC,"
+        << "       ITEM.ID_CONFERENCIA_FISICA_OC,"
+        << "       ITEM.NUMERO_ORDEM_COMPRA,"
+        << "       ITEM.ANO_ORDEM_COMPRA,"
+        << "       COALESCE(ITEM.ORIGEM, 'A') ORIGEM,"
+        << "       ITEM.UNIDADE_MEDIDA"
+        << "  FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC ITEM"
+        << "  LEFT JOIN NORAX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = ITEM.CODIGO_MATERIAL"
+        << " WHERE ITEM.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
+        << "   AND ITEM.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
+        << "   AND ITEM.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
+        << " ORDER BY ITEM.ID_ITEM_CONFERENCIA_FISICA_OC";
+    db::UpdateSql &itens = Q_ItemConferenciaFisica->updateSql();
+    itens.modifySql() << "update NORAX_MAT.item_conferencia_fisica_oc"
+                      << "   set id_item_conferencia_fisica_oc = :id_item_conferencia_fisica_oc,"
+                      << "       id_conferencia_fisica_oc = :id_conferencia_fisica_oc,"
+                      << "       ano_ordem_compra = :ano_ordem_compra,"
+                      << "       numero_ordem_compra = :numero_ordem_compra,"
+                      << "       codigo_material = :codigo_material,"
+                      << "       quantidade_conferida = :quantidade_conferida,"
+                      << "       nome_material = :nome_material,"
+                      << "       unidade_medida = :unidade_medida,"
+                      << "       old_nome_material = nome_material,"
+                      << "       old_unidade_medida = unidade_medida"
+                      << " where id_item_conferencia_fisica_oc = :old_id_item_conferencia_fisica_oc";
+    itens.insertSql() << "insert into NORAX_MAT.item_conferencia_fisica_oc"
+                      << "  (id_item_conferencia_fisica_oc, id_conferencia_fisica_oc, ano_ordem_compra,"
+                      << "   numero_ordem_compra, codigo_material, quantidade_conferida, origem,"
+                      << "   nome_material, unidade_medida)"
+                      << "values (:id_item_conferencia_fisica_oc, :id_conferencia_fisica_oc, :ano_ordem_compra,"
+                      << "   :numero_ordem_compra, :codigo_material, :quantidade_conferida, :origem,"
+                      << "   :nome_material, :unidade_medida)";
+    itens.deleteSql() << "delete from NORAX_MAT.item_conferencia_fisica_oc"
+                      << " where id_item_conferencia_fisica_oc = :old_id_item_conferencia_fisica_oc";
+
+    Q_EspecieSerie = std::make_unique<db::Query>(banco);
+    Q_EspecieSerie->sql() << "SELECT ESPECIE_PADRAO, SERIE_PADRAO,"
+                          << "       LTRIM(NORAX.TO_CHAR(CAST(:SERIE AS numeric), FORMATO_SERIE)) SERIE_FORMATADA,"
+                          << "       FORMATO_SERIE"
+                          << "  FROM NORAX_FIS.MODELO_DOCUMENTO_EFD"
+                          << " WHERE CODIGO = CAST(:CODIGO AS varchar)";
+
+    Q_CabecalhoDetalhes->beforeOpen = [this](db::Dataset &) { Q_CabecalhoDetalhesBeforeOpen(); };
+    Q_CabecalhoDetalhes->afterOpen = [this](db::Dataset &) { Q_CabecalhoDetalhesAfterOpen(); };
+    Q_CabecalhoDetalhes->beforePost = [this](db::Dataset &) { Q_CabecalhoDetalhesBeforePost(); };
+    Q_CabecalhoDetalhes->afterPost = [this](db::Dataset &) { Q_CabecalhoDetalhesAfterPost(); };
+    Q_ItemConferenciaFisica->beforeOpen = [this](db::Dataset &) { Q_ItemConferenciaFisicaBeforeOpen(); };
+    Q_ItemConferenciaFisica->onNewRecord = [this](db::Dataset &) { Q_ItemConferenciaFisicaNewRecord(); };
+    Q_ItemConferenciaFisica->afterScroll = [this](db::Dataset &) { Q_ItemConferenciaFisicaAfterScroll(); };
+    Q_ItemConferenciaFisica->afterPost = [this](db::Dataset &) { Q_ItemConferenciaFisicaAfterPost(); };
+}
+
+// Controls --------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
+{
+    resize(900, 600);
+    ui::setTag(B_Sair, 1);
+    B_Gravar = addToolButton(QStringLiteral("B_Gravar"), QStringLiteral("&Gravar"), 2, 80,
+                             QStringLiteral("Gravar e fechar a tela"));
+    B_Gravar->setToolTip(QString()); // hints off
+    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), CaptionConferido, 3, 90);
+    B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QStringLiteral("&Recibo"), 4, 80);
+    ui::OrganizaToolBar(ToolBar1);
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    gbOrdemCompra = new QGroupBox(QStringLiteral("   Ordem Compra   "), clientArea());
+    gbOrdemCompra->setObjectName(QStringLiteral("gbOrdemCompra"));
+    auto *grade = new QGridLayout(gbOrdemCompra);
+    auto valor = [this](const char *nome) {
+        auto *l = new QLabel(gbOrdemCompra);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    auto titulo = [this](const QString &texto) { return new QLabel(texto, gbOrdemCompra); };
+    lblDestino = valor("lblDestino");
+    lblDocumentoOC = valor("lblDocumentoOC");
+    lblEmissao = valor("lblEmissao");
+    lblPrevisaoEntrega = valor("lblPrevisaoEntrega");
+    lblFornecedorCompra = valor("lblFornecedorCompra");
+    lblFornecedorCnpjCompra = valor("lblFornecedorCnpjCompra");
+    lblFornecedorNota = valor("lblFornecedorNota");
+    lblFornecedorCnpjNota = valor("lblFornecedorCnpjNota");
+    lblPlacaVeiculo = valor("lblPlacaVeiculo");
+    lblSituacao = valor("lblSituacao");
+    QFont negrito = lblSituacao->font();
+    negrito.setBold(true);
+    lblSituacao->setFont(negrito);
+
+    Edit_ChaveNFE = new QLineEdit(gbOrdemCompra);
+    Edit_ChaveNFE->setObjectName(QStringLiteral("Edit_ChaveNFE"));
+    // Every digit position may stay blank while typing; the check reports a short key.
+    QString mascara = Sit::MascaraChaveNFe.section(u';', 0, 0);
+    mascara.replace(u'9', u'0');
+    Edit_ChaveNFE->setInputMask(mascara + QStringLiteral(";_"));
+    // Leaving the edit is seen by the application-wide filter every screen installs.
+    Edt_Documento = new QLineEdit(gbOrdemCompra);
+    Edt_Documento->setObjectName(QStringLiteral("Edt_Documento"));
+    Edt_Documento->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), Edt_Documento));
+    Edt_Serie = new QLineEdit(gbOrdemCompra);
+    Edt_Serie->setObjectName(QStringLiteral("Edt_Serie"));
+    Edt_Serie->setMaxLength(3);
+
+    int r = 0;
+    grade->addWidget(titulo(QStringLiteral("Destino")), r, 0);
+    grade->addWidget(lblDestino, r, 1, 1, 3);
+    grade->addWidget(titulo(QStringLiteral("Situação")), r, 4);
+    grade->addWidget(lblSituacao, r, 5);
+    ++r;
+    grade->addWidget(titulo(QStringLiteral("Documento")), r, 0);
+    grade->addWidget(lblDocumentoOC, r, 1);
+    grade->addWidget(titulo(QStringLiteral("Emissão")), r, 2);
+    grade->addWidget(lblEmissao, r, 3);
+    grade->addWidget(titulo(QStringLiteral("Previsão de Entrega")), r, 4);
+    grade->addWidget(lblPrevisaoEntrega, r, 5);
+    ++r;
+    grade->addWidget(titulo(QStringLiteral("Fornecedor Compra")), r, 0);
+    grade->addWidget(lblFornecedorCompra, r, 1, 1, 3);
+    grade->addWidget(lblFornecedorCnpjCompra, r, 4, 1, 2);
+    ++r;
+    grade->addWidget(titulo(QStringLiteral("Fornecedor Nota")), r, 0);
+    grade->addWidget(lblFornecedorNota, r, 1, 1, 3);
+    grade->addWidget(lblFornecedorCnpjNota, r, 4, 1, 2);
+    ++r;
+    auto *lblChave = titulo(QStringLiteral("Chave de Acesso NFe"));
+    lblChave->setBuddy(Edit_ChaveNFE);
+    grade->addWidget(lblChave, r, 0);
+    grade->addWidget(Edit_ChaveNFE, r, 1, 1, 3);
+    grade->addWidget(titulo(QStringLiteral("Placa Veículo")), r, 4);
+    grade->addWidget(lblPlacaVeiculo, r, 5);
+    ++r;
+    auto *lblDoc = titulo(QStringLiteral("Documento"));
+    lblDoc->setBuddy(Edt_Documento);
+    grade->addWidget(lblDoc, r, 0);
+    grade->addWidget(Edt_Documento, r, 1);
+    auto *lblSerie = titulo(QStringLiteral("Série"));
+    lblSerie->setBuddy(Edt_Serie);
+    grade->addWidget(lblSerie, r, 2);
+    grade->addWidget(Edt_Serie, r, 3);
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
+    layout->addWidget(gbOrdemCompra);
+
+    // Items, with the unplanned-item buttons at the right.
+    auto *itens = new QHBoxLayout;
+    Grid_ItensOrdemCompra = new ui::BandedGrid(clientArea());
+    Grid_ItensOrdemCompra->setObjectName(QStringLiteral("Grid_ItensOrdemCompra"));
+    View_ItensOrdemCompra = new db::DatasetModel(Q_ItemConferenciaFisica.get(), this);
+    View_ItensOrdemCompra->setObjectName(QStringLiteral("View_ItensOrdemCompra"));
+    View_ItensOrdemCompra->setColumns({QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
+                                       QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
+                                       QStringLiteral("QUANTIDADE_CONFERIDA"), QStringLiteral("ORIGEM")});
+    // A row is written when the cursor leaves it, not at every cell.
+    View_ItensOrdemCompra->setAutoPost(false);
+    Grid_ItensOrdemCompra->setModel(View_ItensOrdemCompra);
+    Grid_ItensOrdemCompra->setItemDelegate(new DelegateItens(Grid_ItensOrdemCompra, this));
+    Grid_ItensOrdemCompra->bandedHeader()->setBandsVisible(false);
+    Grid_ItensOrdemCompra->setColumn(colunaMaterial(), QStringLiteral("Material"));
+    Grid_ItensOrdemCompra->setColumn(colunaNome(), QStringLiteral("Nome"));
+    Grid_ItensOrdemCompra->setColumn(colunaUnidade(), QStringLiteral("Unidade"));
+    Grid_ItensOrdemCompra->setColumn(colunaQuantidade(), QStringLiteral("Quantidade Conferida"));
+    Grid_ItensOrdemCompra->setNumberColumn(colunaQuantidade(), 4);
+    Grid_ItensOrdemCompra->setColumnHidden(View_ItensOrdemCompra->columnOf(QStringLiteral("ORIGEM")), true);
+    abreCampos(false);
+    quantidadeEditavel(false);
+    Grid_ItensOrdemCompra->setRowColors(Qt::white, QColor(240, 240, 240));
+    Grid_ItensOrdemCompra->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grid_ItensOrdemCompra->setCellStyler([this](const QModelIndex &index, ui::BandedGrid::CellStyle &style) {
+        if (index.column() == colunaQuantidade())
+            style.background = m_corQuantidade;
+        if (index.row() < Q_ItemConferenciaFisica->recordCount() &&
+            Q_ItemConferenciaFisica->valueAt(index.row(), QStringLiteral("ORIGEM")).toString().trimmed() ==
+                QLatin1String("M"))
+            style.text = pnlLegenda->palette().color(QPalette::Window);
+    });
+    itens->addWidget(Grid_ItensOrdemCompra, 1);
+
+    onl_botoes_conferencia = new QFrame(clientArea());
+    onl_botoes_conferencia->setObjectName(QStringLiteral("onl_botoes_conferencia"));
+    auto *botoes = new QVBoxLayout(onl_botoes_conferencia);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    auto botao = [this](const char *nome, QStyle::StandardPixmap icone, const QString &hint) {
+        auto *b = new QToolButton(onl_botoes_conferencia);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoRaise(true);
+        b->setFixedSize(24, 24);
+        b->setIcon(style()->standardIcon(icone));
+        b->setToolTip(hint);
+        return b;
+    };
+    B_IncluirItemOC = botao("B_IncluirItemOC", QStyle::SP_FileDialogNewFolder,
+                            QStringLiteral("Incluir itens não previstos na Ordem de Compra"));
+    B_ExcluirItemOC = botao("B_ExcluirItemOC", QStyle::SP_TrashIcon,
+                            QStringLiteral("Excluir itens não previstos na Ordem de Compra"));
+    botoes->addWidget(B_IncluirItemOC);
+    botoes->addWidget(B_ExcluirItemOC);
+    botoes->addStretch(1);
+    itens->addWidget(onl_botoes_conferencia);
+    layout->addLayout(itens, 1);
+
+    auto *legenda = new QHBoxLayout;
+    pnlLegenda = new QFrame(clientArea());
+    pnlLegenda->setObjectName(QStringLiteral("pnlLegenda"));
+    pnlLegenda->setFixedSize(12, 12);
+    pnlLegenda->setAutoFillBackground(true);
+    QPalette azul = pnlLegenda->palette();
+    azul.setColor(QPalette::Window, Qt::blue);
+    pnlLegenda->setPalette(azul);
+    lbLegenda = new QLabel(QStringLiteral("Lançamento manual"), clientArea());
+    lbLegenda->setObjectName(QStringLiteral("lbLegenda"));
+    legenda->addWidget(pnlLegenda);
+    legenda->addWidget(lbLegenda);
+    legenda->addStretch(1);
+    layout->addLayout(legenda);
+
+    connect(B_Gravar, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_GravarClick));
+    connect(B_Conferir, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_ConferirClick));
+    connect(B_Recibo, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_ReciboClick));
+    connect(B_IncluirItemOC, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_IncluirItemOCClick));
+    connect(B_ExcluirItemOC, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_ExcluirItemOCClick));
+    connect(Edt_Documento, &QLineEdit::textEdited, this, ui::guarded(this, [this] {
+                campoCabecalho("NUMERO_NOTA_ENTRADA", Edt_Documento->text().trimmed().isEmpty()
+                                                          ? QVariant()
+                                                          : QVariant(Edt_Documento->text().trimmed()));
+            }));
+    connect(Edt_Serie, &QLineEdit::textEdited, this, ui::guarded(this, [this] {
+                campoCabecalho("SERIE", Edt_Serie->text().trimmed().isEmpty() ? QVariant()
+                                                                                 : QVariant(Edt_Serie->text()));
+            }));
+    connect(Grid_ItensOrdemCompra->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &atual, const QModelIndex &anterior) {
+                if (anterior.isValid() && atual.isValid() && atual.column() != anterior.column())
+                    ui::runGuarded(this, [&] { View_ItensOrdemCompraFocusedItemChanged(anterior.column()); });
+            });
+}
+
+int TF_ConferenciaFisicaRedespachoComprasDetalhe::colunaMaterial() const
+{
+    return View_ItensOrdemCompra->columnOf(QStringLiteral("CODIGO_MATERIAL"));
+}
+int TF_ConferenciaFisicaRedespachoComprasDetalhe::colunaNome() const
+{
+    return View_ItensOrdemCompra->columnOf(QStringLiteral("NOME_MATERIAL"));
+}
+int TF_ConferenciaFisicaRedespachoComprasDetalhe::colunaUnidade() const
+{
+    return View_ItensOrdemCompra->columnOf(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+}
+int TF_ConferenciaFisicaRedespachoComprasDetalhe::colunaQuantidade() const
+{
+    return View_ItensOrdemCompra->columnOf(QStringLiteral("QUANTIDADE_CONFERIDA"));
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::done(int result)
+{
+    // A screen going away is not a user leaving the key edit.
+    m_fechando = true;
+    TF_Single_Form5::done(result);
+}
+
+bool TF_ConferenciaFisicaRedespachoComprasDetalhe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit_ChaveNFE && event->type() == QEvent::FocusOut && !m_saindoChave && !m_fechando &&
+        isVisible()) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Switching windows or opening a menu is not leaving the edit.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_saindoChave = true;
+            ui::runGuarded(this, [this] { Edit_ChaveNFEExit(); });
+            m_saindoChave = false;
+        }
+    }
+    return TF_Single_Form5::eventFilter(watched, event);
+}
+
+// Opening ---------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::FormShow()
+{
+    TF_Single_Form5::FormShow();
+    ui::OrganizaToolBar(ToolBar1);
+
+    quantidadeEditavel(true);
+    B_Conferir->setEnabled(true);
+
+    db::Dataset &linha = compras();
+    if (linha.fieldByName(QStringLiteral("ORIGEM_RECEB_PARCIAL")).asFloat() > 0 &&
+        linha.fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
+        db::Query inicio(Data_Base());
+        inicio.sql() << "update NORAX_MAT.conferencia_fisica_oc"
+                     << "   set situacao = 'E'"
+                     << " where id_conferencia_fisica_oc = :id_conferencia_fisica_oc"
+                     << "   and situacao = 'A'";
+        inicio.paramByName(QStringLiteral("id_conferencia_fisica_oc"))
+            .setFloat(linha.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
+        inicio.execSql();
+    }
+
+    Q_CabecalhoDetalhes->close();
+    Q_CabecalhoDetalhes->open();
+    if (Q_CabecalhoDetalhes->isEmpty()) {
+        // Nothing to count: the order is no longer approved, or its redispatch was not accepted.
+        for (QWidget *w : {static_cast<QWidget *>(B_Gravar), static_cast<QWidget *>(B_Conferir),
+                           static_cast<QWidget *>(B_Recibo), static_cast<QWidget *>(gbOrdemCompra),
+                           static_cast<QWidget *>(Grid_ItensOrdemCompra),
+                           static_cast<QWidget *>(onl_botoes_conferencia)})
+            w->setEnabled(false);
+        m_fechando = true;
+        ui::dialogs().warning(
+            QStringLiteral("A Conferência Física da Ordem de Compra %1 não está disponível: a Ordem de Compra não "
+                           "está aprovada ou o seu Redespacho não foi aceito.")
+                .arg(Sit::DocumentoOC(linha.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat(),
+                                      linha.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat())));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        throw db::Abort();
+    }
+    Q_CabecalhoDetalhes->edit();
+
+    const QString s =
+        SituacaoConferencia(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
+    if (s == QLatin1String("C"))
+        B_Conferir->setEnabled(false);
+    if (s == QLatin1String("E")) {
+        B_Conferir->setText(CaptionConferido);
+    } else {
+        B_Conferir->setText(CaptionReabrir);
+        quantidadeEditavel(false);
+    }
+    B_Gravar->setEnabled(B_Conferir->isEnabled());
+    for (QLineEdit *e : {Edt_Documento, Edt_Serie, Edit_ChaveNFE})
+        e->setEnabled(B_Gravar->isEnabled());
+    const QColor fundo = Edt_Documento->isEnabled() ? palette().color(QPalette::Base)
+                                                    : palette().color(QPalette::Window);
+    for (QLineEdit *e : {Edt_Documento, Edt_Serie, Edit_ChaveNFE}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, fundo);
+        e->setPalette(p);
+    }
+    mostraCabecalho();
+
+    Q_ItemConferenciaFisica->close();
+    Q_ItemConferenciaFisica->open();
+
+    B_IncluirItemOC->setEnabled(s == QLatin1String("E"));
+    atualizaBotoesItens();
+    ui::OrganizaToolBar(ToolBar1);
+}
+
+QString TF_ConferenciaFisicaRedespachoComprasDetalhe::SituacaoConferencia(double idConferencia)
+{
+    db::Query q(Data_Base());
+    q.sql() << "SELECT SITUACAO FROM NORAX_MAT.CONFERENCIA_FISICA_OC"
+            << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC";
+    q.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(idConferencia);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
+}
+
+QString TF_ConferenciaFisicaRedespachoComprasDetalhe::SituacaoRedespacho()
+{
+    db::Query q(Data_Base());
+    q.sql() << "SELECT COALESCE(T.SITUACAO_REDESPACHO,'P') SITUACAO_REDESPACHO"
+            << "  FROM NORAX_MAT.ORDEM_COMPRA T"
+            << " WHERE T.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
+            << "   AND T.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA";
+    q.paramByName(QStringLiteral("ANO_ORDEM_COMPRA"))
+        .setFloat(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat());
+    q.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+        .setFloat(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
+    q.open();
+    return q.isEmpty() ? QStringLiteral("P") : q.field(0).asString();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesBeforeOpen()
+{
+    db::Dataset &linha = compras();
+    const db::Field &id = linha.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"));
+    db::Param &pid = Q_CabecalhoDetalhes->paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"));
+    if (id.isNull())
+        pid.setNull(db::FieldType::Float);
+    else
+        pid.setFloat(id.asFloat());
+    Q_CabecalhoDetalhes->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+        .setFloat(linha.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
+    Q_CabecalhoDetalhes->paramByName(QStringLiteral("ANO_ORDEM_COMPRA"))
+        .setFloat(linha.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat());
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesAfterOpen()
+{
+    mostraCabecalho();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_ItemConferenciaFisicaBeforeOpen()
+{
+    for (const char *campo : {"NUMERO_ORDEM_COMPRA", "ANO_ORDEM_COMPRA", "ID_CONFERENCIA_FISICA_OC"})
+        Q_ItemConferenciaFisica->paramByName(QString::fromLatin1(campo))
+            .setFloat(Q_CabecalhoDetalhes->fieldByName(QString::fromLatin1(campo)).asFloat());
+}
+
+// Header on screen ------------------------------------------------------------------------------
+
+bool TF_ConferenciaFisicaRedespachoComprasDetalhe::cabecalhoEditando() const
+{
+    return Q_CabecalhoDetalhes->state() == db::DatasetState::Edit ||
+           Q_CabecalhoDetalhes->state() == db::DatasetState::Insert;
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::editaCabecalho()
+{
+    if (Q_CabecalhoDetalhes->isActive() && !Q_CabecalhoDetalhes->isEmpty() && !cabecalhoEditando())
+        Q_CabecalhoDetalhes->edit();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::campoCabecalho(const char *campo, const QVariant &valor)
+{
+    if (!Q_CabecalhoDetalhes->isActive() || Q_CabecalhoDetalhes->isEmpty())
+        return;
+    editaCabecalho();
+    Q_CabecalhoDetalhes->fieldByName(QString::fromLatin1(campo)).setValue(valor);
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::mostraCabecalho()
+{
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    if (!c.isActive() || c.isEmpty())
+        return;
+    auto texto = [&c](const char *campo) { return c.fieldByName(QString::fromLatin1(campo)).asString(); };
+    auto data = [&c](const char *campo) {
+        return c.fieldByName(QString::fromLatin1(campo)).asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    lblDestino->setText(texto("EMPRESA_DESTINO"));
+    lblDocumentoOC->setText(texto("DOCUMENTO_OC"));
+    lblEmissao->setText(data("DATA_EMISSAO"));
+    lblPrevisaoEntrega->setText(data("PREVISAO_ENTREGA"));
+    lblFornecedorCompra->setText(texto("FORNECEDOR_COMPRA"));
+    lblFornecedorCnpjCompra->setText(texto("FORNECEDOR_CNPJ_COMPRA"));
+    lblFornecedorNota->setText(texto("FORNECEDOR_COMPRA_NOTA"));
+    lblFornecedorCnpjNota->setText(texto("FORNECEDOR_CNPJ_NOTA"));
+    lblPlacaVeiculo->setText(texto("PLACA_VEICULO"));
+    const QString situacao = texto("SITUACAO_COMPRA");
+    lblSituacao->setText(situacao);
+    QColor cor = F_ConferenciaFisicaRedespacho ? F_ConferenciaFisicaRedespacho->CorSituacao(situacao) : QColor();
+    if (!cor.isValid())
+        cor = palette().color(QPalette::WindowText);
+    QPalette p = lblSituacao->palette();
+    p.setColor(QPalette::WindowText, cor);
+    lblSituacao->setPalette(p);
+    if (Edit_ChaveNFE->text() != texto("CHAVE_ACESSO_NFE") || !Edit_ChaveNFE->hasFocus())
+        Edit_ChaveNFE->setText(texto("CHAVE_ACESSO_NFE"));
+    const db::Field &numero = c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA"));
+    Edt_Documento->setText(numero.isNull() ? QString() : QString::number(numero.asInteger()));
+    Edt_Serie->setText(texto("SERIE"));
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::limpaNota()
+{
+    campoCabecalho("NUMERO_NOTA_ENTRADA", QVariant());
+    campoCabecalho("SERIE", QVariant());
+    campoCabecalho("SEQUENCIAL_NOTA_ENTRADA", QVariant());
+}
+
+// The NF-e key ----------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Edit_ChaveNFEExit()
+{
+    if (!Q_CabecalhoDetalhes->isActive() || Q_CabecalhoDetalhes->isEmpty() || !Edit_ChaveNFE->isEnabled())
+        return;
+    const QString chave = soDigitos(Edit_ChaveNFE->text()).trimmed();
+    campoCabecalho("CHAVE_ACESSO_NFE", chave.isEmpty() ? QVariant() : QVariant(chave));
+    if (chave.isEmpty()) {
+        limpaNota();
+        mostraCabecalho();
+        return;
+    }
+    ValidarChaveAcesso(chave);
+    CarregarDadosChaveAcesso(chave);
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::ValidarChaveAcesso(const QString &chave)
+{
+    const QString mensagem =
+        ValidaChaveNFe(chave.trimmed(), 0, QString(), QDateTime::currentDateTime(), 55, 0, 0, QString());
+    if (!mensagem.trimmed().isEmpty()) {
+        ui::dialogs().error(QStringLiteral("Atenção! ") + mensagem + QStringLiteral(". Por favor, verifique!"));
+        Edit_ChaveNFE->setFocus();
+        throw db::Abort();
+    }
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::CarregarDadosChaveAcesso(const QString &chave)
+{
+    if (!cabecalhoEditando())
+        return;
+    Edt_Documento->setEnabled(true);
+    Edt_Serie->setEnabled(true);
+
+    QString cnpj = chave.mid(6, 14);
+    QString formatado;
+    if (!cnpj.trimmed().isEmpty()) {
+        db::Query fornecedor(Data_Base());
+        fornecedor.sql() << "SELECT F.CODIGO_FORNECEDOR,F.RAZAO_SOCIAL,COALESCE(F.CGC_MATRIZ,F.CGC )CGC_MATRIZ"
+                         << "FROM NORAX_MAT.FORNECEDOR F"
+                         << "WHERE NORAX.SO_NUMERO(F.CGC) = NORAX.SO_NUMERO(CAST(:CPF_CNPJ AS varchar))"
+                         << "ORDER BY F.CODIGO_FORNECEDOR";
+        fornecedor.paramByName(QStringLiteral("CPF_CNPJ")).setString(cnpj);
+        fornecedor.open();
+        FormataCNPJ(cnpj, formatado);
+        if (!fornecedor.isEmpty()) {
+            campoCabecalho("CODIGO_FORNECEDOR_NOTA", fornecedor.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asVariant());
+            campoCabecalho("FORNECEDOR_COMPRA_NOTA", fornecedor.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asVariant());
+            campoCabecalho("CGC_MATRIZ_NOTA", fornecedor.fieldByName(QStringLiteral("CGC_MATRIZ")).asVariant());
+            campoCabecalho("FORNECEDOR_CNPJ_NOTA", formatado);
+        } else {
+            campoCabecalho("CODIGO_FORNECEDOR_NOTA", QVariant());
+            campoCabecalho("FORNECEDOR_COMPRA_NOTA", QVariant());
+            campoCabecalho("FORNECEDOR_CNPJ_NOTA", QVariant());
+        }
+    }
+    if (vazio(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")))) {
+        limpaNota();
+        mostraCabecalho();
+        ui::dialogs().error(QStringLiteral("Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de Acesso "
+                                           "NFe (") +
+                            formatado + QStringLiteral("). Por favor, verifique!"));
+        throw db::Abort();
+    }
+
+    campoCabecalho("NUMERO_NOTA_ENTRADA", chave.mid(25, 9));
+    QString serie = chave.mid(22, 3);
+    const QString modelo = chave.mid(20, 2);
+    Q_EspecieSerie->close();
+    Q_EspecieSerie->paramByName(QStringLiteral("SERIE")).setString(serie);
+    Q_EspecieSerie->paramByName(QStringLiteral("CODIGO")).setString(modelo);
+    Q_EspecieSerie->open();
+    if (!Q_EspecieSerie->isEmpty() && !Q_EspecieSerie->fieldByName(QStringLiteral("FORMATO_SERIE")).isNull())
+        serie = Q_EspecieSerie->fieldByName(QStringLiteral("SERIE_FORMATADA")).asString();
+    Q_EspecieSerie->close();
+    campoCabecalho("SERIE", serie);
+    Edt_Documento->setEnabled(false);
+    Edt_Serie->setEnabled(false);
+    mostraCabecalho();
+}
+
+// Saving ----------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesBeforePost()
+{
+    if (!ValidarNumeroDocumentoSerieChaveNfe)
+        return;
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    auto recusa = [](const QString &texto, QWidget *controle) {
+        ui::dialogs().warning(texto);
+        if (controle && controle->isEnabled() && controle->isVisible())
+            controle->setFocus();
+        throw db::Abort();
+    };
+    if (vazio(c.fieldByName(QStringLiteral("CHAVE_ACESSO_NFE"))))
+        recusa(QStringLiteral("Atenção! Não foi possível Fechar a Conferência porque a Chave de Acesso não foi "
+                              "informada!"),
+               Edit_ChaveNFE);
+    if (vazio(c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA"))))
+        recusa(QStringLiteral("Atenção! O Número do Documento deve ser informado!"), Edt_Documento);
+    if (vazio(c.fieldByName(QStringLiteral("SERIE"))))
+        recusa(QStringLiteral("Atenção! A Série deve ser informada!"), Edt_Serie);
+    if (c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat() ==
+        c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asFloat())
+        return;
+    const QString matrizCompra = c.fieldByName(QStringLiteral("CGC_MATRIZ_COMPRA")).asString().trimmed();
+    const QString matrizNota = c.fieldByName(QStringLiteral("CGC_MATRIZ_NOTA")).asString().trimmed();
+    if (!matrizCompra.isEmpty() && !matrizNota.isEmpty() && matrizCompra == matrizNota)
+        return;
+    recusa(QStringLiteral("Não foi possível Fechar porque o Fornecedor da Nota não é o mesmo da Ordem de Compra ou "
+                          "não pertence a mesma Rede!"),
+           Edit_ChaveNFE);
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesAfterPost()
+{
+    Q_CabecalhoDetalhes->applyUpdates();
+    Q_CabecalhoDetalhes->commitUpdates();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::GravarItens()
+{
+    db::Connection &banco = Data_Base();
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    const bool propria = !banco.inTransaction();
+    if (propria)
+        banco.startTransaction();
+    // The change log is forgotten only once the transaction is committed: a rolled-back save
+    // keeps every typed count for the retry.
+    m_gravandoItens = true;
+    try {
+        itens.post();
+        itens.applyUpdates();
+        if (propria)
+            banco.commit();
+    } catch (...) {
+        m_gravandoItens = false;
+        if (propria)
+            banco.rollback();
+        if (itens.isActive() && !itens.isEmpty() && itens.state() == db::DatasetState::Browse)
+            itens.edit();
+        throw;
+    }
+    m_gravandoItens = false;
+    itens.commitUpdates();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_ItemConferenciaFisicaAfterPost()
+{
+    if (!m_gravandoItens) {
+        Q_ItemConferenciaFisica->applyUpdates();
+        Q_ItemConferenciaFisica->commitUpdates();
+    }
+    aplicaRegraEdicao();
+    atualizaBotoesItens();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::VincularNotaEntrada()
+{
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    db::Query q(Data_Base());
+    q.sql() << "UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC"
+            << "   SET SEQUENCIAL_NOTA_ENTRADA =(SELECT MAX(SEQUENCIAL_NOTA_ENTRADA)"
+            << "                                   FROM NORAX_MAT.NOTA_ENTRADA N"
+            << "                                  WHERE N.NOTA_ENTRADA = :NUMERO_NOTA_ENTRADA"
+            << "                                    AND N.SERIE = CAST(:SERIE AS varchar)"
+            << "                                    AND N.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR_NOTA"
+            << "                                    AND N.CODIGO_EMPRESA = :CODIGO_EMPRESA)"
+            << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC";
+    for (const char *campo : {"NUMERO_NOTA_ENTRADA", "CODIGO_FORNECEDOR_NOTA", "CODIGO_EMPRESA",
+                              "ID_CONFERENCIA_FISICA_OC"}) {
+        const db::Field &f = c.fieldByName(QString::fromLatin1(campo));
+        db::Param &p = q.paramByName(QString::fromLatin1(campo));
+        if (f.isNull())
+            p.setNull(db::FieldType::Float);
+        else
+            p.setFloat(f.asFloat());
+    }
+    const db::Field &serie = c.fieldByName(QStringLiteral("SERIE"));
+    if (serie.isNull())
+        q.paramByName(QStringLiteral("SERIE")).setNull(db::FieldType::String);
+    else
+        q.paramByName(QStringLiteral("SERIE")).setString(serie.asString());
+    q.execSql();
+}
+
+bool TF_ConferenciaFisicaRedespachoComprasDetalhe::ExisteQuantidadeConferida()
+{
+    db::Query q(Data_Base());
+    q.sql() << "SELECT COALESCE(SUM(T.QUANTIDADE_CONFERIDA),0)QTDE"
+            << "  FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC T"
+            << " WHERE T.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC";
+    q.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
+        .setFloat(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
+    q.open();
+    return q.field(0).asFloat() > 0;
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_GravarClick()
+{
+    ValidarNumeroDocumentoSerieChaveNfe = false;
+    if (cabecalhoEditando())
+        Q_CabecalhoDetalhes->post();
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    if (itens.isActive() && !itens.isEmpty()) {
+        if (itens.state() == db::DatasetState::Browse)
+            itens.edit();
+        GravarItens();
+    }
+    try {
+        db::Dataset &c = *Q_CabecalhoDetalhes;
+        const bool igual =
+            c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat() == Numero_Nota_Entrada &&
+            c.fieldByName(QStringLiteral("SERIE")).asString() == Serie &&
+            c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat() == Codigo_Fornecedor_Nota;
+        if (!igual)
+            VincularNotaEntrada();
+    } catch (const db::Abort &) {
+        throw;
+    } catch (const std::exception &erro) {
+        ui::dialogs().warning(QStringLiteral("Erro:") + QString::fromUtf8(erro.what()));
+        return;
+    }
+    m_fechando = true;
+    accept();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
+{
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    if (c.fieldByName(QStringLiteral("REDESPACHO")).asInteger() == 1) {
+        const QString r = SituacaoRedespacho();
+        if (r == QLatin1String("R")) {
+            ui::dialogs().warning(
+                QStringLiteral("Operação não permitida! O Redespacho desta Ordem de Compra foi Recusado! "));
+            throw db::Abort();
+        }
+        if (r != QLatin1String("A")) {
+            ui::dialogs().warning(QStringLiteral("Operação não permitida! Esta Ordem de Compra é de Redespacho e não "
+                                                 "passou pela Tela de Controle para o Aceite!"));
+            throw db::Abort();
+        }
+    }
+    const QString alvo = B_Conferir->text() == CaptionConferido ? QStringLiteral("F") : QStringLiteral("E");
+
+    ValidarNumeroDocumentoSerieChaveNfe = true;
+    try {
+        if (cabecalhoEditando())
+            c.post();
+    } catch (...) {
+        ValidarNumeroDocumentoSerieChaveNfe = false;
+        throw;
+    }
+    ValidarNumeroDocumentoSerieChaveNfe = false;
+
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    if (itens.isActive() && !itens.isEmpty()) {
+        if (itens.state() == db::DatasetState::Browse)
+            itens.edit();
+        GravarItens();
+    }
+    if (!vazio(c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA"))) && !vazio(c.fieldByName(QStringLiteral("SERIE"))) &&
+        !vazio(c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA"))) &&
+        vazio(c.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))))
+        VincularNotaEntrada();
+    if (!ExisteQuantidadeConferida()) {
+        ui::dialogs().warning(QStringLiteral("Atenção! Nenhuma \"Quantidade Conferida\" foi informada!"));
+        throw db::Abort();
+    }
+
+    db::Query situacao(Data_Base());
+    situacao.sql() << "UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC"
+                   << "   SET SITUACAO = CAST(:SITUACAO AS varchar),"
+                   << "       USUARIO_FECHAMENTO = CASE WHEN CAST(:SITUACAO AS varchar) = 'F'"
+                   << "                                 THEN CAST(:USUARIO_FECHAMENTO AS varchar) ELSE NULL END,"
+                   << "       DATA_FECHAMENTO = CASE WHEN CAST(:SITUACAO AS varchar) = 'F'"
+                   << "                              THEN norax.sysdate() ELSE NULL END"
+                   << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC";
+    situacao.paramByName(QStringLiteral("SITUACAO")).setString(alvo);
+    situacao.paramByName(QStringLiteral("USUARIO_FECHAMENTO")).setString(UsuarioAtual());
+    situacao.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
+        .setFloat(c.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
+    situacao.execSql();
+
+    if (alvo == QLatin1String("F")) {
+        m_fechando = true;
+        accept();
+    } else {
+        FormShow();
+    }
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ReciboClick()
+{
+    if (!F_ConferenciaFisicaRedespacho)
+        throw std::runtime_error("A tela principal da Conferência Física não está aberta.");
+    F_ConferenciaFisicaRedespacho->VisualizaRecibo(*Q_CabecalhoDetalhes);
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_SairClick()
+{
+    // A failed save keeps the screen open with the typed counts.
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    if (itens.isActive() && !itens.isEmpty() && !Edt_Documento->text().trimmed().isEmpty()) {
+        if (itens.state() == db::DatasetState::Browse)
+            itens.edit();
+        GravarItens();
+    }
+    m_fechando = true;
+    if (Q_CabecalhoDetalhes->isActive())
+        Q_CabecalhoDetalhes->cancel();
+    TF_Single_Form5::B_SairClick();
+}
+
+// Unplanned items -------------------------------------------------------------------------------
+
+bool TF_ConferenciaFisicaRedespachoComprasDetalhe::linhaManual() const
+{
+    const db::Dataset &itens = *Q_ItemConferenciaFisica;
+    return itens.isActive() && !itens.isEmpty() &&
+           itens.valueAt(itens.recNo() - 1, QStringLiteral("ORIGEM")).toString().trimmed() == QLatin1String("M");
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::quantidadeEditavel(bool editavel)
+{
+    m_corQuantidade = editavel ? clInfoBk : cinza;
+    Grid_ItensOrdemCompra->setColumnReadOnly(colunaQuantidade(), !editavel);
+    Grid_ItensOrdemCompra->viewport()->update();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::abreCampos(bool abertos)
+{
+    for (int col : {colunaMaterial(), colunaNome(), colunaUnidade()}) {
+        Grid_ItensOrdemCompra->setColumnReadOnly(col, !abertos);
+        Grid_ItensOrdemCompra->setColumnFocusable(col, abertos);
+    }
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::aplicaRegraEdicao()
+{
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    if (!itens.isActive() || itens.isEmpty()) {
+        abreCampos(false);
+        return;
+    }
+    abreCampos(linhaManual() && vazio(itens.fieldByName(QStringLiteral("CODIGO_MATERIAL"))));
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_ItemConferenciaFisicaAfterScroll()
+{
+    aplicaRegraEdicao();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::atualizaBotoesItens()
+{
+    B_ExcluirItemOC->setEnabled(B_IncluirItemOC->isEnabled() && Q_ItemConferenciaFisica->isActive() &&
+                                !Q_ItemConferenciaFisica->isEmpty());
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_ItemConferenciaFisicaNewRecord()
+{
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    for (const char *campo : {"ID_CONFERENCIA_FISICA_OC", "ANO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA"})
+        itens.fieldByName(QString::fromLatin1(campo))
+            .setValue(Q_CabecalhoDetalhes->fieldByName(QString::fromLatin1(campo)).asVariant());
+    itens.fieldByName(QStringLiteral("ID_ITEM_CONFERENCIA_FISICA_OC"))
+        .setFloat(ProximoValorSequencia(QStringLiteral("NORAX_MAT.SQ_ITEM_CONFERENCIA_FISICA_OC")));
+    itens.fieldByName(QStringLiteral("ORIGEM")).setString(QStringLiteral("M"));
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_IncluirItemOCClick()
+{
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    itens.append();
+    abreCampos(true);
+    Grid_ItensOrdemCompra->setFocus();
+    Grid_ItensOrdemCompra->setCurrentIndex(View_ItensOrdemCompra->index(itens.recNo() - 1, colunaMaterial()));
+    atualizaBotoesItens();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ExcluirItemOCClick()
+{
+    if (!linhaManual()) {
+        ui::dialogs().warning(QStringLiteral("Não é permitido excluir materiais originados da Ordem de Compra"));
+        throw db::Abort();
+    }
+    if (!ui::dialogs().question(QStringLiteral("Confirma a exclusão do registro?")))
+        return;
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    itens.deleteRecord();
+    itens.applyUpdates();
+    itens.commitUpdates();
+    // After the last hand-added row is gone the button follows the list again.
+    atualizaBotoesItens();
+    aplicaRegraEdicao();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarMaterialClick()
+{
+    ui::TF_PesquisaGlobal5Report *pesquisa = ui::F_PesquisaGlobal5Report;
+    if (!pesquisa)
+        throw std::runtime_error("A pesquisa de materiais não está disponível.");
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    // The conference id is a number read from the row, written as a number.
+    const QString idConferencia =
+        QString::number(itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asInteger());
+    pesquisa->parametrosPesquisa.Sql =
+        QStringLiteral("SELECT /*PRG# 1706*/ M.nome \"Nome\", M.codigo_material \"Código\" , "
+                       "m.codigo_unidade_medida \"Unidade\"\n"
+                       "  FROM NORAX_MAT.Material M\n"
+                       " WHERE M.TIPO_MATERIAL = 'M'\n"
+                       "   AND COALESCE((SELECT H.tipo FROM NORAX_MAT.historico_bloqueio_material H\n"
+                       "                  WHERE H.codigo_material = M.codigo_material\n"
+                       "                  ORDER BY H.data DESC, H.id_historico_bloqueio_material DESC LIMIT 1), 'D') <> 'B'\n"
+                       "   AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC I\n"
+                       "                    WHERE I.CODIGO_MATERIAL = M.codigo_material\n"
+                       "                      AND I.ID_CONFERENCIA_FISICA_OC = %1)\n"
+                       " order by 1")
+            .arg(idConferencia);
+    pesquisa->parametrosPesquisa.utilizaMultiplasSelecao = false;
+    const std::optional<QStringList> linha = pesquisa->Open();
+    if (!linha || linha->size() < 3)
+        return;
+    if (itens.state() == db::DatasetState::Browse)
+        itens.edit();
+    itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setString(linha->at(0));
+    itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setString(linha->at(1));
+    itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setString(linha->at(2));
+    for (int col : {colunaNome(), colunaUnidade()}) {
+        Grid_ItensOrdemCompra->setColumnReadOnly(col, true);
+        Grid_ItensOrdemCompra->setColumnFocusable(col, false);
+    }
+    QMetaObject::invokeMethod(Grid_ItensOrdemCompra, &ui::BandedGrid::moveToNextCell, Qt::QueuedConnection);
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarUnidadeClick()
+{
+    ui::TF_PesquisaGlobal5Report *pesquisa = ui::F_PesquisaGlobal5Report;
+    if (!pesquisa)
+        throw std::runtime_error("A pesquisa de unidades de medida não está disponível.");
+    pesquisa->parametrosPesquisa.Sql =
+        QStringLiteral("SELECT descricao \"Descrição\", codigo_unidade_medida \"Código\"\n"
+                       "  FROM NORAX_MAT.unidade_medida\n"
+                       " ORDER BY descricao");
+    pesquisa->parametrosPesquisa.utilizaMultiplasSelecao = false;
+    const std::optional<QStringList> linha = pesquisa->Open();
+    if (!linha || linha->size() < 2)
+        return;
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    if (itens.state() == db::DatasetState::Browse)
+        itens.edit();
+    itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setString(linha->at(1));
+    itens.fieldByName(QStringLiteral("UNIDADE_MEDIDA")).setString(linha->at(1));
+    QMetaObject::invokeMethod(Grid_ItensOrdemCompra, &ui::BandedGrid::moveToNextCell, Qt::QueuedConnection);
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::View_ItensOrdemCompraFocusedItemChanged(int colunaAnterior)
+{
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    if (!itens.isActive() ||
+        (itens.state() != db::DatasetState::Edit && itens.state() != db::DatasetState::Insert) || !linhaManual())
+        return;
+    if (colunaAnterior == colunaMaterial() && !vazio(itens.fieldByName(QStringLiteral("CODIGO_MATERIAL"))))
+        saiMaterial();
+    else if (colunaAnterior == colunaUnidade())
+        saiUnidade();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiMaterial()
+{
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    const double codigo = itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat();
+    const QString texto = itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
+
+    db::Query existe(Data_Base());
+    existe.sql() << "select m.nome, m.codigo_material from NORAX_MAT.v_material m"
+                 << " where exists (select 1 from NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC L"
+                 << "                where L.CODIGO_MATERIAL = m.codigo_material"
+                 << "                  AND L.CODIGO_MATERIAL = :CODIGO_MATERIAL"
+                 << "                  AND L.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC )";
+    existe.paramByName(QStringLiteral("CODIGO_MATERIAL")).setFloat(codigo);
+    existe.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
+        .setFloat(itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
+    existe.open();
+    if (!existe.isEmpty()) {
+        ui::dialogs().information(QStringLiteral("O material ") + texto + QStringLiteral(" - ") +
+                                  existe.fieldByName(QStringLiteral("nome")).asString() +
+                                  QStringLiteral(" já existe nesta conferência."));
+        itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setNull();
+        itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setNull();
+        // The focus stays on the material.
+        const QModelIndex atual = Grid_ItensOrdemCompra->currentIndex();
+        QMetaObject::invokeMethod(
+            Grid_ItensOrdemCompra,
+            [grid = Grid_ItensOrdemCompra, row = atual.row(), col = colunaMaterial()] {
+                grid->setCurrentIndex(grid->model()->index(row, col));
+            },
+            Qt::QueuedConnection);
+        throw db::Abort();
+    }
+
+    db::Query nome(Data_Base());
+    nome.sql() << "select m.nome, m.codigo_material from NORAX_MAT.v_material m"
+               << " WHERE m.CODIGO_MATERIAL = :CODIGO_MATERIAL";
+    nome.paramByName(QStringLiteral("CODIGO_MATERIAL")).setFloat(codigo);
+    nome.open();
+    if (!nome.isEmpty()) {
+        itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setString(nome.fieldByName(QStringLiteral("nome")).asString());
+    } else {
+        ui::dialogs().information(QStringLiteral("Material não encontrado."));
+        itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setNull();
+        itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setNull();
+    }
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiUnidade()
+{
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    db::Query q(Data_Base());
+    q.sql() << "select CODIGO_UNIDADE_MEDIDA from NORAX_MAT.unidade_medida m"
+            << " WHERE m.CODIGO_UNIDADE_MEDIDA = CAST(:CODIGO_UNIDADE_MEDIDA AS varchar)";
+    q.paramByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA"))
+        .setString(itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString());
+    q.open();
+    if (!q.isEmpty()) {
+        const QString codigo = q.field(0).asString();
+        itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setString(codigo);
+        itens.fieldByName(QStringLiteral("UNIDADE_MEDIDA")).setString(codigo);
+    } else {
+        ui::dialogs().information(QStringLiteral("Unidade de Medida não encontrada."));
+        itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setNull();
+        itens.fieldByName(QStringLiteral("UNIDADE_MEDIDA")).setNull();
+    }
+}
+
+// Opener ----------------------------------------------------------------------------------------
+
+void AbreComprasDetalhe(TF_ConferenciaFisicaRedespacho &, const EntradaComprasDetalhe &entrada)
+{
+    // No owner: released here when the modal show returns, also after a failure.
+    auto tela = std::make_unique<TF_ConferenciaFisicaRedespachoComprasDetalhe>();
+    tela->Numero_Nota_Entrada = entrada.Numero_Nota_Entrada;
+    tela->Serie = entrada.Serie;
+    tela->Codigo_Fornecedor_Nota = entrada.Codigo_Fornecedor_Nota;
+    ui::showModal(*tela);
+}

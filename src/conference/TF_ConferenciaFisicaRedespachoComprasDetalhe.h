@@ -1,0 +1,153 @@
+#pragma once
+
+#include "conference/TelasConferencia.h"
+#include "ui/framework/TF_Single_Form5.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace db {
+class Dataset;
+class DatasetModel;
+class Query;
+} // namespace db
+
+namespace ui {
+class BandedGrid;
+}
+
+// "Detalhes Conferência Física de Suprimentos": the blind count of one purchase order's
+// conference. The user types the NF-e access key of the supplier's invoice (supplier, number and
+// series come from it), counts every item, adds items the order does not list, saves, and closes
+// ("&Conferido") or reopens ("&Reabrir") the conference. The ordered quantities never reach this
+// screen.
+//
+// It works on the main screen's current purchase row (F_ConferenciaFisicaRedespacho), which does
+// not move while it is open; every statement runs on the module's Data_Base.
+class TF_ConferenciaFisicaRedespachoComprasDetalhe : public ui::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ConferenciaFisicaRedespachoComprasDetalhe(QWidget *parent = nullptr);
+    ~TF_ConferenciaFisicaRedespachoComprasDetalhe() override;
+
+    // Invoice data stored on the conference when the screen was opened (set by the opener).
+    double Numero_Nota_Entrada = 0;
+    QString Serie;
+    double Codigo_Fornecedor_Nota = 0;
+    // When true, posting the header runs the closing validations.
+    bool ValidarNumeroDocumentoSerieChaveNfe = false;
+
+    // Toolbar (by tag: B_Sair 1, then 2..4).
+    QToolButton *B_Gravar;
+    QToolButton *B_Conferir;
+    QToolButton *B_Recibo;
+
+    // Header.
+    QGroupBox *gbOrdemCompra;
+    QLabel *lblDestino;
+    QLabel *lblDocumentoOC;
+    QLabel *lblEmissao;
+    QLabel *lblPrevisaoEntrega;
+    QLabel *lblFornecedorCompra;
+    QLabel *lblFornecedorCnpjCompra;
+    QLabel *lblFornecedorNota;
+    QLabel *lblFornecedorCnpjNota;
+    QLabel *lblPlacaVeiculo;
+    QLabel *lblSituacao;
+    QLineEdit *Edit_ChaveNFE; // shows the key through its mask; only the digits are stored
+    QLineEdit *Edt_Documento;
+    QLineEdit *Edt_Serie;
+
+    // Items and the unplanned-item controls.
+    ui::BandedGrid *Grid_ItensOrdemCompra;
+    db::DatasetModel *View_ItensOrdemCompra;
+    QFrame *onl_botoes_conferencia;
+    QToolButton *B_IncluirItemOC;
+    QToolButton *B_ExcluirItemOC;
+    QFrame *pnlLegenda;
+    QLabel *lbLegenda;
+
+    std::unique_ptr<db::Dataset> Q_CabecalhoDetalhes;
+    std::unique_ptr<db::Dataset> Q_ItemConferenciaFisica;
+    std::unique_ptr<db::Query> Q_EspecieSerie;
+
+    // Handlers (each runs inside the handler guard when the user triggers it).
+    void B_GravarClick();
+    void B_ConferirClick();
+    void B_ReciboClick();
+    void B_SairClick() override;
+    void Edit_ChaveNFEExit();
+    void B_IncluirItemOCClick();
+    void B_ExcluirItemOCClick();
+    void LocalizarMaterialClick();
+    void LocalizarUnidadeClick();
+
+    // Routines of the screen.
+    QString SituacaoConferencia(double idConferencia);
+    QString SituacaoRedespacho();
+    void ValidarChaveAcesso(const QString &chave);
+    void CarregarDadosChaveAcesso(const QString &chave);
+    bool ExisteQuantidadeConferida();
+    void GravarItens();
+    void VincularNotaEntrada();
+
+    // The grid columns (model columns of View_ItensOrdemCompra).
+    int colunaMaterial() const;
+    int colunaNome() const;
+    int colunaUnidade() const;
+    int colunaQuantidade() const;
+    // Background of the quantity column: clInfoBk while it may be edited, grey otherwise.
+    QColor corQuantidade() const { return m_corQuantidade; }
+
+    static const QString CaptionConferido;
+    static const QString CaptionReabrir;
+
+    void done(int result) override;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void criaConsultas();
+    void criaControles();
+    void Q_CabecalhoDetalhesBeforeOpen();
+    void Q_CabecalhoDetalhesAfterOpen();
+    void Q_CabecalhoDetalhesBeforePost();
+    void Q_CabecalhoDetalhesAfterPost();
+    void Q_ItemConferenciaFisicaBeforeOpen();
+    void Q_ItemConferenciaFisicaNewRecord();
+    void Q_ItemConferenciaFisicaAfterScroll();
+    void Q_ItemConferenciaFisicaAfterPost();
+    void View_ItensOrdemCompraFocusedItemChanged(int colunaAnterior);
+    void saiMaterial();
+    void saiUnidade();
+    void aplicaRegraEdicao();
+    void abreCampos(bool abertos);
+    void atualizaBotoesItens();
+    void quantidadeEditavel(bool editavel);
+    void mostraCabecalho();
+    void editaCabecalho();
+    void campoCabecalho(const char *campo, const QVariant &valor);
+    bool linhaManual() const;
+    void limpaNota();
+    bool cabecalhoEditando() const;
+
+    QColor m_corQuantidade;
+    bool m_gravandoItens = false; // GravarItens writes the rows itself, in its transaction
+    bool m_saindoChave = false;
+    bool m_fechando = false;
+};
+
+// Opens the purchase detail for the main screen's current purchase row with the given inputs,
+// modally, and releases it when it closes (also when it fails). Installed into the conference's
+// screen set.
+void AbreComprasDetalhe(TF_ConferenciaFisicaRedespacho &principal, const EntradaComprasDetalhe &entrada);
