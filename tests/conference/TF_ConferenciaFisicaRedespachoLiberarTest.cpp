@@ -327,5 +327,7 @@ TEST_F(Liberar, KeyColumnTint)
         EXPECT_NEAR(par.lightnessF(), 229 / 240.0, 0.01);
         EXPECT_NEAR(impar.lightnessF(), 216 / 240.0, 0.01);
         EXPECT_EQ(grid->cellStyle(modelo->index(1, 0)).background, grid->oddRowColor());
+        // "&Liberar" stands beside "&Sair".
+        EXPECT_EQ(t.B_Liberar->x(), t.B_Sair->x() + t.B_Sair->width());
     });
 }
