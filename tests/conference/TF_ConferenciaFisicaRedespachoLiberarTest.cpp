@@ -178,6 +178,14 @@ TEST_F(Liberar, KeyAlreadyRecordedUnderTheConferenceIsPrefilled)
         // Shown through the key's mask.
         EXPECT_EQ(DelegateChaveNFe::Formata(chaveValida(22)).left(29),
                   "35-2612-11.222.333/0001-81-55");
+        // The editor starts with the recorded key laid out in the mask.
+        auto *grid = t.grd_LiberacaoConferenciaFisica;
+        const QModelIndex celula = t.view_LiberacaoConferenciaFisica->index(0, t.colunaChave());
+        grid->setCurrentIndex(celula);
+        grid->edit(celula);
+        auto *editor = grid->viewport()->template findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), DelegateChaveNFe::Formata(chaveValida(22)));
     });
 }
 
