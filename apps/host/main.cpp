@@ -62,9 +62,12 @@ int main(int argc, char **argv)
     const QCommandLineOption optModule(QStringLiteral("module"),
                                        QStringLiteral("Caminho de libconferencia.so."),
                                        QStringLiteral("arquivo"));
+    const QCommandLineOption optCompany(QStringLiteral("company"),
+                                        QStringLiteral("Empresa da sessão (padrão: 1)."),
+                                        QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption optNonModal(QStringLiteral("non-modal"),
                                          QStringLiteral("Abre a tela sem modo modal."));
-    cli.addOptions({optLanguage, optParam, optModule, optNonModal});
+    cli.addOptions({optLanguage, optParam, optModule, optCompany, optNonModal});
     cli.process(app);
 
     // Session-parameter rows, checked before anything is opened.
@@ -91,6 +94,15 @@ int main(int argc, char **argv)
                          .arg(QString::fromLocal8Bit(PQerrorMessage(conn.get())).trimmed()),
                      3);
 
+    {
+        std::unique_ptr<PGresult, ResultCloser> r(
+            PQexec(conn.get(), "SELECT to_regclass('norax.norax_session') IS NOT NULL"));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || QByteArray(PQgetvalue(r.get(), 0, 0)) != "t")
+            return falha(QStringLiteral("o esquema do ERP não está instalado neste banco de "
+                                        "dados (carregue-o com erp/load)."),
+                         4);
+    }
+
     int ordem = 0;
     for (const auto &[nome, valor] : parametros) {
         const QByteArray n = "*BDE*" + nome.toUtf8(), v = valor.toUtf8(),
@@ -99,16 +111,24 @@ int main(int argc, char **argv)
         std::unique_ptr<PGresult, ResultCloser> r(PQexecParams(
             conn.get(), "INSERT INTO norax.norax_session (name, c_value, n_value) VALUES ($1, $2, $3)",
             3, nullptr, valores, nullptr, nullptr, 0));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-            const char *estado = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
-            if (estado && QByteArray(estado) == "42P01")
-                return falha(QStringLiteral("o esquema do ERP não está instalado neste banco de "
-                                            "dados (carregue-o com erp/load)."),
-                             4);
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
             return falha(QStringLiteral("não foi possível gravar os parâmetros de sessão: %1")
                              .arg(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed()),
                          4);
-        }
+    }
+
+    // The ERP's host works in a company; the module takes the session's.
+    {
+        const QByteArray empresa = cli.value(optCompany).toUtf8();
+        const char *valores[] = {empresa.constData()};
+        std::unique_ptr<PGresult, ResultCloser> r(
+            PQexecParams(conn.get(), "SELECT norax.pkg_norax_set_empresa($1::numeric)", 1,
+                         nullptr, valores, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            return falha(QStringLiteral("não foi possível selecionar a empresa %1: %2")
+                             .arg(cli.value(optCompany),
+                                  QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY))),
+                         4);
     }
 
     const QString caminho =

@@ -186,14 +186,14 @@ void ReciboConferencia::montaRelatorio()
             chave = DelegateChaveNFe::Formata(chave);
         // Short values share a row; names and the key take the whole width.
         auto par = [&](double x, double larguraValor, double y, const QString &r, const QString &v) {
-            c.text(x, y, 30, 4.5, r, rotulo);
-            c.text(x + 30, y, larguraValor, 4.5, v, valor);
+            c.text(x, y, 33, 4.5, r, rotulo);
+            c.text(x + 33, y, larguraValor, 4.5, v, valor);
         };
-        const double cheia = largura - 30;
-        par(0, 45, 1, QStringLiteral("Emissão"), valorCabecalho(QStringLiteral("DATA_EMISSAO")));
-        par(76, 40, 1, QStringLiteral("Previsão Entrega"),
+        const double cheia = largura - 33;
+        par(0, 42, 1, QStringLiteral("Emissão"), valorCabecalho(QStringLiteral("DATA_EMISSAO")));
+        par(76, 38, 1, QStringLiteral("Previsão Entrega"),
             valorCabecalho(QStringLiteral("PREVISAO_ENTREGA")));
-        par(148, largura - 178, 1, QStringLiteral("Ordem Compra"),
+        par(148, largura - 181, 1, QStringLiteral("Ordem Compra"),
             valorCabecalho(QStringLiteral("ORDEM_COMPRA_RECIBO")));
         par(0, cheia, 5.5, QStringLiteral("Destino"), valorCabecalho(QStringLiteral("P_EMPRESA")));
         par(0, cheia, 10, QStringLiteral("Fornecedor Compra"),
@@ -201,10 +201,10 @@ void ReciboConferencia::montaRelatorio()
         par(0, cheia, 14.5, QStringLiteral("Fornecedor Nota"),
             valorCabecalho(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR_NOTA")));
         par(0, cheia, 19, QStringLiteral("Chave Acesso NFe"), chave);
-        par(0, 45, 23.5, QStringLiteral("Documento"),
+        par(0, 42, 23.5, QStringLiteral("Documento"),
             valorCabecalho(QStringLiteral("NUMERO_NOTA_ENTRADA")));
-        par(76, 40, 23.5, QStringLiteral("Série"), valorCabecalho(QStringLiteral("SERIE")));
-        par(148, largura - 178, 23.5, QStringLiteral("Placa Veículo"),
+        par(76, 38, 23.5, QStringLiteral("Série"), valorCabecalho(QStringLiteral("SERIE")));
+        par(148, largura - 181, 23.5, QStringLiteral("Placa Veículo"),
             valorCabecalho(QStringLiteral("PLACA_VEICULO")));
         c.rule(29);
         const QFont titulo = fonte(9, true);

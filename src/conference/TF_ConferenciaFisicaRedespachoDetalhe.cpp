@@ -34,7 +34,9 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     setWindowTitle(QStringLiteral("Detalhes Conferência Física de Suprimentos"));
     resize(820, 520);
 
-    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), Fechar, 1, 70);
+    // "&Sair" first, then the screen's own button.
+    ui::setTag(B_Sair, 1);
+    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), Fechar, 2, 70);
     connect(B_Conferir, &QToolButton::clicked, this,
             ui::guarded(this, &TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick));
 

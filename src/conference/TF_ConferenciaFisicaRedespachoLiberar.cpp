@@ -37,7 +37,9 @@ TF_ConferenciaFisicaRedespachoLiberar::TF_ConferenciaFisicaRedespachoLiberar(
     setWindowTitle(QStringLiteral("Liberar Conferência Física"));
     resize(760, 420);
 
-    B_Liberar = addToolButton(QStringLiteral("B_Liberar"), QStringLiteral("&Liberar"), 1, 70);
+    // "&Sair" first, then the screen's own button.
+    ui::setTag(B_Sair, 1);
+    B_Liberar = addToolButton(QStringLiteral("B_Liberar"), QStringLiteral("&Liberar"), 2, 70);
     connect(B_Liberar, &QToolButton::clicked, this,
             ui::guarded(this, &TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick));
 

@@ -10,6 +10,9 @@
 #include "ui/framework/TF_PesquisaGlobal5Report.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -17,6 +20,7 @@ namespace modulo {
 namespace {
 
 bool g_iniciado = false;
+QList<QPointer<QWidget>> g_telasNaoModais;
 
 template <class T>
 void destroi(T *&referencia)
@@ -29,6 +33,17 @@ void destroi(T *&referencia)
 } // namespace
 
 bool iniciado() { return g_iniciado; }
+
+bool relogiosConferem(const QDateTime &servidor, const QDateTime &local)
+{
+    const qint64 diferenca = servidor.secsTo(local.addMSecs(-local.time().msec()));
+    return qAbs(diferenca) <= 3 * 3600;
+}
+
+void adotaTelaNaoModal(QWidget *tela)
+{
+    g_telasNaoModais.append(tela);
+}
 
 bool inicia()
 {
@@ -64,6 +79,9 @@ void finaliza()
     if (!g_iniciado)
         return;
     ui::ExceptionHook::uninstall();
+    for (const QPointer<QWidget> &tela : std::as_const(g_telasNaoModais))
+        delete tela.data();
+    g_telasNaoModais.clear();
     if (ui::F_PesquisaGlobal5Report)
         ui::F_PesquisaGlobal5Report->setDatabase(nullptr);
     destroi(ui::F_PesquisaGlobal);

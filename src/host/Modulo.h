@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDateTime>
+
+class QWidget;
+
 // Start-up and shut-down of the module: the module-wide objects, created once before the first
 // export does its work (never inside the dynamic loader) and destroyed by LibExit.
 namespace modulo {
@@ -16,5 +20,13 @@ bool inicia();
 void finaliza();
 
 bool iniciado();
+
+// Whether this computer's clock is within 3 hours (inclusive) of the server's, either way. Both
+// are taken at whole seconds, as the server gives them.
+bool relogiosConferem(const QDateTime &servidor, const QDateTime &local);
+
+// A main screen opened non-modally lives until LibExit, which destroys it before the data module
+// its lists run on.
+void adotaTelaNaoModal(QWidget *tela);
 
 } // namespace modulo

@@ -108,6 +108,7 @@ TEST_F(Detalhe, OpeningFollowsTheSituation)
             EXPECT_EQ(t.windowTitle(), "Detalhes Conferência Física de Suprimentos");
             EXPECT_EQ(t.B_Conferir->text(), caso.botao);
             EXPECT_EQ(t.B_Conferir->isEnabled(), caso.habilitado);
+            EXPECT_EQ(t.B_Conferir->x(), t.B_Sair->x() + t.B_Sair->width());
             EXPECT_EQ(t.Grid_ItensOrdemCompra->isColumnReadOnly(3), !caso.editavel);
             const QModelIndex celula = t.View_ItensOrdemCompra->index(0, 3);
             EXPECT_EQ(t.Grid_ItensOrdemCompra->cellStyle(celula).background,

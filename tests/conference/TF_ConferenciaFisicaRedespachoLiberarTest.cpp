@@ -178,6 +178,14 @@ TEST_F(Liberar, KeyAlreadyRecordedUnderTheConferenceIsPrefilled)
         // Shown through the key's mask.
         EXPECT_EQ(DelegateChaveNFe::Formata(chaveValida(22)).left(29),
                   "35-2612-11.222.333/0001-81-55");
+        // The editor starts with the recorded key laid out in the mask.
+        auto *grid = t.grd_LiberacaoConferenciaFisica;
+        const QModelIndex celula = t.view_LiberacaoConferenciaFisica->index(0, t.colunaChave());
+        grid->setCurrentIndex(celula);
+        grid->edit(celula);
+        auto *editor = grid->viewport()->template findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), DelegateChaveNFe::Formata(chaveValida(22)));
     });
 }
 
@@ -327,5 +335,7 @@ TEST_F(Liberar, KeyColumnTint)
         EXPECT_NEAR(par.lightnessF(), 229 / 240.0, 0.01);
         EXPECT_NEAR(impar.lightnessF(), 216 / 240.0, 0.01);
         EXPECT_EQ(grid->cellStyle(modelo->index(1, 0)).background, grid->oddRowColor());
+        // "&Liberar" stands beside "&Sair".
+        EXPECT_EQ(t.B_Liberar->x(), t.B_Sair->x() + t.B_Sair->width());
     });
 }

@@ -56,7 +56,8 @@ public:
     void exec(const char *sql)
     {
         PGresult *r = PQexec(handle(), sql);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const bool ok =
+            PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
         PQclear(r);
         if (!ok)
             throw std::runtime_error(PQerrorMessage(handle()));

@@ -6,6 +6,7 @@ TEST(ModuleLoader, ExportsByNameWithCLinkage)
 {
     EXPECT_NE(exportado<DBSyncFn>("DBSync"), nullptr);
     EXPECT_NE(exportado<LibExitFn>("LibExit"), nullptr);
+    EXPECT_NE(modulo().resolve("Ex_F_ConferenciaFisicaRedespacho"), nullptr);
     // Nothing else of the module's code is visible to the host.
     EXPECT_EQ(modulo().resolve("_ZN6modulo6iniciaEv"), nullptr);
 }
