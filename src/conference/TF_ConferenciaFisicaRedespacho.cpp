@@ -67,10 +67,11 @@ TF_ConferenciaFisicaRedespacho::TF_ConferenciaFisicaRedespacho(QWidget *parent)
 {
     setObjectName(QStringLiteral("F_ConferenciaFisicaRedespacho"));
     setWindowTitle(QStringLiteral("Conferência Física de Suprimentos"));
-    F_ConferenciaFisicaRedespacho = this;
     criaConsultas();
     criaControles();
     FormCreate();
+    // Only a screen that came into being is the module's main screen.
+    F_ConferenciaFisicaRedespacho = this;
 }
 
 TF_ConferenciaFisicaRedespacho::~TF_ConferenciaFisicaRedespacho()
