@@ -7,11 +7,7 @@
 
 const QLocale &LocaleModulo()
 {
-    static const QLocale locale = [] {
-        QLocale l(QLocale::Portuguese, QLocale::Brazil);
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     return locale;
 }
 
@@ -162,8 +158,12 @@ QString aplicaSecao(const QString &secao, double valor)
 
 QString FormatFloat(const QString &formato, double valor)
 {
-    if (formato.isEmpty())
-        return LocaleModulo().toString(valor, 'g', 15);
+    if (formato.isEmpty()) {
+        // The shortest text of the number, without thousands points.
+        QLocale semMilhar = LocaleModulo();
+        semMilhar.setNumberOptions(QLocale::OmitGroupSeparator);
+        return semMilhar.toString(valor, 'g', 15);
+    }
     const QStringList s = secoes(formato);
     if (valor == 0 && s.size() >= 3 && !s.at(2).isEmpty())
         return aplicaSecao(s.at(2), 0);

@@ -8,7 +8,7 @@
 // The module's own formats: Brazilian Portuguese (decimal comma, thousands point, dd/mm/yyyy)
 // whatever the machine's locale. Values handed to the database as text do not use these.
 
-// The module-wide locale (pt_BR, short date "dd/MM/yyyy").
+// The module-wide locale: Brazilian Portuguese, whatever the machine's.
 const QLocale &LocaleModulo();
 
 // The module's short date format, "dd/MM/yyyy".

@@ -1,0 +1,280 @@
+#include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
+
+#include "data/Formatos.h"
+#include "data/RotinasBanco.h"
+#include "db/Connection.h"
+#include "db/DatasetModel.h"
+#include "ui/framework/BandedGrid.h"
+#include "ui/framework/HandlerGuard.h"
+#include "ui/framework/OrganizaToolBar.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Fechar = QStringLiteral("&Fechar");
+const QString Reabrir = QStringLiteral("&Reabrir");
+
+} // namespace
+
+TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
+    db::Connection &connection, QWidget *parent)
+    : ui::TF_Single_Form5(parent), Q_CabecalhoDetalhes(connection), Q_ItemOrdemCompra(connection),
+      m_connection(connection)
+{
+    setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Conferência Física de Suprimentos"));
+    resize(820, 520);
+
+    // "&Sair" first, then the screen's own button.
+    ui::setTag(B_Sair, 1);
+    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), Fechar, 2, 70);
+    connect(B_Conferir, &QToolButton::clicked, this,
+            ui::guarded(this, &TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick));
+
+    auto *layout = new QVBoxLayout(clientArea());
+    auto *topo = new QHBoxLayout;
+    auto *cabecalho = new QFormLayout;
+    lblDestino = new QLabel(clientArea());
+    lblFornecedor = new QLabel(clientArea());
+    lblEmissao = new QLabel(clientArea());
+    lblPrevisaoEntrega = new QLabel(clientArea());
+    cabecalho->addRow(QStringLiteral("Destino"), lblDestino);
+    cabecalho->addRow(QStringLiteral("Fornecedor"), lblFornecedor);
+    cabecalho->addRow(QStringLiteral("Emissão"), lblEmissao);
+    cabecalho->addRow(QStringLiteral("Previsão de Entrega"), lblPrevisaoEntrega);
+    topo->addLayout(cabecalho, 1);
+    grpOrdemCompra = new QGroupBox(QStringLiteral("   Ordem Compra   "), clientArea());
+    auto *ordem = new QFormLayout(grpOrdemCompra);
+    lblDocumento = new QLabel(grpOrdemCompra);
+    lblSituacao = new QLabel(grpOrdemCompra);
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    QFont negrito = lblSituacao->font();
+    negrito.setBold(true);
+    lblSituacao->setFont(negrito);
+    QPalette vermelho = lblSituacao->palette();
+    vermelho.setColor(QPalette::WindowText, Qt::red);
+    lblSituacao->setPalette(vermelho);
+    ordem->addRow(QStringLiteral("Documento"), lblDocumento);
+    ordem->addRow(QStringLiteral("Situação"), lblSituacao);
+    topo->addWidget(grpOrdemCompra);
+    layout->addLayout(topo);
+
+    Q_CabecalhoDetalhes.setSql(QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
+       '(' || norax.to_char(OC.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL EMPRESA_DESTINO,
+       OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
+       OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA DOCUMENTO_OC,
+       OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
+       OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR,
+       OC.PREVISAO_ENTREGA, OC.SITUACAO_REDESPACHO,
+       CASE OC.SITUACAO_REDESPACHO WHEN 'F' THEN 'Conferência Física' WHEN 'A' THEN 'Aceito'
+            WHEN 'R' THEN 'Recusado' WHEN 'C' THEN 'Concluído' ELSE 'Aguardando' END SITUACAOREDESPACHO
+  FROM NORAX_MAT.ORDEM_COMPRA OC
+  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
+  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA
+  LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA
+ WHERE OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
+   AND OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA)"));
+
+    Q_ItemOrdemCompra.setSql(QStringLiteral(R"(SELECT OCR.CODIGO_MATERIAL, M.NOME MATERIAL, M.CODIGO_UNIDADE_MEDIDA,
+       OCR.QUANTIDADE_CONFERIDA, OCR.ID_ORDEM_COMPRA_REDESPACHO
+  FROM NORAX_MAT.ORDEM_COMPRA_REDESPACHO OCR
+  JOIN NORAX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = OCR.CODIGO_MATERIAL
+ WHERE OCR.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
+   AND OCR.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
+ ORDER BY OCR.CODIGO_MATERIAL, OCR.ID_ORDEM_COMPRA_REDESPACHO)"));
+    Q_ItemOrdemCompra.updateSql().modifySql().setText(QStringLiteral(
+        "update NORAX_MAT.ordem_compra_redespacho\n"
+        "   set quantidade_conferida = :quantidade_conferida\n"
+        " where id_ordem_compra_redespacho = :id_ordem_compra_redespacho"));
+
+    Grid_ItensOrdemCompra = new ui::BandedGrid(clientArea());
+    Grid_ItensOrdemCompra->setObjectName(QStringLiteral("Grid_ItensOrdemCompra"));
+    View_ItensOrdemCompra = new db::DatasetModel(&Q_ItemOrdemCompra, this);
+    View_ItensOrdemCompra->setColumns({QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("MATERIAL"),
+                                       QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
+                                       QStringLiteral("QUANTIDADE_CONFERIDA")});
+    View_ItensOrdemCompra->setErrorHandler([this](std::exception_ptr erro) {
+        ui::runGuarded(this, [&] { std::rethrow_exception(erro); });
+    });
+    auto *grid = Grid_ItensOrdemCompra;
+    grid->setModel(View_ItensOrdemCompra);
+    grid->setColumn(0, QStringLiteral("Material"));
+    grid->setColumn(1, QStringLiteral("Nome"));
+    grid->setColumn(2, QStringLiteral("Unidade"));
+    grid->setColumn(3, QStringLiteral("Quantidade Conferida"));
+    for (int coluna = 0; coluna < 3; ++coluna) {
+        grid->setColumnReadOnly(coluna, true);
+        grid->setColumnFocusable(coluna, false);
+    }
+    grid->setNumberColumn(3, 3);
+    grid->setRowColors(Qt::white, QColor(0xF1, 0xEF, 0xED));
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setColumnWidth(0, 90);
+    grid->setColumnWidth(1, 380);
+    grid->setColumnWidth(2, 80);
+    grid->setCellStyler([grid](const QModelIndex &index, ui::BandedGrid::CellStyle &estilo) {
+        if (index.column() == 3)
+            estilo.background = grid->isColumnReadOnly(3) ? corSomenteLeitura() : corEditavel();
+    });
+    layout->addWidget(grid, 1);
+}
+
+TF_ConferenciaFisicaRedespachoDetalhe::~TF_ConferenciaFisicaRedespachoDetalhe()
+{
+    Grid_ItensOrdemCompra->setModel(nullptr);
+}
+
+QColor TF_ConferenciaFisicaRedespachoDetalhe::corEditavel() { return QColor(0xFF, 0xFF, 0xE1); }
+
+QColor TF_ConferenciaFisicaRedespachoDetalhe::corSomenteLeitura() { return QColor(0xD4, 0xD0, 0xC8); }
+
+void TF_ConferenciaFisicaRedespachoDetalhe::FormShow()
+{
+    ui::TF_Single_Form5::FormShow();
+    ui::OrganizaToolBar(ToolBar1);
+    AbreTela();
+}
+
+void TF_ConferenciaFisicaRedespachoDetalhe::AbreTela()
+{
+    Grid_ItensOrdemCompra->setColumnReadOnly(3, false);
+    B_Conferir->setEnabled(true);
+    const QString situacao = situacao_fechamento_redespacho.trimmed();
+    if (situacao == QLatin1String("A") || situacao == QLatin1String("R") ||
+        situacao == QLatin1String("C"))
+        B_Conferir->setEnabled(false);
+    if (situacao != QLatin1String("P")) {
+        B_Conferir->setText(Reabrir);
+        Grid_ItensOrdemCompra->setColumnReadOnly(3, true);
+    } else {
+        B_Conferir->setText(Fechar);
+    }
+    Grid_ItensOrdemCompra->viewport()->update();
+
+    Q_ItemOrdemCompra.close();
+    Q_ItemOrdemCompra.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero_ordem_compra);
+    Q_ItemOrdemCompra.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano_ordem_compra);
+    Q_ItemOrdemCompra.open();
+    Q_CabecalhoDetalhes.close();
+    Q_CabecalhoDetalhes.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero_ordem_compra);
+    Q_CabecalhoDetalhes.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano_ordem_compra);
+    Q_CabecalhoDetalhes.open();
+    MostraCabecalho();
+}
+
+void TF_ConferenciaFisicaRedespachoDetalhe::MostraCabecalho()
+{
+    auto texto = [this](const char *campo) {
+        return Q_CabecalhoDetalhes.isEmpty()
+                   ? QString()
+                   : Q_CabecalhoDetalhes.fieldByName(QLatin1String(campo)).asString();
+    };
+    auto data = [this](const char *campo) {
+        return Q_CabecalhoDetalhes.isEmpty()
+                   ? QString()
+                   : DataParaTexto(Q_CabecalhoDetalhes.fieldByName(QLatin1String(campo)).asDate());
+    };
+    lblDestino->setText(texto("EMPRESA_DESTINO"));
+    lblFornecedor->setText(texto("FORNECEDOR"));
+    lblEmissao->setText(data("DATA_EMISSAO"));
+    lblPrevisaoEntrega->setText(data("PREVISAO_ENTREGA"));
+    lblDocumento->setText(texto("DOCUMENTO_OC"));
+    lblSituacao->setText(texto("SITUACAOREDESPACHO"));
+}
+
+void TF_ConferenciaFisicaRedespachoDetalhe::ConfirmaEditor()
+{
+    QWidget *foco = QApplication::focusWidget();
+    auto *grid = Grid_ItensOrdemCompra;
+    if (!foco || foco == grid || foco == grid->viewport() || !grid->isAncestorOf(foco))
+        return;
+    const QModelIndex atual = grid->currentIndex();
+    if (QAbstractItemDelegate *delegate = grid->itemDelegateForIndex(atual))
+        emit delegate->commitData(foco);
+}
+
+void TF_ConferenciaFisicaRedespachoDetalhe::GravaItens()
+{
+    auto &itens = Q_ItemOrdemCompra;
+    const bool propria = !m_connection.inTransaction();
+    try {
+        if (propria)
+            m_connection.startTransaction();
+        if (itens.state() == db::DatasetState::Edit || itens.state() == db::DatasetState::Insert)
+            itens.post();
+        itens.applyUpdates();
+        if (propria)
+            m_connection.commit();
+    } catch (...) {
+        if (m_connection.inTransaction())
+            m_connection.rollback();
+        // The typed counts stay in the change log, ready to be saved again.
+        if (itens.isActive() && itens.state() == db::DatasetState::Browse && !itens.isEmpty())
+            itens.edit();
+        throw;
+    }
+    itens.commitUpdates();
+}
+
+void TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick()
+{
+    const QString alvo = B_Conferir->text() == Fechar ? QStringLiteral("F") : QStringLiteral("P");
+    ConfirmaEditor();
+    if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
+        if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
+            Q_ItemOrdemCompra.edit();
+        GravaItens();
+    }
+
+    db::Query atualiza(m_connection);
+    atualiza.setSql(QStringLiteral(R"(UPDATE NORAX_MAT.ORDEM_COMPRA
+   SET SITUACAO_REDESPACHO = :SITUACAO::varchar,
+       USUARIO_FECHAMENTO_REDESPACHO =
+         CASE WHEN :SITUACAO::varchar = 'F' THEN :USUARIO_FECHAMENTO::varchar ELSE NULL END,
+       DATA_FECHAMENTO_REDESPACHO =
+         CASE WHEN :SITUACAO::varchar = 'F' THEN :DATA_FECHAMENTO ELSE NULL END
+ WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
+   AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)"));
+    atualiza.paramByName(QStringLiteral("SITUACAO")).setString(alvo);
+    atualiza.paramByName(QStringLiteral("USUARIO_FECHAMENTO")).setString(UsuarioAtual(m_connection));
+    // The closing date is the server's day, without the time.
+    atualiza.paramByName(QStringLiteral("DATA_FECHAMENTO")).setDate(DataServidor(m_connection).date());
+    atualiza.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano_ordem_compra);
+    atualiza.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero_ordem_compra);
+    atualiza.execSql();
+
+    if (AtualizaListaPrincipal)
+        AtualizaListaPrincipal();
+
+    if (alvo == QLatin1String("F")) {
+        accept();
+        return;
+    }
+    situacao_fechamento_redespacho = QStringLiteral("P");
+    AbreTela();
+}
+
+void TF_ConferenciaFisicaRedespachoDetalhe::reject()
+{
+    bool gravou = false;
+    ui::runGuarded(this, [this, &gravou] {
+        ConfirmaEditor();
+        if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
+            if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
+                Q_ItemOrdemCompra.edit();
+            GravaItens();
+        }
+        gravou = true;
+    });
+    if (gravou)
+        ui::TF_Single_Form5::reject();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "db/Dataset.h"
+#include "ui/framework/TF_Single_Form5.h"
+
+#include <QString>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QToolButton;
+
+namespace db {
+class Connection;
+class DatasetModel;
+} // namespace db
+namespace ui {
+class BandedGrid;
+}
+
+// "Detalhes Conferência Física de Suprimentos": the count of one redispatch order. The user types
+// the counted quantity of each item and closes the count ("&Fechar", 'P' to 'F') or reopens it
+// ("&Reabrir", 'F' to 'P').
+class TF_ConferenciaFisicaRedespachoDetalhe : public ui::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ConferenciaFisicaRedespachoDetalhe(db::Connection &connection,
+                                                   QWidget *parent = nullptr);
+    ~TF_ConferenciaFisicaRedespachoDetalhe() override;
+
+    // Set by the opener before showing.
+    double ano_ordem_compra = 0;
+    double numero_ordem_compra = 0;
+    QString situacao_fechamento_redespacho; // the listed code; 'P' after a reopen
+    // Refreshes the main screen's current list; run after every close or reopen.
+    std::function<void()> AtualizaListaPrincipal;
+
+    QToolButton *B_Conferir;
+    QLabel *lblDestino;
+    QLabel *lblFornecedor;
+    QLabel *lblEmissao;
+    QLabel *lblPrevisaoEntrega;
+    QGroupBox *grpOrdemCompra;
+    QLabel *lblDocumento;
+    QLabel *lblSituacao;
+    ui::BandedGrid *Grid_ItensOrdemCompra;
+    db::DatasetModel *View_ItensOrdemCompra;
+    db::Query Q_CabecalhoDetalhes;
+    db::Dataset Q_ItemOrdemCompra;
+
+    void B_ConferirClick();
+    // Saves the typed counts in one transaction; on failure the list is left in edit.
+    void GravaItens();
+    // Colours of the quantity column: editable (clInfoBk) and read-only (13160660).
+    static QColor corEditavel();
+    static QColor corSomenteLeitura();
+
+    // "&Sair" (and Esc, and the window's close): the typed counts are saved first; when that
+    // fails the screen stays open with them.
+    void reject() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    void AbreTela();
+    void MostraCabecalho();
+    // Commits a value still open in the grid's editor into the item list.
+    void ConfirmaEditor();
+
+    db::Connection &m_connection;
+};

@@ -1,0 +1,308 @@
+#include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
+
+#include "conference/DelegateChaveNFe.h"
+#include "data/ChaveNFe.h"
+#include "db/Abort.h"
+#include "db/Connection.h"
+#include "db/DatasetModel.h"
+#include "db/Query.h"
+#include "ui/framework/BandedGrid.h"
+#include "ui/framework/BandedHeader.h"
+#include "ui/framework/Dialogs.h"
+#include "ui/framework/HandlerGuard.h"
+#include "ui/framework/OrganizaToolBar.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QScopedValueRollback>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString AguardandoChegada = QStringLiteral("Aguardando Chegada");
+
+} // namespace
+
+TF_ConferenciaFisicaRedespachoLiberar::TF_ConferenciaFisicaRedespachoLiberar(
+    db::Connection &connection, QWidget *parent)
+    : ui::TF_Single_Form5(parent), Q_LiberacaoConferenciaFisica(connection),
+      m_connection(connection)
+{
+    setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoLiberar"));
+    setWindowTitle(QStringLiteral("Liberar Conferência Física"));
+    resize(760, 420);
+
+    // "&Sair" first, then the screen's own button.
+    ui::setTag(B_Sair, 1);
+    B_Liberar = addToolButton(QStringLiteral("B_Liberar"), QStringLiteral("&Liberar"), 2, 70);
+    connect(B_Liberar, &QToolButton::clicked, this,
+            ui::guarded(this, &TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick));
+
+    auto *layout = new QVBoxLayout(clientArea());
+    auto *campos = new QGridLayout;
+    auto *lblPlaca = new QLabel(QStringLiteral("Placa Veículo"), clientArea());
+    edtPlaca = new QLineEdit(clientArea());
+    edtPlaca->setObjectName(QStringLiteral("edtPlaca"));
+    // "LLL 0A00": three letters, a blank, a digit, a letter or digit and two digits, in upper
+    // case (Qt's mask letters for the same places).
+    edtPlaca->setInputMask(QStringLiteral(">AAA 9N99"));
+    edtPlaca->setMaximumWidth(110);
+    lblPlaca->setBuddy(edtPlaca);
+    auto *lblMotorista = new QLabel(QStringLiteral("Motorista"), clientArea());
+    edtMotorista = new QLineEdit(clientArea());
+    edtMotorista->setObjectName(QStringLiteral("edtMotorista"));
+    edtMotorista->setMaxLength(60);
+    connect(edtMotorista, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        const int cursor = edtMotorista->cursorPosition();
+        edtMotorista->setText(texto.toUpper());
+        edtMotorista->setCursorPosition(cursor);
+    });
+    lblMotorista->setBuddy(edtMotorista);
+    campos->addWidget(lblPlaca, 0, 0);
+    campos->addWidget(lblMotorista, 0, 1);
+    campos->addWidget(edtPlaca, 1, 0);
+    campos->addWidget(edtMotorista, 1, 1);
+    campos->setColumnStretch(1, 1);
+    layout->addLayout(campos);
+
+    Q_LiberacaoConferenciaFisica.setSql(QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
+       F.RAZAO_SOCIAL, LCF.CHAVE_ACESSO_NFE
+  FROM NORAX_MAT.ORDEM_COMPRA OC
+  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
+  LEFT JOIN LATERAL (SELECT L.CHAVE_ACESSO_NFE
+                       FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L
+                      WHERE L.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA
+                        AND L.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA
+                        AND L.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC
+                      ORDER BY L.ID_LIBERACAO_CONFERE_FISICA DESC
+                      LIMIT 1) LCF ON TRUE
+ WHERE EXISTS (SELECT 1 FROM NORAX.CLAUSULA_IN
+                WHERE CHAVE = 2
+                  AND CARACTER = OC.ANO_ORDEM_COMPRA::text || '/' || OC.NUMERO_ORDEM_COMPRA::text)
+ ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA)"));
+
+    grd_LiberacaoConferenciaFisica = new ui::BandedGrid(clientArea());
+    grd_LiberacaoConferenciaFisica->setObjectName(QStringLiteral("grd_LiberacaoConferenciaFisica"));
+    view_LiberacaoConferenciaFisica = new db::DatasetModel(&Q_LiberacaoConferenciaFisica, this);
+    view_LiberacaoConferenciaFisica->setColumns({QStringLiteral("ANO_ORDEM_COMPRA"),
+                                                 QStringLiteral("NUMERO_ORDEM_COMPRA"),
+                                                 QStringLiteral("RAZAO_SOCIAL"),
+                                                 QStringLiteral("CHAVE_ACESSO_NFE")});
+    view_LiberacaoConferenciaFisica->setErrorHandler([this](std::exception_ptr erro) {
+        ui::runGuarded(this, [&] { std::rethrow_exception(erro); });
+    });
+    grd_LiberacaoConferenciaFisica->setModel(view_LiberacaoConferenciaFisica);
+    auto *grid = grd_LiberacaoConferenciaFisica;
+    const int bandaLiberacao = grid->addBand(QStringLiteral("Liberação"));
+    const int bandaChave = grid->addBand(QStringLiteral("Chave Acesso"));
+    grid->bandedHeader()->setBandsVisible(false);
+    grid->setColumn(0, QStringLiteral("Ano OC"), bandaLiberacao);
+    grid->setColumn(1, QStringLiteral("Número OC"), bandaLiberacao);
+    grid->setColumn(2, QStringLiteral("Fornecedor"), bandaLiberacao);
+    grid->setColumn(3, QStringLiteral("Chave Acesso"), bandaChave);
+    for (int coluna = 0; coluna < 3; ++coluna) {
+        grid->setColumnReadOnly(coluna, true);
+        grid->setColumnFocusable(coluna, false);
+    }
+    grid->setHeaderColor(3, corCabecalhoChave());
+    grid->setItemDelegateForColumn(3, new DelegateChaveNFe(grid));
+    grid->setRowColors(Qt::white, corLinhaImpar());
+    grid->setColumnWidth(0, 60);
+    grid->setColumnWidth(1, 80);
+    grid->setColumnWidth(2, 260);
+    grid->setColumnWidth(3, 340);
+    grid->setCellStyler([grid](const QModelIndex &index, ui::BandedGrid::CellStyle &estilo) {
+        estilo.text = QApplication::palette().color(QPalette::WindowText);
+        if (index.column() == 3) {
+            const bool impar = grid->oddRowColor().isValid() && index.row() % 2 == 1;
+            estilo.background = tonalidade(corCabecalhoChave(), impar ? 216 : 229);
+        }
+    });
+    connect(grid, &ui::BandedGrid::cellValueChanged, this, [this](const QModelIndex &index) {
+        if (index.column() == colunaChave())
+            ui::runGuarded(this, [this] { ChaveAcessoEditValueChanged(); });
+    });
+    layout->addWidget(grid, 1);
+}
+
+TF_ConferenciaFisicaRedespachoLiberar::~TF_ConferenciaFisicaRedespachoLiberar()
+{
+    grd_LiberacaoConferenciaFisica->setModel(nullptr);
+}
+
+QColor TF_ConferenciaFisicaRedespachoLiberar::corCabecalhoChave() { return QColor(0xFF, 0xFF, 0x80); }
+
+QColor TF_ConferenciaFisicaRedespachoLiberar::corLinhaImpar() { return QColor(0xF1, 0xEF, 0xED); }
+
+QColor TF_ConferenciaFisicaRedespachoLiberar::tonalidade(const QColor &cor, int luminosidade)
+{
+    float matiz = 0, saturacao = 0, claridade = 0;
+    cor.getHslF(&matiz, &saturacao, &claridade);
+    return QColor::fromHslF(matiz < 0 ? 0 : matiz, saturacao, luminosidade / 240.0f);
+}
+
+int TF_ConferenciaFisicaRedespachoLiberar::colunaChave() const
+{
+    return view_LiberacaoConferenciaFisica->columnOf(QStringLiteral("CHAVE_ACESSO_NFE"));
+}
+
+void TF_ConferenciaFisicaRedespachoLiberar::FormShow()
+{
+    ui::TF_Single_Form5::FormShow();
+    ui::OrganizaToolBar(ToolBar1);
+    AbreLista();
+}
+
+void TF_ConferenciaFisicaRedespachoLiberar::AbreLista()
+{
+    Q_LiberacaoConferenciaFisica.close();
+    Q_LiberacaoConferenciaFisica.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
+        .setFloat(id_Conferencia_OC);
+    Q_LiberacaoConferenciaFisica.open();
+}
+
+QString TF_ConferenciaFisicaRedespachoLiberar::ValidaChave(const QString &chave)
+{
+    return ValidaChaveNFe(chave.trimmed(), 0, QString(), QDateTime::currentDateTime(), 55, 0, 0,
+                          QString());
+}
+
+void TF_ConferenciaFisicaRedespachoLiberar::FocaChave(int linha)
+{
+    auto *grid = grd_LiberacaoConferenciaFisica;
+    grid->setUpdatesEnabled(false);
+    grid->setFocus(Qt::OtherFocusReason);
+    if (linha >= 0)
+        grid->setCurrentIndex(view_LiberacaoConferenciaFisica->index(linha, colunaChave()));
+    grid->setUpdatesEnabled(true);
+}
+
+void TF_ConferenciaFisicaRedespachoLiberar::ChaveAcessoEditValueChanged()
+{
+    auto &lista = Q_LiberacaoConferenciaFisica;
+    // Moving the focus back to the grid commits the editor once more: that is not a new value.
+    if (!lista.isActive() || m_validandoChave)
+        return;
+    const QScopedValueRollback<bool> validando(m_validandoChave, true);
+    if (lista.state() == db::DatasetState::Edit || lista.state() == db::DatasetState::Insert)
+        lista.post();
+    const QString chave = lista.fieldByName(QStringLiteral("CHAVE_ACESSO_NFE")).asString();
+    if (chave.trimmed().isEmpty())
+        return;
+    const QString mensagem = ValidaChave(chave);
+    if (mensagem.trimmed().isEmpty())
+        return;
+    ui::dialogs().error(QStringLiteral("Atenção! ") + mensagem +
+                        QStringLiteral(" Por favor, verifique!"));
+    FocaChave(lista.recNo() - 1);
+    throw db::Abort();
+}
+
+void TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick()
+{
+    if (!ui::dialogs().question(
+            QStringLiteral("Confirma a liberação das Ordens de Compra para Conferência Física?")))
+        return;
+
+    auto &lista = Q_LiberacaoConferenciaFisica;
+    if (lista.state() == db::DatasetState::Edit || lista.state() == db::DatasetState::Insert)
+        lista.post();
+
+    bool faltaChave = false;
+    for (int linha = 0; linha < lista.recordCount(); ++linha)
+        if (lista.valueAt(linha, QStringLiteral("CHAVE_ACESSO_NFE")).toString().trimmed().isEmpty())
+            faltaChave = true;
+    if (edtPlaca->text().trimmed().isEmpty() || edtMotorista->text().trimmed().isEmpty() ||
+        faltaChave) {
+        ui::dialogs().warning(QStringLiteral(
+            "Para Confirmar a Liberação é necessário informar os campos Placa Veículo, Motorista e "
+            "preencher a Chave de Acesso em todas as Ordens de Compra!"));
+        throw db::Abort();
+    }
+
+    QStringList naoLiberadas;
+    if (situacao_OC != AguardandoChegada) {
+        for (int linha = 0; linha < lista.recordCount(); ++linha)
+            naoLiberadas << lista.valueAt(linha, QStringLiteral("ANO_ORDEM_COMPRA")).toString() +
+                                QLatin1Char('/') +
+                                lista.valueAt(linha, QStringLiteral("NUMERO_ORDEM_COMPRA")).toString();
+    } else {
+        // A key that fails the check is never written: the release stops on it.
+        for (int linha = 0; linha < lista.recordCount(); ++linha) {
+            const QString mensagem =
+                ValidaChave(lista.valueAt(linha, QStringLiteral("CHAVE_ACESSO_NFE")).toString());
+            if (!mensagem.trimmed().isEmpty()) {
+                ui::dialogs().error(QStringLiteral("Atenção! ") + mensagem +
+                                    QStringLiteral(" Por favor, verifique!"));
+                lista.setRecNo(linha + 1);
+                FocaChave(linha);
+                throw db::Abort();
+            }
+        }
+        GravaLiberacoes();
+    }
+
+    if (!naoLiberadas.isEmpty()) {
+        const bool varias = naoLiberadas.size() > 1;
+        QString texto = QStringLiteral("A") + (varias ? QStringLiteral("s") : QString()) +
+                        QStringLiteral(" Orde") + (varias ? QStringLiteral("ns") : QStringLiteral("m")) +
+                        QStringLiteral(" de compra: ") + QChar(13);
+        for (const QString &ordem : std::as_const(naoLiberadas))
+            texto += ordem + QStringLiteral("\r\n");
+        texto += QStringLiteral("não fo") + (varias ? QStringLiteral("ram") : QStringLiteral("i")) +
+                 QStringLiteral(" liberada") + (varias ? QStringLiteral("s") : QString()) +
+                 QStringLiteral(" porque a situação (no momento da liberação) encontra-se diferente "
+                                "de \"Aguardando Chegada\".");
+        ui::dialogs().warning(texto);
+    }
+    accept();
+}
+
+void TF_ConferenciaFisicaRedespachoLiberar::GravaLiberacoes()
+{
+    auto &lista = Q_LiberacaoConferenciaFisica;
+    db::Query insere(m_connection);
+    insere.setSql(QStringLiteral(R"(INSERT INTO NORAX_MAT.LIBERACAO_CONFERE_FISICA
+  (ID_LIBERACAO_CONFERE_FISICA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, PLACA_VEICULO,
+   NOME_MOTORISTA, CHAVE_ACESSO_NFE, USUARIO_LIBERACAO, DATA_LIBERACAO, ID_CONFERENCIA_FISICA_OC)
+VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA,
+   :PLACA_VEICULO, :NOME_MOTORISTA, :CHAVE_ACESSO_NFE, session_user, norax.sysdate(),
+   :ID_CONFERENCIA_FISICA_OC))"));
+
+    grd_LiberacaoConferenciaFisica->setUpdatesEnabled(false);
+    lista.disableControls();
+    const bool propria = !m_connection.inTransaction();
+    // All the orders of one truck are released together or not at all.
+    if (propria)
+        m_connection.startTransaction();
+    try {
+        for (int linha = 0; linha < lista.recordCount(); ++linha) {
+            insere.paramByName(QStringLiteral("ANO_ORDEM_COMPRA"))
+                .setFloat(lista.valueAt(linha, QStringLiteral("ANO_ORDEM_COMPRA")).toDouble());
+            insere.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+                .setFloat(lista.valueAt(linha, QStringLiteral("NUMERO_ORDEM_COMPRA")).toDouble());
+            insere.paramByName(QStringLiteral("PLACA_VEICULO")).setString(edtPlaca->text());
+            insere.paramByName(QStringLiteral("NOME_MOTORISTA"))
+                .setString(edtMotorista->text().toUpper());
+            insere.paramByName(QStringLiteral("CHAVE_ACESSO_NFE"))
+                .setString(lista.valueAt(linha, QStringLiteral("CHAVE_ACESSO_NFE")).toString().trimmed());
+            insere.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(id_Conferencia_OC);
+            insere.execSql();
+        }
+        if (propria)
+            m_connection.commit();
+    } catch (...) {
+        if (propria)
+            m_connection.rollback();
+        lista.enableControls();
+        grd_LiberacaoConferenciaFisica->setUpdatesEnabled(true);
+        throw;
+    }
+    lista.enableControls();
+    grd_LiberacaoConferenciaFisica->setUpdatesEnabled(true);
+}
