@@ -923,8 +923,19 @@ bool TF_ConferenciaFisicaRedespachoComprasDetalhe::ExisteQuantidadeConferida()
     return q.field(0).asFloat() > 0;
 }
 
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::chavePendente()
+{
+    // A toolbar click takes no focus: a key still being typed is taken as if the user had left
+    // the edit, so it is checked and saved with the rest.
+    if (!Q_CabecalhoDetalhes->isActive() || Q_CabecalhoDetalhes->isEmpty() || !Edit_ChaveNFE->isEnabled())
+        return;
+    if (soDigitos(Edit_ChaveNFE->text()) != Q_CabecalhoDetalhes->fieldByName(QStringLiteral("CHAVE_ACESSO_NFE")).asString())
+        Edit_ChaveNFEExit();
+}
+
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_GravarClick()
 {
+    chavePendente();
     ValidarNumeroDocumentoSerieChaveNfe = false;
     if (cabecalhoEditando())
         Q_CabecalhoDetalhes->post();
@@ -954,6 +965,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_GravarClick()
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
 {
+    chavePendente();
     db::Dataset &c = *Q_CabecalhoDetalhes;
     if (c.fieldByName(QStringLiteral("REDESPACHO")).asInteger() == 1) {
         const QString r = SituacaoRedespacho();

@@ -139,6 +139,7 @@ private:
     void campoCabecalho(const char *campo, const QVariant &valor);
     bool linhaManual() const;
     void limpaNota();
+    void chavePendente();
     bool cabecalhoEditando() const;
 
     QColor m_corQuantidade;

@@ -259,6 +259,25 @@ TEST_F(ComprasDetalheTest, ClosingValidationsInTheirOrder)
     }
 }
 
+TEST_F(ComprasDetalheTest, AKeyStillBeingTypedIsTakenByGravar)
+{
+    ordem(521);
+    const int id = conferencia(521, "E");
+    liberacao(521, id, chave(CnpjCompra));
+    const QString nova = chave(CnpjFilial, "55", 4, 8080);
+    confere(521, [&](Tela &t) {
+        // Typed, and the toolbar clicked without leaving the edit.
+        t.Edit_ChaveNFE->clear();
+        t.Edit_ChaveNFE->insert(nova);
+        t.B_Gravar->click();
+        EXPECT_FALSE(t.isVisible());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(campoConferencia(id, "chave_acesso_nfe"), nova);
+    EXPECT_EQ(campoConferencia(id, "numero_nota_entrada"), "8080");
+    EXPECT_EQ(campoConferencia(id, "codigo_fornecedor_nota"), "502");
+}
+
 TEST_F(ComprasDetalheTest, ConferidoWithoutCountsSavesButKeepsTheSituation)
 {
     ordem(501);
