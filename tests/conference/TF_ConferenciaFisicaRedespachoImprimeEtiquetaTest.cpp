@@ -9,6 +9,7 @@
 #include "db/Abort.h"
 #include "db/DatasetModel.h"
 #include "labels/LabelJob.h"
+#include "labels/Spooler.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/Dialogs.h"
@@ -359,4 +360,20 @@ TEST_F(ImprimeEtiqueta, InstalledIntoTheMainScreensTable)
     Tela::instalar();
     EXPECT_TRUE(bool(telasConferencia().ImprimeEtiqueta));
     installTelasConferencia(std::move(antes));
+}
+
+TEST_F(ImprimeEtiqueta, PortPrnPrintsOnTheCurrentPrinter)
+{
+    if (!labeltest::CaptureQueue::available())
+        GTEST_SKIP() << "no CUPS daemon";
+    labeltest::CaptureQueue fila(QStringLiteral("Etiquetas"));
+    labels::Spooler::selecionarImpressora(fila.name());
+    Tela &t = abre();
+    t.cbPorta->setEditText(QStringLiteral("PRN"));
+    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 2}});
+    dialogos.answer(true);
+    t.B_ImprimirClick();
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
+    EXPECT_EQ(QString::fromUtf8(fila.captured()), QStringLiteral("(2)30(Q)1\r\n").repeated(2));
+    EXPECT_TRUE(dialogos.texts(Kind::StandardMessage).isEmpty());
 }
