@@ -4,6 +4,8 @@
 
 #include "PrinterCapture.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedModalShow.h"
+#include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 #include "conference/TelasConferencia.h"
 #include "db/Abort.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -226,7 +229,6 @@ TEST_F(ImprimeEtiqueta, PortFile)
     const QString ini = pasta.filePath(QStringLiteral("PORT.INI"));
     const struct {
         QByteArray conteudo;
-        QString porta;
     } casos[] = {{"PORTA= LPT2\nCOM1\n", "LPT2"}, {"1234567  LPT2  \n", "LPT2"}, {"1234567\n", ""}, {"abc", ""}};
     for (const auto &c : casos) {
         QFile f(ini);
@@ -354,11 +356,32 @@ TEST_F(ImprimeEtiqueta, BlankPortReachesTheRequestEmpty)
     EXPECT_EQ(dialogos.texts(Kind::StandardMessage).size(), 1);
 }
 
-TEST_F(ImprimeEtiqueta, InstalledIntoTheMainScreensTable)
+TEST_F(ImprimeEtiqueta, MainScreensLabelActionOpensTheScreen)
 {
     TelasConferencia antes = installTelasConferencia(TelasConferencia{});
     Tela::instalar();
-    EXPECT_TRUE(bool(telasConferencia().ImprimeEtiqueta));
+    {
+        TF_ConferenciaFisicaRedespacho principal;
+        uitest::ScriptedModalShow modal;
+        bool documentoVisivel = false;
+        int redespacho = -1;
+        modal.then([&](QDialog &d) {
+            auto *tela = qobject_cast<Tela *>(&d);
+            if (tela) {
+                documentoVisivel = tela->pnlDocumento->isVisibleTo(tela);
+                redespacho = tela->Redespacho;
+            }
+            return int(QDialog::Rejected);
+        });
+        EntradaImprimeEtiqueta entrada;
+        entrada.Redespacho = 1;
+        entrada.pnlDocumentoVisivel = true;
+        telasConferencia().ImprimeEtiqueta(principal, entrada);
+        EXPECT_EQ(modal.shownClasses, QStringList{"TF_ConferenciaFisicaRedespachoImprimeEtiqueta"});
+        EXPECT_EQ(modal.shownTitles, QStringList{"Detalhes Conferência Física de Suprimentos"});
+        EXPECT_TRUE(documentoVisivel);
+        EXPECT_EQ(redespacho, 1);
+    }
     installTelasConferencia(std::move(antes));
 }
 
