@@ -229,6 +229,7 @@ TEST_F(ImprimeEtiqueta, PortFile)
     const QString ini = pasta.filePath(QStringLiteral("PORT.INI"));
     const struct {
         QByteArray conteudo;
+        QString porta;
     } casos[] = {{"PORTA= LPT2\nCOM1\n", "LPT2"}, {"1234567  LPT2  \n", "LPT2"}, {"1234567\n", ""}, {"abc", ""}};
     for (const auto &c : casos) {
         QFile f(ini);
