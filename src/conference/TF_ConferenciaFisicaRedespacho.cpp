@@ -67,10 +67,11 @@ TF_ConferenciaFisicaRedespacho::TF_ConferenciaFisicaRedespacho(QWidget *parent)
 {
     setObjectName(QStringLiteral("F_ConferenciaFisicaRedespacho"));
     setWindowTitle(QStringLiteral("Conferência Física de Suprimentos"));
-    F_ConferenciaFisicaRedespacho = this;
     criaConsultas();
     criaControles();
     FormCreate();
+    // Only a screen that came into being is the module's main screen.
+    F_ConferenciaFisicaRedespacho = this;
 }
 
 TF_ConferenciaFisicaRedespacho::~TF_ConferenciaFisicaRedespacho()
@@ -101,13 +102,16 @@ void TF_ConferenciaFisicaRedespacho::criaConsultas()
     // The release row of an order is joined on the order and its conference, or on the order
     // alone while the order has no conference: a release written for several orders carries the
     // conference of the order that was current then (ID_CONFERENCIA_LIBERACAO).
+    // The OFFSET 0 subqueries keep their shape in the plan: conferences and releases are read
+    // through their order indexes, the company caption once per company, and the derived
+    // situation once per row rather than once per situation switch.
     Qr_Compras = std::make_unique<db::Dataset>(banco);
     Qr_Compras->sql()
         << "SELECT distinct T.*"
         << "  FROM (SELECT 0 SELECIONADO,"
         << "               OC.CODIGO_EMPRESA,"
         << "               E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,"
-        << "               " + Sit::SqlLegendaEmpresa("E.CODIGO_EMPRESA", "E.RAZAO_SOCIAL") + " EMPRESA_DESTINO,"
+        << "               E.EMPRESA_DESTINO,"
         << "               OC.ANO_ORDEM_COMPRA,"
         << "               OC.NUMERO_ORDEM_COMPRA,"
         << "               concat(OC.ANO_ORDEM_COMPRA, '/', OC.NUMERO_ORDEM_COMPRA) DOCUMENTO_OC,"
@@ -146,15 +150,20 @@ void TF_ConferenciaFisicaRedespacho::criaConsultas()
         << "               LCF.CHAVE_ACESSO_NFE"
         << "          FROM NORAX_MAT.ORDEM_COMPRA OC"
         << "          JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR"
-        << "          JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"
-        << "          LEFT JOIN NORAX_MAT.CONFERENCIA_FISICA_OC CFOC"
-        << "            ON CFOC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
-        << "           AND CFOC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
-        << "          LEFT JOIN NORAX_MAT.LIBERACAO_CONFERE_FISICA LCF"
-        << "            ON LCF.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
-        << "           AND LCF.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
-        << "           AND (LCF.ID_CONFERENCIA_FISICA_OC = CFOC.ID_CONFERENCIA_FISICA_OC"
-        << "                OR CFOC.ID_CONFERENCIA_FISICA_OC IS NULL)"
+        << "          JOIN (SELECT EMP.CODIGO_EMPRESA, EMP.RAZAO_SOCIAL,"
+        << "                       " + Sit::SqlLegendaEmpresa("EMP.CODIGO_EMPRESA", "EMP.RAZAO_SOCIAL") + " EMPRESA_DESTINO"
+        << "                  FROM NORAX_FIS.EMPRESA EMP OFFSET 0) E"
+        << "            ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"
+        << "          LEFT JOIN LATERAL"
+        << "               (SELECT C.* FROM NORAX_MAT.CONFERENCIA_FISICA_OC C"
+        << "                 WHERE C.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
+        << "                   AND C.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA OFFSET 0) CFOC ON TRUE"
+        << "          LEFT JOIN LATERAL"
+        << "               (SELECT L.* FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L"
+        << "                 WHERE L.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
+        << "                   AND L.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
+        << "                   AND (L.ID_CONFERENCIA_FISICA_OC = CFOC.ID_CONFERENCIA_FISICA_OC"
+        << "                        OR CFOC.ID_CONFERENCIA_FISICA_OC IS NULL) OFFSET 0) LCF ON TRUE"
         << "          LEFT JOIN NORAX_MAT.NOTA_ENTRADA NE"
         << "            ON NE.SEQUENCIAL_NOTA_ENTRADA = CFOC.SEQUENCIAL_NOTA_ENTRADA"
         << "          LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE"
@@ -163,7 +172,8 @@ void TF_ConferenciaFisicaRedespacho::criaConsultas()
         << "                OR (OC.REDESPACHO = 1 AND OC.SITUACAO_REDESPACHO IN ('A', 'C')))"
         << "           AND OC.APROVADO = 'S'"
         << "           AND OC.PREVISAO_ENTREGA BETWEEN :DATA_INICIO AND :DATA_FIM"
-        << "           AND OC.CODIGO_EMPRESA = :CODIGO_EMPRESA) T"
+        << "           AND OC.CODIGO_EMPRESA = :CODIGO_EMPRESA"
+        << "        OFFSET 0) T"
         << " WHERE ((:AGUARDANDO = 1 AND T.SITUACAO_COMPRA = 'Aguardando Chegada')"
         << "     OR (:LIBERADO = 1 AND T.SITUACAO_COMPRA = 'Liberado')"
         << "     OR (:CONFERENCIA = 1 AND T.SITUACAO_COMPRA = 'Em Conferência')"

@@ -44,14 +44,24 @@ LabelJob::~LabelJob() = default;
 
 void LabelJob::abrirConexao(db::Connection &principal)
 {
-    auto conexao = std::make_unique<db::Connection>();
-    conexao->open(principal.conninfo());
-    // The company context lives in the session: carry the main session's over.
+    abrirConexao(principal.conninfo(), empresaDe(principal));
+}
+
+QVariant LabelJob::empresaDe(db::Connection &principal)
+{
+    // The company context lives in the session: the job's connection carries it over.
     db::Query empresa(principal);
     empresa.setSql(QStringLiteral("SELECT norax.pkg_norax_get_empresa() AS empresa"));
     empresa.open();
     const QVariant codigo = empresa.fieldByName(QStringLiteral("EMPRESA")).asVariant();
     empresa.close();
+    return codigo;
+}
+
+void LabelJob::abrirConexao(const QString &conninfo, const QVariant &codigo)
+{
+    auto conexao = std::make_unique<db::Connection>();
+    conexao->open(conninfo);
     if (codigo.isValid()) {
         db::Query define(*conexao);
         define.setSql(QStringLiteral("SELECT norax.pkg_norax_set_empresa(:empresa)"));

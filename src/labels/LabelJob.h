@@ -43,6 +43,10 @@ public:
     // ---- the job's connection --------------------------------------------------------------
     // Opens the job's connection with the settings and the current company of `principal`.
     void abrirConexao(db::Connection &principal);
+    // The same from settings and a company read beforehand on the thread that owns the main
+    // connection (empresaDe): a worker must not touch that connection.
+    void abrirConexao(const QString &conninfo, const QVariant &empresa);
+    static QVariant empresaDe(db::Connection &principal);
     void fecharConexao();
     db::Connection &bd(); // throws db::Error when no connection is open
 

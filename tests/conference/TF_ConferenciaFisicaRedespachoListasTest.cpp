@@ -1,6 +1,7 @@
 #include "ConferenciaFixture.h"
 
 #include "db/Dataset.h"
+#include "db/Error.h"
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedHeader.h"
@@ -421,4 +422,15 @@ TEST_F(Listas, ClosedListsLeaveNothingToActOn)
     t.B_Localiza->click();
     EXPECT_EQ(linhas(), QStringList{"2026/1 Conferido"});
     EXPECT_TRUE(t.B_Conferir->isEnabled());
+}
+
+TEST_F(Listas, AScreenThatFailedToOpenIsNotTheMainScreen)
+{
+    TF_ConferenciaFisicaRedespacho &t = abre();
+    testsupport::exec("ALTER FUNCTION norax.permissao_empresa(numeric) RENAME TO permissao_empresa_x");
+    EXPECT_THROW(TF_ConferenciaFisicaRedespacho(), db::Error) << "the company list cannot be read";
+    testsupport::exec("ALTER FUNCTION norax.permissao_empresa_x(numeric) RENAME TO permissao_empresa");
+    EXPECT_EQ(F_ConferenciaFisicaRedespacho, &t);
+    tela.reset();
+    EXPECT_EQ(F_ConferenciaFisicaRedespacho, nullptr);
 }

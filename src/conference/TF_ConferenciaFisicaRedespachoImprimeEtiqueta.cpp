@@ -1,0 +1,601 @@
+#include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
+
+#include "conference/TF_ConferenciaFisicaRedespacho.h"
+#include "conference/TelasConferencia.h"
+#include "data/TDataModule_Library.h"
+#include "db/Abort.h"
+#include "db/Connection.h"
+#include "db/DatasetModel.h"
+#include "db/Error.h"
+#include "labels/LabelJob.h"
+#include "labels/TEtiqueta.h"
+#include "labels/TGeraEtiquetaTesteira.h"
+#include "ui/framework/BandedGrid.h"
+#include "ui/framework/Dialogs.h"
+#include "ui/framework/HandlerGuard.h"
+#include "ui/framework/ModalShow.h"
+#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/WindowsColor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QChar Aspas = u'"';
+const QString CaminhoParametros = QStringLiteral(" informado nos ") + Aspas +
+                                  QStringLiteral("Parâmetros de Materiais -> aba Geral -> Layout Etiqueta Material") +
+                                  Aspas;
+const unsigned CorLinhaImpar = 15593713;
+const unsigned CorCabecalhoEtiqueta = 8454143;
+
+// The Windows HLS conversion (hue, luminance, saturation on a 0..240 scale).
+constexpr int HLSMAX = 240;
+constexpr int RGBMAX = 255;
+
+int hueToRgb(int n1, int n2, int hue)
+{
+    if (hue < 0)
+        hue += HLSMAX;
+    if (hue > HLSMAX)
+        hue -= HLSMAX;
+    if (hue < HLSMAX / 6)
+        return n1 + (((n2 - n1) * hue + (HLSMAX / 12)) / (HLSMAX / 6));
+    if (hue < HLSMAX / 2)
+        return n2;
+    if (hue < (HLSMAX * 2) / 3)
+        return n1 + (((n2 - n1) * (((HLSMAX * 2) / 3) - hue) + (HLSMAX / 12)) / (HLSMAX / 6));
+    return n1;
+}
+
+void rgbParaHls(const QColor &c, int &h, int &l, int &s)
+{
+    const int r = c.red(), g = c.green(), b = c.blue();
+    const int cMax = std::max({r, g, b});
+    const int cMin = std::min({r, g, b});
+    l = (((cMax + cMin) * HLSMAX) + RGBMAX) / (2 * RGBMAX);
+    if (cMax == cMin) {
+        s = 0;
+        h = HLSMAX * 2 / 3;
+        return;
+    }
+    if (l <= HLSMAX / 2)
+        s = (((cMax - cMin) * HLSMAX) + ((cMax + cMin) / 2)) / (cMax + cMin);
+    else
+        s = (((cMax - cMin) * HLSMAX) + ((2 * RGBMAX - cMax - cMin) / 2)) / (2 * RGBMAX - cMax - cMin);
+    const int rd = (((cMax - r) * (HLSMAX / 6)) + ((cMax - cMin) / 2)) / (cMax - cMin);
+    const int gd = (((cMax - g) * (HLSMAX / 6)) + ((cMax - cMin) / 2)) / (cMax - cMin);
+    const int bd = (((cMax - b) * (HLSMAX / 6)) + ((cMax - cMin) / 2)) / (cMax - cMin);
+    if (r == cMax)
+        h = bd - gd;
+    else if (g == cMax)
+        h = (HLSMAX / 3) + rd - bd;
+    else
+        h = ((2 * HLSMAX) / 3) + gd - rd;
+    if (h < 0)
+        h += HLSMAX;
+    if (h > HLSMAX)
+        h -= HLSMAX;
+}
+
+QColor hlsParaRgb(int h, int l, int s)
+{
+    if (s == 0) {
+        const int v = std::min((l * RGBMAX) / HLSMAX, 255);
+        return QColor(v, v, v);
+    }
+    const int m2 = l <= HLSMAX / 2 ? (l * (HLSMAX + s) + (HLSMAX / 2)) / HLSMAX
+                                   : l + s - ((l * s) + (HLSMAX / 2)) / HLSMAX;
+    const int m1 = 2 * l - m2;
+    auto canal = [&](int hue) {
+        return std::clamp((hueToRgb(m1, m2, hue) * RGBMAX + (HLSMAX / 2)) / HLSMAX, 0, 255);
+    };
+    return QColor(canal(h + (HLSMAX / 3)), canal(h), canal(h - (HLSMAX / 3)));
+}
+
+QString textoLayout(db::Query &layout)
+{
+    if (layout.isEmpty())
+        return QStringLiteral(" - ");
+    return layout.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asString() + QStringLiteral(" - ") +
+           layout.fieldByName(QStringLiteral("DESCRICAO")).asString();
+}
+
+[[noreturn]] void avisaEPara(const QString &texto)
+{
+    ui::dialogs().warning(texto);
+    throw db::Abort();
+}
+
+} // namespace
+
+TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImprimeEtiqueta(
+    db::Connection &connection, QWidget *parent)
+    : ui::TF_Single_Form5(parent), Q_CabecalhoDetalhes(connection),
+      Q_ItemConferenciaFisica(connection), Q_Layout(connection), m_connection(connection)
+{
+    setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoImprimeEtiqueta"));
+    setWindowTitle(QStringLiteral("Detalhes Conferência Física de Suprimentos"));
+    resize(900, 560);
+
+    ui::setTag(B_Sair, 1);
+    B_Imprimir = addToolButton(QStringLiteral("B_Imprimir"), QStringLiteral("&Imprimir"), 2, 70);
+    QFont negrito = B_Imprimir->font();
+    negrito.setBold(true);
+    B_Imprimir->setFont(negrito);
+    QPalette marinho = B_Imprimir->palette();
+    marinho.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    B_Imprimir->setPalette(marinho);
+    connect(B_Imprimir, &QToolButton::clicked, this,
+            ui::guarded(this, &TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_ImprimirClick));
+
+    auto *layout = new QVBoxLayout(clientArea());
+    auto *topo = new QHBoxLayout;
+    auto *cabecalho = new QFormLayout;
+    auto rotuloDestaque = [&](QColor cor) {
+        auto *l = new QLabel(clientArea());
+        l->setFont(negrito);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, cor);
+        l->setPalette(p);
+        return l;
+    };
+    lblDestino = rotuloDestaque(QColor(0, 0, 128));
+    lblFornecedor = rotuloDestaque(QColor(0, 0, 128));
+    lblEmissao = rotuloDestaque(QColor(0, 0, 128));
+    lblPrevisaoEntrega = rotuloDestaque(QColor(0, 0, 128));
+    cabecalho->addRow(QStringLiteral("Destino"), lblDestino);
+    cabecalho->addRow(QStringLiteral("Fornecedor"), lblFornecedor);
+    cabecalho->addRow(QStringLiteral("Emissão"), lblEmissao);
+    cabecalho->addRow(QStringLiteral("Previsão de Entrega"), lblPrevisaoEntrega);
+    topo->addLayout(cabecalho, 1);
+    auto *grupo = new QGroupBox(QStringLiteral("   Ordem Compra   "), clientArea());
+    auto *ordem = new QFormLayout(grupo);
+    lblDocumentoOC = rotuloDestaque(Qt::red);
+    lblSituacao = rotuloDestaque(Qt::red);
+    ordem->addRow(QStringLiteral("Documento"), lblDocumentoOC);
+    ordem->addRow(QStringLiteral("Situação"), lblSituacao);
+    topo->addWidget(grupo);
+    layout->addLayout(topo);
+
+    auto *linha = new QHBoxLayout;
+    pnlDocumento = new QWidget(clientArea());
+    pnlDocumento->setObjectName(QStringLiteral("pnlDocumento"));
+    auto *doc = new QHBoxLayout(pnlDocumento);
+    Edt_Documento = new QLineEdit(pnlDocumento);
+    Edt_Documento->setReadOnly(true);
+    Edt_Serie = new QLineEdit(pnlDocumento);
+    Edt_Serie->setReadOnly(true);
+    doc->addWidget(new QLabel(QStringLiteral("Documento"), pnlDocumento));
+    doc->addWidget(Edt_Documento);
+    doc->addWidget(new QLabel(QStringLiteral("Série"), pnlDocumento));
+    doc->addWidget(Edt_Serie);
+    linha->addWidget(pnlDocumento);
+    pnlPorta = new QWidget(clientArea());
+    pnlPorta->setObjectName(QStringLiteral("pnlPorta"));
+    auto *porta = new QHBoxLayout(pnlPorta);
+    cbPorta = new QComboBox(pnlPorta);
+    cbPorta->setObjectName(QStringLiteral("cbPorta"));
+    cbPorta->setEditable(true);
+    cbPorta->addItems({"PRN", "TSPRN", "GENERIC", "LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2",
+                       "COM3", "COM4"});
+    cbPorta->setCurrentIndex(-1);
+    cbPorta->setEditText(QString());
+    porta->addWidget(new QLabel(QStringLiteral("Porta"), pnlPorta));
+    porta->addWidget(cbPorta, 1);
+    linha->addWidget(pnlPorta);
+    linha->addStretch(1);
+    layout->addLayout(linha);
+
+    Q_CabecalhoDetalhes.setSql(QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
+       '(' || norax.to_char(OC.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL EMPRESA_DESTINO,
+       OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
+       OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA DOCUMENTO_OC,
+       OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
+       OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR, OC.PREVISAO_ENTREGA,
+       OC.SITUACAO_REDESPACHO SITUACAO,
+       CASE OC.SITUACAO_REDESPACHO WHEN 'P' THEN 'Aguardando' WHEN 'F' THEN 'Conferência Física'
+            WHEN 'A' THEN 'Aceito' WHEN 'R' THEN 'Recusado' WHEN 'C' THEN 'Concluído'
+            ELSE 'Aguardando' END SITUACAO_DESCRICAO,
+       CAST(NULL AS numeric) NUMERO_NOTA_ENTRADA, CAST(NULL AS numeric) ID_CONFERENCIA_FISICA_OC,
+       CAST(NULL AS varchar) SERIE, CAST(NULL AS numeric) SEQUENCIAL_NOTA_ENTRADA,
+       CAST(NULL AS varchar) USUARIO_FECHAMENTO, CAST(NULL AS timestamp) DATA_FECHAMENTO,
+       CAST(NULL AS numeric) REDESPACHO
+  FROM NORAX_MAT.ORDEM_COMPRA OC
+  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
+  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA
+  LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA
+ WHERE OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS numeric)
+   AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS numeric)
+   AND CAST(:REDESPACHO AS integer) = 0
+UNION ALL
+SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
+       '(' || norax.to_char(OC.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL EMPRESA_DESTINO,
+       OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
+       OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA DOCUMENTO_OC,
+       OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
+       OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR, OC.PREVISAO_ENTREGA,
+       COALESCE(CFOC.SITUACAO, 'A') SITUACAO,
+       CASE COALESCE(CFOC.SITUACAO, 'A') WHEN 'F' THEN 'Conferência Física'
+            WHEN 'C' THEN 'Concluído' ELSE 'Aguardando' END SITUACAO_DESCRICAO,
+       CFOC.NUMERO_NOTA_ENTRADA, CFOC.ID_CONFERENCIA_FISICA_OC, CFOC.SERIE,
+       CFOC.SEQUENCIAL_NOTA_ENTRADA, CFOC.USUARIO_FECHAMENTO, CFOC.DATA_FECHAMENTO,
+       OC.REDESPACHO
+  FROM NORAX_MAT.ORDEM_COMPRA OC
+  JOIN NORAX_MAT.CONFERENCIA_FISICA_OC CFOC ON CFOC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA
+                                           AND CFOC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA
+  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
+  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA
+  LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA
+ WHERE OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS numeric)
+   AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS numeric)
+   AND CAST(:REDESPACHO AS integer) = 1
+   AND (CFOC.ID_CONFERENCIA_FISICA_OC = CAST(:ID_CONFERENCIA_FISICA_OC AS numeric)
+        OR (COALESCE(CAST(:ID_CONFERENCIA_FISICA_OC AS numeric), 0) = 0
+            AND CFOC.ID_CONFERENCIA_FISICA_OC NOT IN
+                (SELECT CI.NUMERO FROM NORAX.CLAUSULA_IN CI WHERE CI.CHAVE = 1 AND CI.NUMERO IS NOT NULL)))
+   AND OC.APROVADO = 'S'
+   AND (OC.REDESPACHO = 0 OR OC.SITUACAO_REDESPACHO IN ('A', 'C')))"));
+    Q_CabecalhoDetalhes.beforeOpen = [this](db::Dataset &) { Q_CabecalhoDetalhesBeforeOpen(); };
+
+    Q_ItemConferenciaFisica.setSql(QStringLiteral(R"(SELECT ITEM.CODIGO_MATERIAL, M.NOME MATERIAL,
+       M.CODIGO_UNIDADE_MEDIDA, ITEM.QUANTIDADE_CONFERIDA, ITEM.ID_ITEM_CONFERENCIA_FISICA_OC,
+       1 PECAS, ITEM.QUANTIDADE_CONFERIDA QTDE_IMPRESSAO, 0 IMPRIMIR,
+       COALESCE(CB.TIPO_CODIGO_BARRA, 0) TIPO_CODIGO_BARRA,
+       CASE COALESCE(CB.TIPO_CODIGO_BARRA, 0) WHEN 1 THEN 'Prefixo 2' ELSE 'Simples' END TIPO_CODIGO_BARRA_DESCRICAO
+  FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC ITEM
+  JOIN NORAX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = ITEM.CODIGO_MATERIAL
+  JOIN NORAX_MAT.MATERIAL_SAIDA_CODBARRAS CB ON CB.CODIGO_MATERIAL = ITEM.CODIGO_MATERIAL
+                                            AND CB.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric)
+ WHERE ITEM.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS numeric)
+   AND ITEM.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS numeric)
+   AND ITEM.ID_CONFERENCIA_FISICA_OC = CASE WHEN CAST(:ID_CONFERENCIA_FISICA_OC AS numeric) = 0
+                                            THEN ITEM.ID_CONFERENCIA_FISICA_OC
+                                            ELSE CAST(:ID_CONFERENCIA_FISICA_OC AS numeric) END
+ ORDER BY ITEM.ID_ITEM_CONFERENCIA_FISICA_OC)"));
+    Q_ItemConferenciaFisica.beforeOpen = [this](db::Dataset &) { Q_ItemConferenciaFisicaBeforeOpen(); };
+
+    Q_Layout.setSql(QStringLiteral(
+        "SELECT l.id_layout_exp, l.id_idioma, l.ativo, l.descricao, l.sql "
+        "  FROM norax_ven.layout_exp l, norax_mat.parametro_materiais p "
+        " WHERE p.id_layout_etq_material = l.id_layout_exp "
+        "   AND p.codigo_empresa = :codigo_empresa"));
+
+    grdRecepcaoFisicaMaterial = new ui::BandedGrid(clientArea());
+    grdRecepcaoFisicaMaterial->setObjectName(QStringLiteral("grdRecepcaoFisicaMaterial"));
+    view_RecepcaoFisicaMaterial = new db::DatasetModel(&Q_ItemConferenciaFisica, this);
+    view_RecepcaoFisicaMaterial->setColumns(
+        {QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("MATERIAL"),
+         QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE_CONFERIDA"),
+         QStringLiteral("PECAS"), QStringLiteral("TIPO_CODIGO_BARRA_DESCRICAO"),
+         QStringLiteral("QTDE_IMPRESSAO"), QStringLiteral("IMPRIMIR")});
+    view_RecepcaoFisicaMaterial->setErrorHandler([this](std::exception_ptr erro) {
+        ui::runGuarded(this, [&] { std::rethrow_exception(erro); });
+    });
+    auto *grid = grdRecepcaoFisicaMaterial;
+    grid->setModel(view_RecepcaoFisicaMaterial);
+    const int recepcao = grid->addBand(QStringLiteral("Recepção Física de Material"));
+    const int etiqueta = grid->addBand(QStringLiteral("Etiqueta"));
+    const char *titulos[] = {"Material", "Nome", "Unidade", "Conferido", "Peças", "Tipo",
+                             "Quantidade", "Imprimir"};
+    for (int c = 0; c < 8; ++c)
+        grid->setColumn(c, QString::fromUtf8(titulos[c]), c < 4 ? recepcao : etiqueta);
+    for (int c : {0, 1, 2, 3, 5}) {
+        grid->setColumnReadOnly(c, true);
+        grid->setColumnFocusable(c, false);
+    }
+    grid->setNumberColumn(3, 3);
+    grid->setNumberColumn(4, 0);
+    grid->setNumberColumn(6, 0);
+    grid->setCheckColumn(7, 1, 0);
+    grid->setHeaderColor(4, ui::windowsColor(CorCabecalhoEtiqueta));
+    grid->setHeaderColor(6, ui::windowsColor(CorCabecalhoEtiqueta));
+    grid->setRowColors(Qt::white, ui::windowsColor(CorLinhaImpar));
+    grid->setColumnWidth(1, 300);
+    // view_RecepcaoFisicaMaterialCustomDrawCell
+    grid->setCellStyler([grid](const QModelIndex &index, ui::BandedGrid::CellStyle &estilo) {
+        estilo.text = grid->palette().color(QPalette::WindowText);
+        if ((index.column() == 4 || index.column() == 6) && grid->oddRowColor().isValid()) {
+            estilo.background = ClarearCor(ui::windowsColor(CorCabecalhoEtiqueta), estilo.background == grid->oddRowColor() ? 85 : 90);
+        }
+    });
+    connect(grid, &ui::BandedGrid::cellValueChanged, this, [this](const QModelIndex &index) {
+        if (index.column() == 4)
+            ui::runGuarded(this, [&] {
+                view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(
+                    Q_ItemConferenciaFisica.fieldByName(QStringLiteral("PECAS")).asVariant());
+            });
+    });
+    layout->addWidget(grid, 1);
+}
+
+TF_ConferenciaFisicaRedespachoImprimeEtiqueta::~TF_ConferenciaFisicaRedespachoImprimeEtiqueta()
+{
+    grdRecepcaoFisicaMaterial->setModel(nullptr);
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::lePrincipal()
+{
+    TF_ConferenciaFisicaRedespacho *principal = F_ConferenciaFisicaRedespacho;
+    if (!principal)
+        return;
+    codigoEmpresa = principal->cmbEmpresa->currentData();
+    db::Dataset &compras = *principal->Qr_Compras;
+    if (compras.isActive() && !compras.isEmpty()) {
+        idConferenciaOC = compras.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asVariant();
+        numeroOrdemCompraPrincipal = compras.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asVariant();
+        anoOrdemCompraPrincipal = compras.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asVariant();
+    } else {
+        idConferenciaOC = numeroOrdemCompraPrincipal = anoOrdemCompraPrincipal = QVariant();
+    }
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::Q_CabecalhoDetalhesBeforeOpen()
+{
+    lePrincipal();
+    auto numero = [](db::Param &p, const QVariant &v) {
+        if (!v.isValid() || v.isNull())
+            p.setNull(db::FieldType::Float);
+        else
+            p.setFloat(v.toDouble());
+    };
+    numero(Q_CabecalhoDetalhes.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")), numeroOrdemCompraPrincipal);
+    numero(Q_CabecalhoDetalhes.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")), anoOrdemCompraPrincipal);
+    numero(Q_CabecalhoDetalhes.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")), idConferenciaOC);
+    Q_CabecalhoDetalhes.paramByName(QStringLiteral("REDESPACHO")).setInteger(Redespacho);
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::Q_ItemConferenciaFisicaBeforeOpen()
+{
+    lePrincipal();
+    db::Dataset &cab = Q_CabecalhoDetalhes;
+    const bool linha = cab.isActive() && !cab.isEmpty();
+    auto campo = [&](const char *nome) {
+        return linha ? cab.fieldByName(QString::fromLatin1(nome)).asFloat() : 0.0;
+    };
+    // A null conference id counts as 0: every conference of the order.
+    Q_ItemConferenciaFisica.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(campo("NUMERO_ORDEM_COMPRA"));
+    Q_ItemConferenciaFisica.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(campo("ANO_ORDEM_COMPRA"));
+    Q_ItemConferenciaFisica.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(campo("ID_CONFERENCIA_FISICA_OC"));
+    db::Param &empresa = Q_ItemConferenciaFisica.paramByName(QStringLiteral("CODIGO_EMPRESA"));
+    if (!codigoEmpresa.isValid() || codigoEmpresa.isNull())
+        empresa.setNull(db::FieldType::Float);
+    else
+        empresa.setFloat(codigoEmpresa.toDouble());
+}
+
+QString TF_ConferenciaFisicaRedespachoImprimeEtiqueta::PortaDoArquivo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&f);
+    return in.readLine().mid(7).trimmed();
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::FormShow()
+{
+    TF_Single_Form5::FormShow();
+    ui::OrganizaToolBar(ToolBar1);
+    const QString ini = QDir::current().filePath(QStringLiteral("PORT.INI"));
+    if (QFile::exists(ini))
+        cbPorta->setEditText(PortaDoArquivo(ini));
+    Q_CabecalhoDetalhes.close();
+    Q_CabecalhoDetalhes.open();
+    Q_ItemConferenciaFisica.close();
+    Q_ItemConferenciaFisica.open();
+    mostraCabecalho();
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::mostraCabecalho()
+{
+    db::Dataset &c = Q_CabecalhoDetalhes;
+    const bool linha = c.isActive() && !c.isEmpty();
+    auto texto = [&](const char *nome) {
+        return linha ? c.fieldByName(QString::fromLatin1(nome)).asString() : QString();
+    };
+    auto data = [&](const char *nome) {
+        return linha && !c.fieldByName(QString::fromLatin1(nome)).isNull()
+                   ? c.fieldByName(QString::fromLatin1(nome)).asDateTime().toString(QStringLiteral("dd/MM/yyyy"))
+                   : QString();
+    };
+    lblDestino->setText(texto("EMPRESA_DESTINO"));
+    lblFornecedor->setText(texto("FORNECEDOR"));
+    lblEmissao->setText(data("DATA_EMISSAO"));
+    lblPrevisaoEntrega->setText(data("PREVISAO_ENTREGA"));
+    lblDocumentoOC->setText(texto("DOCUMENTO_OC"));
+    lblSituacao->setText(texto("SITUACAO_DESCRICAO"));
+    Edt_Documento->setText(texto("NUMERO_NOTA_ENTRADA"));
+    Edt_Serie->setText(texto("SERIE"));
+}
+
+int TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ArredondarQuantidade(double valor)
+{
+    const double inteira = std::trunc(valor);
+    // A small margin keeps 0.1 written in binary (0.0999...) at 0.1.
+    return int(inteira) + (valor - inteira >= 0.1 - 1e-9 ? 1 : 0);
+}
+
+QColor TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ClarearCor(const QColor &cor, int percentual)
+{
+    percentual = std::clamp(percentual, 0, 100);
+    int h = 0, l = 0, s = 0;
+    rgbParaHls(cor, h, l, s);
+    l = percentual * 255 / 100;
+    return hlsParaRgb(h, l, s);
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(
+    const QVariant &valor)
+{
+    bool numerico = false;
+    const double pecas = valor.toDouble(&numerico);
+    if (!numerico)
+        return;
+    db::Dataset &itens = Q_ItemConferenciaFisica;
+    auto volta = [&] {
+        if (itens.state() == db::DatasetState::Browse)
+            itens.edit();
+        itens.fieldByName(QStringLiteral("PECAS")).setValue(1);
+        itens.post();
+    };
+    if (pecas > 1 && itens.fieldByName(QStringLiteral("TIPO_CODIGO_BARRA")).asInteger() == 0) {
+        volta();
+        ui::dialogs().warning(QStringLiteral(
+            "Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples."));
+        return;
+    }
+    if (pecas <= 0) {
+        // No division by zero: the quantity stays and the pieces return to 1.
+        volta();
+        ui::dialogs().warning(QStringLiteral("Atenção! A quantidade de Peças deve ser maior que zero."));
+        return;
+    }
+    if (itens.state() == db::DatasetState::Browse)
+        itens.edit();
+    itens.fieldByName(QStringLiteral("PECAS")).setValue(pecas);
+    itens.fieldByName(QStringLiteral("QTDE_IMPRESSAO"))
+        .setValue(ArredondarQuantidade(itens.fieldByName(QStringLiteral("QUANTIDADE_CONFERIDA")).asFloat() / pecas));
+    itens.post();
+}
+
+int TF_ConferenciaFisicaRedespachoImprimeEtiqueta::QuantidadeSelecionada()
+{
+    db::Dataset &itens = Q_ItemConferenciaFisica;
+    if (!itens.isActive())
+        return 0;
+    int n = 0;
+    const int coluna = view_RecepcaoFisicaMaterial->columnOf(QStringLiteral("IMPRIMIR"));
+    for (int r = 0; r < itens.recordCount(); ++r)
+        if (grdRecepcaoFisicaMaterial->isChecked(view_RecepcaoFisicaMaterial->index(r, coluna)))
+            ++n;
+    return n;
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_ImprimirClick()
+{
+    if (cbPorta->currentText().isEmpty()) {
+        ui::dialogs().warning(QStringLiteral("A porta de impressão não foi selecionada!"));
+        return;
+    }
+    if (QuantidadeSelecionada() == 0) {
+        ui::dialogs().warning(QStringLiteral("Nenhum Material foi selecionado para impressão!"));
+        return;
+    }
+    if (!ui::dialogs().question(QStringLiteral("Deseja enviar os dados para impressora?")))
+        return;
+
+    db::Dataset &itens = Q_ItemConferenciaFisica;
+    itens.disableControls();
+    try {
+        itens.first();
+        while (!itens.eof()) {
+            if (itens.fieldByName(QStringLiteral("IMPRIMIR")).asInteger() == 1)
+                ImprimirEtiquetaItem();
+            itens.next();
+        }
+    } catch (...) {
+        itens.first();
+        itens.enableControls();
+        throw;
+    }
+    itens.first();
+    itens.enableControls();
+    ui::dialogs().information(QStringLiteral("Impressão enviada!"));
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ImprimirEtiquetaItem()
+{
+    db::Dataset &item = Q_ItemConferenciaFisica;
+    Q_Layout.close();
+    if (!codigoEmpresa.isValid() || codigoEmpresa.isNull())
+        Q_Layout.paramByName(QStringLiteral("codigo_empresa")).setNull(db::FieldType::Float);
+    else
+        Q_Layout.paramByName(QStringLiteral("codigo_empresa")).setFloat(codigoEmpresa.toDouble());
+    Q_Layout.open();
+    const QString layout = textoLayout(Q_Layout);
+    const QString verifique = QStringLiteral("Atenção! Verifique o Layout ") + layout + CaminhoParametros;
+    if (Q_Layout.isEmpty())
+        avisaEPara(verifique + QStringLiteral(", ele não foi encontrado."));
+    if (Q_Layout.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0)
+        avisaEPara(QStringLiteral("Layout (") + layout + QStringLiteral(") encontra-se inativo!!"));
+    const QString sql = Q_Layout.fieldByName(QStringLiteral("SQL")).asString();
+    if (!sql.contains(QStringLiteral(":QUANTIDADE ")))
+        avisaEPara(verifique + QStringLiteral(", ele não possui o parâmetro ") + Aspas +
+                   QStringLiteral("QUANTIDADE") + Aspas + QStringLiteral("."));
+
+    const QString codigoMaterial = item.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
+    const int qtdeImpressao = int(item.fieldByName(QStringLiteral("QTDE_IMPRESSAO")).asInteger());
+    {
+        db::Query teste(m_connection);
+        try {
+            teste.setSql(sql);
+            teste.paramByName(QStringLiteral("QUANTIDADE")).setFloat(1);
+            if (db::Param *produto = teste.findParam(QStringLiteral("codigo_produto")))
+                produto->setFloat(item.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
+            teste.open();
+        } catch (const db::Abort &) {
+            throw;
+        } catch (const std::exception &e) {
+            avisaEPara(QStringLiteral("O Layout (") + layout + QStringLiteral(") encontra-se inválido!") +
+                       QChar(u'\r') + QStringLiteral("Erro retornado: ") + QString::fromUtf8(e.what()));
+        }
+        db::Field *barras = teste.findField(QStringLiteral("codigo_barras"));
+        if (!barras)
+            avisaEPara(verifique + QStringLiteral(", ele não possui o campo ") + Aspas +
+                       QStringLiteral("codigo_barras") + Aspas + QStringLiteral("."));
+        if (qtdeImpressao > 1) {
+            teste.first();
+            const QString codigo = teste.isEmpty() ? QString() : barras->asString();
+            if (!codigo.contains(QStringLiteral("(2)")) || !codigo.contains(QStringLiteral("(Q)")))
+                avisaEPara(verifique + QStringLiteral(", ele no campo codigo_barras não possui os campos ") +
+                           Aspas + QStringLiteral("(2)") + Aspas + QStringLiteral(" e ") + Aspas +
+                           QStringLiteral("(Q)") + Aspas + QStringLiteral("."));
+        }
+    }
+
+    TEtiqueta e;
+    e.imprimeTesteira = true;
+    e.portaImpressora = cbPorta->currentText().trimmed();
+    e.idLayoutImpressao = Q_Layout.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat();
+    e.idIdioma = Q_Layout.fieldByName(QStringLiteral("ID_IDIOMA")).asFloat();
+    e.codigoEmpresa = codigoEmpresa;
+    e.qtdEtiquetas = 1;
+    e.qtdPC = int(item.fieldByName(QStringLiteral("PECAS")).asInteger());
+    e.codigoProduto = codigoMaterial;
+    for (int i = 0; i < qtdeImpressao; ++i)
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::instalar()
+{
+    LabelJob::definirExibidorPadrao(qApp, [](const QString &texto, int tamanho, bool som) {
+        ui::dialogs().standardMessage(texto, tamanho, som);
+    });
+    telasConferencia().ImprimeEtiqueta = [](TF_ConferenciaFisicaRedespacho &principal,
+                                            const EntradaImprimeEtiqueta &entrada) {
+        TF_ConferenciaFisicaRedespachoImprimeEtiqueta tela(Data_Base(), &principal);
+        tela.Redespacho = entrada.Redespacho;
+        tela.Numero_Nota_Entrada = entrada.Numero_Nota_Entrada;
+        tela.Serie = entrada.Serie;
+        tela.numero_ordem_compra = entrada.numero_ordem_compra;
+        tela.ano_ordem_compra = entrada.ano_ordem_compra;
+        tela.situacao_fechamento_redespacho = entrada.situacao_fechamento_redespacho;
+        tela.pnlDocumento->setVisible(entrada.pnlDocumentoVisivel);
+        ui::showModal(tela);
+    };
+}

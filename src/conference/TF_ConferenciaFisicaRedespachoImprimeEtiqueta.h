@@ -1,0 +1,95 @@
+#pragma once
+
+#include "db/Dataset.h"
+#include "ui/framework/TF_Single_Form5.h"
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace db {
+class Connection;
+class DatasetModel;
+} // namespace db
+namespace ui {
+class BandedGrid;
+}
+
+// "Detalhes Conferência Física de Suprimentos" for labels: the conferred items of an order whose
+// material has a bar-code output set up for the company; per item the pieces per label, the
+// number of labels and the mark; "&Imprimir" sends one label request per label to the label
+// worker, on the port chosen in the port box.
+class TF_ConferenciaFisicaRedespachoImprimeEtiqueta : public ui::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ConferenciaFisicaRedespachoImprimeEtiqueta(db::Connection &connection,
+                                                           QWidget *parent = nullptr);
+    ~TF_ConferenciaFisicaRedespachoImprimeEtiqueta() override;
+
+    // Handed over by the main screen.
+    int Redespacho = 0;
+    double Numero_Nota_Entrada = 0;
+    QString Serie;
+    double numero_ordem_compra = 0;
+    double ano_ordem_compra = 0;
+    QString situacao_fechamento_redespacho;
+
+    // The main screen's company and current purchase row; read from the main screen when there
+    // is one, else these values are used.
+    QVariant codigoEmpresa;
+    QVariant idConferenciaOC;
+    QVariant numeroOrdemCompraPrincipal;
+    QVariant anoOrdemCompraPrincipal;
+
+    QToolButton *B_Imprimir;
+    QLabel *lblDestino;
+    QLabel *lblFornecedor;
+    QLabel *lblEmissao;
+    QLabel *lblPrevisaoEntrega;
+    QLabel *lblDocumentoOC;
+    QLabel *lblSituacao;
+    QWidget *pnlDocumento;
+    QLineEdit *Edt_Documento;
+    QLineEdit *Edt_Serie;
+    QWidget *pnlPorta;
+    QComboBox *cbPorta;
+    ui::BandedGrid *grdRecepcaoFisicaMaterial;
+    db::DatasetModel *view_RecepcaoFisicaMaterial;
+
+    db::Dataset Q_CabecalhoDetalhes;
+    db::Dataset Q_ItemConferenciaFisica;
+    db::Query Q_Layout;
+
+    void B_ImprimirClick();
+    // "Peças" of the current item changed to `valor`.
+    void view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(const QVariant &valor);
+    void Q_CabecalhoDetalhesBeforeOpen();
+    void Q_ItemConferenciaFisicaBeforeOpen();
+    // Labels of the current item; stops the printing (db::Abort) after a warning.
+    void ImprimirEtiquetaItem();
+    int QuantidadeSelecionada();
+
+    static int ArredondarQuantidade(double valor);
+    static QColor ClarearCor(const QColor &cor, int percentual);
+    // The port named in the first line of `arquivo` (from its eighth character, trimmed).
+    static QString PortaDoArquivo(const QString &arquivo);
+
+    // Makes "&Imprimir Etiqueta" of the main screen open this screen and sends the label
+    // workers' messages to the standard message dialog. Run once at start-up.
+    static void instalar();
+
+protected:
+    void FormShow() override;
+
+private:
+    void lePrincipal();
+    void mostraCabecalho();
+
+    db::Connection &m_connection;
+};

@@ -1,0 +1,8 @@
+#include "labels/TFixCriticalSection.h"
+
+TFixCriticalSection &TFixCriticalSection::instancia()
+{
+    // Never destroyed: a job may still be ending while the process exits.
+    static TFixCriticalSection *trava = new TFixCriticalSection;
+    return *trava;
+}

@@ -1,0 +1,362 @@
+// The label printing screen on the test database, with real label workers printing to a
+// pseudo-terminal; a user's answers and messages go through the scripted Dialogs.
+#include "TelasFixture.h"
+
+#include "PrinterCapture.h"
+#include "ScriptedDialogs.h"
+#include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
+#include "conference/TelasConferencia.h"
+#include "db/Abort.h"
+#include "db/DatasetModel.h"
+#include "labels/LabelJob.h"
+#include "labels/TGeraEtiquetaTesteira.h"
+#include "ui/framework/BandedGrid.h"
+#include "ui/framework/Dialogs.h"
+#include "ui/framework/WindowsColor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Tela = TF_ConferenciaFisicaRedespachoImprimeEtiqueta;
+using Kind = ui::Dialogs::Kind;
+
+const QString Caminho = QStringLiteral(
+    " informado nos \"Parâmetros de Materiais -> aba Geral -> Layout Etiqueta Material\"");
+
+class ImprimeEtiqueta : public TelasTest {
+protected:
+    void SetUp() override
+    {
+        TelasTest::SetUp();
+        TGeraEtiquetaTesteira::definirPausaConfirmacao(0);
+        LabelJob::definirExibidorPadrao(qApp, [](const QString &t, int n, bool s) {
+            ui::dialogs().standardMessage(t, n, s);
+        });
+        exec(QStringLiteral("DELETE FROM norax_mat.material_saida_codbarras"));
+        exec(QStringLiteral("DELETE FROM norax_mat.parametro_materiais"));
+        exec(QStringLiteral("DELETE FROM norax_ven.layout_exp CASCADE"));
+        // Order 2026/1: conference 1 with materials 10 (5 conferred) and 20 (10), conference 2
+        // with material 30 (10). Material 10 prints simple bar codes, 30 "Prefixo 2"; 20 has no
+        // bar-code output.
+        criaConferencia(1, 1, {{10, 5}, {20, 10}});
+        criaConferencia(2, 1, {{30, 10}});
+        exec(QStringLiteral("INSERT INTO norax_mat.material_saida_codbarras VALUES (10, 1, 0), (30, 1, 1)"));
+        layout(QStringLiteral("SELECT concat('(2)', CAST(:codigo_produto AS text), '(Q)', "
+                              "CAST(:QUANTIDADE AS text)) AS codigo_barras"));
+        ASSERT_TRUE(m_tmp.isValid());
+        m_antigoTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(aguardaTrabalhosEtiqueta(60000));
+        qputenv("TMPDIR", m_antigoTmp);
+        m_tela.reset();
+        LabelJob::definirExibidorPadrao(nullptr, {});
+        TGeraEtiquetaTesteira::definirPausaConfirmacao(800);
+        TelasTest::TearDown();
+    }
+
+    // The company's material-label layout 900: its SQL, one line printing CODIGO_BARRAS.
+    void layout(const QString &sql, int ativo = 1)
+    {
+        exec(QStringLiteral("DELETE FROM norax_mat.parametro_materiais"));
+        exec(QStringLiteral("DELETE FROM norax_ven.layout_exp CASCADE"));
+        exec(QStringLiteral("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo, id_idioma) "
+                            "VALUES (900, 'Material', :SQL, :ATIVO, 1)"),
+             {sql, ativo});
+        exec(QStringLiteral("INSERT INTO norax_ven.layout_exp_registro (id_layout_exp_registro, "
+                            "id_layout_exp, ordem, fixo) VALUES (1, 900, 1, 0)"));
+        exec(QStringLiteral("INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, "
+                            "tipo, formato, tamanho, conteudo) VALUES (1, 1, 'V', NULL, 30, 'CODIGO_BARRAS')"));
+        exec(QStringLiteral("INSERT INTO norax_mat.parametro_materiais (codigo_empresa, id_layout_etq_material) "
+                            "VALUES (1, 900)"));
+    }
+
+    // The screen as the main screen opens it for order 2026/1, conference 1.
+    Tela &abre(int redespacho = 0)
+    {
+        m_tela = std::make_unique<Tela>(dm.Database1);
+        m_tela->Redespacho = redespacho;
+        m_tela->codigoEmpresa = 1;
+        m_tela->idConferenciaOC = 1;
+        m_tela->numeroOrdemCompraPrincipal = 1;
+        m_tela->anoOrdemCompraPrincipal = 2026;
+        m_tela->show();
+        return *m_tela;
+    }
+
+    QStringList materiais()
+    {
+        QStringList r;
+        db::Dataset &i = m_tela->Q_ItemConferenciaFisica;
+        for (i.first(); !i.eof(); i.next())
+            r << i.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
+        i.first();
+        return r;
+    }
+
+    // Moves to the material's row and sets its fields.
+    void item(int material, const QVariantMap &valores)
+    {
+        db::Dataset &i = m_tela->Q_ItemConferenciaFisica;
+        ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), double(material)));
+        i.edit();
+        for (auto it = valores.begin(); it != valores.end(); ++it)
+            i.fieldByName(it.key()).setValue(it.value());
+        i.post();
+    }
+
+    QString campo(int material, const char *nome)
+    {
+        db::Dataset &i = m_tela->Q_ItemConferenciaFisica;
+        EXPECT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), double(material)));
+        return i.fieldByName(QString::fromLatin1(nome)).asString();
+    }
+
+    std::unique_ptr<Tela> m_tela;
+    uitest::ScriptedDialogs dialogos;
+    QTemporaryDir m_tmp;
+    QByteArray m_antigoTmp;
+};
+
+} // namespace
+
+TEST_F(ImprimeEtiqueta, ListsOnlyMaterialsWithABarCodeOutput)
+{
+    Tela &t = abre(0);
+    // Purchases tab: the header carries no conference, so every conference of the order counts.
+    EXPECT_EQ(materiais(), (QStringList{"10", "30"}));
+    EXPECT_EQ(t.lblDocumentoOC->text(), QStringLiteral("2026/1"));
+    EXPECT_EQ(campo(30, "TIPO_CODIGO_BARRA_DESCRICAO"), QStringLiteral("Prefixo 2"));
+    EXPECT_EQ(campo(10, "TIPO_CODIGO_BARRA_DESCRICAO"), QStringLiteral("Simples"));
+    EXPECT_EQ(campo(10, "QTDE_IMPRESSAO"), QStringLiteral("5"));
+    EXPECT_EQ(campo(10, "PECAS"), QStringLiteral("1"));
+    EXPECT_EQ(campo(10, "IMPRIMIR"), QStringLiteral("0"));
+
+    // Redispatch tab: the order's conference from the main screen's row.
+    m_tela.reset();
+    Tela &r = abre(1);
+    EXPECT_EQ(materiais(), QStringList{"10"});
+    EXPECT_EQ(r.Edt_Documento->text(), QStringLiteral("4711"));
+    EXPECT_EQ(r.lblSituacao->text(), QStringLiteral("Conferência Física"));
+}
+
+TEST_F(ImprimeEtiqueta, PiecesPerLabel)
+{
+    Tela &t = abre();
+    db::Dataset &i = t.Q_ItemConferenciaFisica;
+
+    ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), 10.0));
+    t.view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(3);
+    EXPECT_EQ(dialogos.texts(Kind::Warning),
+              QStringList{"Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples."});
+    EXPECT_EQ(campo(10, "PECAS"), "1");
+    EXPECT_EQ(campo(10, "QTDE_IMPRESSAO"), "5");
+
+    ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), 30.0));
+    t.view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(3);
+    EXPECT_EQ(campo(30, "PECAS"), "3");
+    EXPECT_EQ(campo(30, "QTDE_IMPRESSAO"), "4") << "10 / 3 rounds up";
+
+    // 0 pieces would divide by zero: refused, the quantity stays.
+    ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), 30.0));
+    t.view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(0);
+    EXPECT_EQ(dialogos.texts(Kind::Warning).last(),
+              QStringLiteral("Atenção! A quantidade de Peças deve ser maior que zero."));
+    EXPECT_EQ(campo(30, "PECAS"), "1");
+    EXPECT_EQ(campo(30, "QTDE_IMPRESSAO"), "4");
+
+    // Not a number: nothing happens.
+    t.view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(QStringLiteral("x"));
+    EXPECT_EQ(dialogos.shown.size(), 2);
+}
+
+TEST(ImprimeEtiquetaRotinas, ArredondarQuantidade)
+{
+    const struct {
+        double x;
+        int esperado;
+    } casos[] = {{10.0 / 3, 4}, {10.05, 10}, {10.1, 11}, {2.0, 2}, {0.09, 0}, {0.5, 1}};
+    for (const auto &c : casos)
+        EXPECT_EQ(Tela::ArredondarQuantidade(c.x), c.esperado) << c.x;
+}
+
+TEST(ImprimeEtiquetaRotinas, ClarearCor)
+{
+    // A grey keeps no hue: the luminance alone, 216 and 229 on the 0..240 scale.
+    EXPECT_EQ(Tela::ClarearCor(QColor(100, 100, 100), 85), QColor(229, 229, 229));
+    EXPECT_EQ(Tela::ClarearCor(QColor(100, 100, 100), 90), QColor(243, 243, 243));
+    EXPECT_EQ(Tela::ClarearCor(QColor(100, 100, 100), 150), QColor(255, 255, 255)) << "clamped to 100";
+    // The header yellow keeps its hue and becomes lighter.
+    const QColor amarelo = ui::windowsColor(8454143);
+    const QColor claro = Tela::ClarearCor(amarelo, 85);
+    EXPECT_EQ(claro.red(), 255);
+    EXPECT_EQ(claro.green(), 255);
+    EXPECT_GT(claro.blue(), amarelo.blue());
+}
+
+TEST_F(ImprimeEtiqueta, GridColoursOfTheLabelColumns)
+{
+    Tela &t = abre();
+    ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
+    const QModelIndex par = t.view_RecepcaoFisicaMaterial->index(0, 4);
+    const QModelIndex impar = t.view_RecepcaoFisicaMaterial->index(1, 6);
+    const QColor amarelo = ui::windowsColor(8454143);
+    EXPECT_EQ(g.cellStyle(par).background, Tela::ClarearCor(amarelo, 90));
+    EXPECT_EQ(g.cellStyle(impar).background, Tela::ClarearCor(amarelo, 85));
+    EXPECT_EQ(g.cellStyle(t.view_RecepcaoFisicaMaterial->index(1, 0)).background, ui::windowsColor(15593713));
+}
+
+TEST_F(ImprimeEtiqueta, PortFile)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString ini = pasta.filePath(QStringLiteral("PORT.INI"));
+    const struct {
+        QByteArray conteudo;
+        QString porta;
+    } casos[] = {{"PORTA= LPT2\nCOM1\n", "LPT2"}, {"1234567  LPT2  \n", "LPT2"}, {"1234567\n", ""}, {"abc", ""}};
+    for (const auto &c : casos) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.conteudo);
+        f.close();
+        EXPECT_EQ(Tela::PortaDoArquivo(ini), c.porta) << c.conteudo.toStdString();
+    }
+    // The screen reads it from the current folder when it opens.
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("PORTA= COM3\n");
+    f.close();
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(pasta.path());
+    Tela &t = abre();
+    QDir::setCurrent(antes);
+    EXPECT_EQ(t.cbPorta->currentText(), QStringLiteral("COM3"));
+    m_tela.reset();
+    EXPECT_EQ(abre().cbPorta->currentText(), QString()) << "no file: the box stays empty";
+}
+
+TEST_F(ImprimeEtiqueta, PrintingWarnings)
+{
+    Tela &t = abre();
+    t.B_ImprimirClick();
+    t.cbPorta->setEditText(QStringLiteral("LPT1"));
+    t.B_ImprimirClick();
+    item(10, {{"IMPRIMIR", 1}});
+    dialogos.answer(false);
+    t.B_ImprimirClick();
+    EXPECT_EQ(dialogos.texts(), (QStringList{"A porta de impressão não foi selecionada!",
+                                             "Nenhum Material foi selecionado para impressão!",
+                                             "Deseja enviar os dados para impressora?"}));
+    EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 0);
+}
+
+TEST_F(ImprimeEtiqueta, LayoutChecksStopThePrinting)
+{
+    const QString bom = QStringLiteral("SELECT concat('(2)', CAST(:codigo_produto AS text), '(Q)', "
+                                       "CAST(:QUANTIDADE AS text)) AS codigo_barras");
+    const struct {
+        std::function<void()> prepara;
+        QString mensagem;
+    } casos[] = {
+        {[this] { exec(QStringLiteral("DELETE FROM norax_mat.parametro_materiais")); },
+         "Atenção! Verifique o Layout  - " + Caminho + ", ele não foi encontrado."},
+        {[this, bom] { layout(bom, 0); }, "Layout (900 - Material) encontra-se inativo!!"},
+        {[this] { layout(QStringLiteral("SELECT :QUANTIDADE::text AS codigo_barras")); },
+         "Atenção! Verifique o Layout 900 - Material" + Caminho + ", ele não possui o parâmetro \"QUANTIDADE\"."},
+        {[this] { layout(QStringLiteral("SELECT x FROM nada WHERE :QUANTIDADE = 1")); },
+         "O Layout (900 - Material) encontra-se inválido!\rErro retornado: "},
+        {[this] { layout(QStringLiteral("SELECT CAST(:QUANTIDADE AS text) AS outro")); },
+         "Atenção! Verifique o Layout 900 - Material" + Caminho + ", ele não possui o campo \"codigo_barras\"."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        layout(bom);
+        c.prepara();
+        dialogos.shown.clear();
+        Tela &t = abre();
+        t.cbPorta->setEditText(QStringLiteral("LPT1"));
+        item(10, {{"IMPRIMIR", 1}});
+        dialogos.answer(true);
+        t.grdRecepcaoFisicaMaterial->setFocus();
+        try {
+            t.B_ImprimirClick();
+            ADD_FAILURE() << "the printing went on";
+        } catch (const db::Abort &) {
+        }
+        const QStringList avisos = dialogos.texts(Kind::Warning);
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].startsWith(c.mensagem)) << avisos[0].toStdString();
+        EXPECT_TRUE(dialogos.texts(Kind::Information).isEmpty());
+        EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 0);
+        EXPECT_EQ(t.Q_ItemConferenciaFisica.recNo(), 1) << "back on the first row";
+        EXPECT_FALSE(t.Q_ItemConferenciaFisica.controlsDisabled());
+    }
+}
+
+TEST_F(ImprimeEtiqueta, ItemsPrintOneLabelPerRequestOneAfterAnother)
+{
+    labeltest::Pty pty;
+    Tela &t = abre();
+    t.cbPorta->setEditText(QStringLiteral("  ") + pty.slavePath() + QStringLiteral(" "));
+    item(10, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 0}}); // marked, no label
+    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 5}, {"PECAS", 2}});
+    dialogos.answer(true);
+    t.B_ImprimirClick();
+    EXPECT_EQ(dialogos.texts(Kind::Information), QStringList{"Impressão enviada!"});
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
+    const QString saida = QString::fromUtf8(pty.read(2000));
+    EXPECT_EQ(saida, QStringLiteral("(2)30(Q)2\r\n").repeated(5));
+    EXPECT_TRUE(dialogos.texts(Kind::StandardMessage).isEmpty());
+}
+
+TEST_F(ImprimeEtiqueta, LayoutWithoutQuantityCodeStopsAtTheFirstItemWithSeveralLabels)
+{
+    labeltest::Pty pty;
+    layout(QStringLiteral("SELECT concat('(2)', CAST(:QUANTIDADE AS text)) AS codigo_barras"));
+    Tela &t = abre();
+    t.cbPorta->setEditText(pty.slavePath());
+    item(10, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 1}});
+    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 2}});
+    dialogos.answer(true);
+    EXPECT_THROW(t.B_ImprimirClick(), db::Abort);
+    EXPECT_EQ(dialogos.texts(Kind::Warning),
+              QStringList{"Atenção! Verifique o Layout 900 - Material" + Caminho +
+                          ", ele no campo codigo_barras não possui os campos \"(2)\" e \"(Q)\"."});
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
+    EXPECT_EQ(QString::fromUtf8(pty.read(2000)), QStringLiteral("(2)1\r\n")) << "the first item kept its label";
+}
+
+TEST_F(ImprimeEtiqueta, BlankPortReachesTheRequestEmpty)
+{
+    Tela &t = abre();
+    t.cbPorta->setEditText(QStringLiteral("   "));
+    item(10, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 1}});
+    dialogos.answer(true);
+    t.B_ImprimirClick();
+    EXPECT_EQ(dialogos.texts(Kind::Information), QStringList{"Impressão enviada!"});
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
+    // The worker cannot open an empty port: its message, not the screen's warning.
+    EXPECT_TRUE(dialogos.texts(Kind::Warning).isEmpty());
+    EXPECT_EQ(dialogos.texts(Kind::StandardMessage).size(), 1);
+}
+
+TEST_F(ImprimeEtiqueta, InstalledIntoTheMainScreensTable)
+{
+    TelasConferencia antes = installTelasConferencia(TelasConferencia{});
+    Tela::instalar();
+    EXPECT_TRUE(bool(telasConferencia().ImprimeEtiqueta));
+    installTelasConferencia(std::move(antes));
+}

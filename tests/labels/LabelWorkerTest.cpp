@@ -1,0 +1,518 @@
+// The label worker: real threads, the test database, a pseudo-terminal or a file as the printer
+// port and the private CUPS daemon as the spooler. Every job is waited for with the event loop
+// running, as the module's shut-down does.
+#include "LabelJobFixture.h"
+#include "PrinterCapture.h"
+
+#include "TestDatabase.h"
+#include "data/TDataModule_Library.h"
+#include "db/Dataset.h"
+#include "labels/Spooler.h"
+#include "labels/TFixCriticalSection.h"
+#include "labels/TGeraEtiquetaTesteira.h"
+#include "ui/framework/Dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const int limite = 60000; // ms: a job that has not ended by then is a fault
+
+// A caller's status text that records every text it is given, with a hook that runs on the
+// user-interface thread while the worker waits.
+class Registro : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+public:
+    explicit Registro(QString nome, QStringList *eventos) : m_nome(std::move(nome)), m_eventos(eventos) {}
+    QString text() const { return m_texto; }
+    void setText(const QString &t)
+    {
+        m_texto = t;
+        m_eventos->append(m_nome + u':' + t);
+        if (aoReceber)
+            aoReceber(t);
+    }
+    std::function<void(const QString &)> aoReceber;
+
+private:
+    QString m_nome;
+    QStringList *m_eventos;
+    QString m_texto;
+};
+
+// A caller's panel: records when it is shown and hidden.
+class Painel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool visible READ visivel WRITE setVisivel)
+public:
+    explicit Painel(QStringList *eventos) : m_eventos(eventos) {}
+    bool visivel() const { return m_visivel; }
+    void setVisivel(bool v)
+    {
+        m_visivel = v;
+        m_eventos->append(v ? QStringLiteral("p:true") : QStringLiteral("p:false"));
+    }
+
+private:
+    QStringList *m_eventos;
+    bool m_visivel = false;
+};
+
+// Runs the event loop until `pronto` holds or `ms` have passed; the answer is `pronto()`.
+bool esperarAte(const std::function<bool()> &pronto, int ms)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!pronto() && relogio.elapsed() < ms) {
+        QEventLoop laco;
+        QTimer::singleShot(10, &laco, &QEventLoop::quit);
+        laco.exec();
+    }
+    return pronto();
+}
+
+class Worker : public LabelJobFixture {
+protected:
+    void SetUp() override
+    {
+        LabelJobFixture::SetUp();
+        DataModule_Library = &dm;
+        dm.Database1.open(testsupport::conninfo());
+        dm.SetEmpresa(1);
+        LabelJob::definirExibidorPadrao(qApp, [](const QString &t, int n, bool s) {
+            ui::dialogs().standardMessage(t, n, s);
+        });
+        TGeraEtiquetaTesteira::definirPausaConfirmacao(0);
+        // A layout printing the box number and the internal-label count, one line per label.
+        sql(QStringLiteral(R"SQL(
+INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo)
+  VALUES (900, 'Caixa', 'SELECT :NUMERO_CAIXA caixa', 1),
+         (901, 'Verso', 'SELECT :NUMERO_CAIXA caixa', 1);
+INSERT INTO norax_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo)
+  VALUES (1, 900, 1, 1), (2, 901, 1, 1);
+INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo)
+  VALUES (1, 1, 'C', NULL, 4, 'ETQ'), (1, 2, 'V', NULL, 16, 'CAIXA'),
+         (2, 1, 'C', NULL, 4, 'SEC'), (2, 2, 'V', NULL, 16, 'CAIXA');
+SELECT setval('norax_pcp.sq_numero_caixa', 1233);
+)SQL"));
+        ASSERT_TRUE(m_tmp.isValid());
+        m_antigo = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(aguardaTrabalhosEtiqueta(limite));
+        TGeraEtiquetaTesteira::definirPausaConfirmacao(800);
+        LabelJob::definirExibidorPadrao(nullptr, {});
+        qputenv("TMPDIR", m_antigo);
+        dm.Database1.close();
+        DataModule_Library = nullptr;
+        LabelJobFixture::TearDown();
+    }
+
+    // A label printed with layout 900 on `porta`.
+    static TEtiqueta impressa(const QString &porta)
+    {
+        TEtiqueta e = pedido();
+        e.imprimeTesteira = true;
+        e.idLayoutImpressao = 900;
+        e.portaImpressora = porta;
+        return e;
+    }
+
+    // Starts a job while the port lock is held, so that the job's end is certainly observed,
+    // then lets it run and waits for every job to end. Returns processoTerminado as the job
+    // ended, and checks that the lock was released.
+    bool executar(const TEtiqueta &e, bool interna = false,
+                  const std::function<void(TGeraEtiquetaTesteira *)> &enquanto = {})
+    {
+        auto terminado = std::make_shared<std::atomic<int>>(-1);
+        TFixCriticalSection &trava = TFixCriticalSection::instancia();
+        const bool segura = !e.usaSpoolImpressora;
+        if (segura)
+            trava.lock();
+        TGeraEtiquetaTesteira *t = TGeraEtiquetaTesteira::CriarEtq(e, interna);
+        QObject::connect(
+            t, &TGeraEtiquetaTesteira::trabalhoEncerrado, t,
+            [t, terminado] { terminado->store(t->processoTerminado() ? 1 : 0); },
+            Qt::DirectConnection);
+        if (enquanto)
+            enquanto(t);
+        if (segura)
+            trava.unlock();
+        EXPECT_TRUE(aguardaTrabalhosEtiqueta(limite));
+        EXPECT_TRUE(trava.tryLock()) << "the job released the port lock";
+        trava.unlock();
+        EXPECT_NE(terminado->load(), -1) << "the job ended";
+        return terminado->load() == 1;
+    }
+
+    // The label lines written to the pseudo-terminal.
+    static QStringList linhas(labeltest::Pty &pty)
+    {
+        const QString texto = QString::fromUtf8(pty.read(2000));
+        QStringList r = texto.split(QStringLiteral("\r\n"));
+        if (!r.isEmpty() && r.last().isEmpty())
+            r.removeLast();
+        return r;
+    }
+
+    TDataModule_Library dm;
+    QTemporaryDir m_tmp;
+    QByteArray m_antigo;
+    QStringList eventos;
+};
+
+} // namespace
+
+TEST_F(Worker, ZeroLabelsGiveOneLabelAndTheStatusShowsTheRequestedCount)
+{
+    Registro status(QStringLiteral("s"), &eventos);
+    QProgressBar gauge;
+    gauge.setMaximum(50);
+    gauge.setValue(7);
+    TEtiqueta e = pedido();
+    e.qtdEtiquetas = 0;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.BarraStatus = &status;
+    e.BarraProgressao = &gauge;
+    EXPECT_TRUE(executar(e));
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("s:Etiquetas : 1 de 0"),
+                                    QStringLiteral("s:Etiquetas Impressas: 1 de 1")}));
+    EXPECT_EQ(gauge.maximum(), 1);
+    EXPECT_EQ(gauge.value(), 1);
+}
+
+TEST_F(Worker, StatusBarTakesTheTextAsItsMessage)
+{
+    QStatusBar barra;
+    TEtiqueta e = pedido();
+    e.qtdEtiquetas = 2;
+    e.numeroCaixa = QStringLiteral("isento");
+    e.BarraStatus = &barra;
+    executar(e);
+    EXPECT_EQ(barra.currentMessage(), QStringLiteral("Etiquetas Impressas: 2 de 2"));
+}
+
+TEST_F(Worker, BoxNumbersFollowTheRequest)
+{
+    labeltest::Pty pty;
+    struct Caso {
+        QString numero;
+        QRegularExpression esperado[3];
+    } casos[] = {
+        // "ISENTO" in any case numbers nothing: every label carries the text.
+        {QStringLiteral("isento"),
+         {QRegularExpression("^ETQ isento"), QRegularExpression("^ETQ isento"),
+          QRegularExpression("^ETQ isento")}},
+        // A number given by the caller serves the first label only.
+        {QStringLiteral("CX1"),
+         {QRegularExpression("^ETQ CX1$"), QRegularExpression("^ETQ 00001234"),
+          QRegularExpression("^ETQ 00001235")}},
+        // No number: each label gets its own.
+        {QString(),
+         {QRegularExpression("^ETQ 00001236"), QRegularExpression("^ETQ 00001237"),
+          QRegularExpression("^ETQ 00001238")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.numero.toStdString());
+        TEtiqueta e = impressa(pty.slavePath());
+        e.qtdEtiquetas = 3;
+        e.numeroCaixa = c.numero;
+        EXPECT_TRUE(executar(e));
+        const QStringList l = linhas(pty);
+        ASSERT_EQ(l.size(), 3) << l.join(u'|').toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(c.esperado[i].match(l[i]).hasMatch()) << l[i].toStdString();
+    }
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+TEST_F(Worker, ChecksRunOnlyWhenAsked)
+{
+    labeltest::Pty pty;
+    TEtiqueta e = impressa(pty.slavePath());
+    e.numeroCaixa = QStringLiteral("CX1");
+    e.validaPeso = true;
+    e.pesoLiquido = 0; // fails the weight check when checks run
+    executar(e);
+    EXPECT_EQ(linhas(pty).size(), 1);
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+
+    e.validaTesteira = true;
+    executar(e);
+    EXPECT_TRUE(linhas(pty).isEmpty()) << "a rejected label is not printed";
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Peso inválido!\rPeso 0(zerado)!")});
+}
+
+TEST_F(Worker, RawMaterialReturnStopsAtTheFirstRejectedLabel)
+{
+    Registro status(QStringLiteral("s"), &eventos);
+    TEtiqueta e = pedido();
+    e.qtdEtiquetas = 3;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.validaTesteira = true;
+    e.validaPeso = true;
+    e.pesoLiquido = 0;
+    e.etiquetaRetornoMateriaPrima = true;
+    e.BarraStatus = &status;
+    EXPECT_TRUE(executar(e));
+    EXPECT_EQ(eventos, QStringList{QStringLiteral("s:Etiquetas : 1 de 3")});
+    EXPECT_EQ(dialogos.shown.size(), 1);
+}
+
+TEST_F(Worker, InternalLabelRequestPrintsOneLabel)
+{
+    // The count travels to template layouts (QUANTIDADE_ETIQUETAS); the job prints once.
+    labeltest::Pty pty;
+    Registro status(QStringLiteral("s"), &eventos);
+    TEtiqueta e = impressa(pty.slavePath());
+    e.qtdEtiquetas = 5;
+    e.numeroCaixa = QStringLiteral("CX1");
+    e.BarraStatus = &status;
+    executar(e, true);
+    EXPECT_EQ(linhas(pty), QStringList{QStringLiteral("ETQ CX1")});
+    EXPECT_EQ(eventos, (QStringList{"s:Etiquetas : 1 de 1", "s:Etiquetas Impressas: 1 de 1"}));
+}
+
+TEST_F(Worker, SecondaryLayoutFollowsASuccessfulPrimaryOnly)
+{
+    labeltest::Pty pty;
+    TEtiqueta e = impressa(pty.slavePath());
+    e.numeroCaixa = QStringLiteral("CX1");
+    executar(e);
+    EXPECT_EQ(linhas(pty).size(), 1) << "secondary layout 0: primary only";
+
+    e.idLayoutImpressaoSecundaria = 901;
+    executar(e);
+    const QStringList l = linhas(pty);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_TRUE(l[0].startsWith(QStringLiteral("ETQ CX1")));
+    EXPECT_EQ(l[1], QStringLiteral("SEC CX1"));
+
+    e.portaImpressora = m_tmp.path(); // a folder: the primary cannot be printed
+    executar(e);
+    EXPECT_TRUE(linhas(pty).isEmpty());
+    ASSERT_EQ(dialogos.shown.size(), 1) << "one failure, one message";
+}
+
+TEST_F(Worker, SecondCopyIsMarkedAndUndoneWhenPrintingFails)
+{
+    labeltest::Pty pty;
+    sql(QStringLiteral("INSERT INTO norax_pcp.lote_entrada (id_lote_entrada, numero_caixa, segunda_via) "
+                       "VALUES (77, 'CX1', 0)"));
+    TEtiqueta e = impressa(pty.slavePath());
+    e.numeroCaixa = QStringLiteral("CX1");
+    e.seta2ViaImpressa = true;
+    e.idLoteEntrada = 77;
+    e.idMotivoSegundaVia = 3;
+    executar(e);
+    EXPECT_EQ(linhas(pty).size(), 1);
+    EXPECT_EQ(valor("SELECT segunda_via FROM norax_pcp.lote_entrada WHERE id_lote_entrada = 77"), "1");
+    EXPECT_EQ(valor("SELECT id_lote_entrada || '/' || id_motivo_segunda_via || '/' || estacao "
+                    "FROM norax_pcp.segunda_via"),
+              "77/3/BALANCA01");
+
+    e.portaImpressora = m_tmp.path();
+    executar(e);
+    EXPECT_EQ(valor("SELECT segunda_via FROM norax_pcp.lote_entrada WHERE id_lote_entrada = 77"), "0");
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.segunda_via"), 2) << "the record stays";
+}
+
+TEST_F(Worker, AFailingSecondCopyStatementEndsTheJobSilently)
+{
+    Registro status(QStringLiteral("s"), &eventos);
+    labeltest::Pty pty;
+    TEtiqueta e = impressa(pty.slavePath());
+    e.qtdEtiquetas = 2;
+    e.numeroCaixa = QStringLiteral("CX1");
+    e.seta2ViaImpressa = true; // without a lot entry id: the record cannot be written
+    e.BarraStatus = &status;
+    EXPECT_TRUE(executar(e));
+    EXPECT_TRUE(linhas(pty).isEmpty());
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+    EXPECT_EQ(eventos, QStringList{QStringLiteral("s:Etiquetas : 1 de 2")});
+}
+
+TEST_F(Worker, TerminationBetweenLabelsStopsBeforeTheNextOne)
+{
+    Registro status(QStringLiteral("s"), &eventos);
+    labeltest::Pty pty;
+    TEtiqueta e = impressa(pty.slavePath());
+    e.qtdEtiquetas = 3;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.BarraStatus = &status;
+    const bool terminado = executar(e, false, [&](TGeraEtiquetaTesteira *t) {
+        // Asked on the user-interface thread while the first label reports its progress.
+        status.aoReceber = [t](const QString &texto) {
+            if (texto.startsWith(QStringLiteral("Etiquetas Impressas: 1")))
+                t->Terminate();
+        };
+    });
+    EXPECT_TRUE(terminado);
+    EXPECT_EQ(linhas(pty).size(), 1);
+    EXPECT_EQ(eventos.last(), QStringLiteral("s:Etiquetas Impressas: 1 de 3"));
+}
+
+TEST_F(Worker, ConfirmationPanelIsShownForEachHandledLabel)
+{
+    Painel painel(&eventos);
+    Registro status(QStringLiteral("s"), &eventos);
+    TEtiqueta e = pedido();
+    e.qtdEtiquetas = 2;
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.pnlConfirmaPesagem = &painel;
+    e.BarraStatus = &status;
+    TGeraEtiquetaTesteira::definirPausaConfirmacao(20);
+    executar(e);
+    EXPECT_EQ(eventos, (QStringList{"s:Etiquetas : 1 de 2", "s:Etiquetas Impressas: 1 de 2",
+                                    "p:true", "p:false", "s:Etiquetas Impressas: 2 de 2",
+                                    "p:true", "p:false"}));
+}
+
+TEST_F(Worker, CallerDatasetsAreReopenedAndAFailingPalletShowsItsMessage)
+{
+    db::Dataset resumo(dm.Database1);
+    resumo.setSql(QStringLiteral("SELECT count(*) AS n FROM norax_pcp.segunda_via"));
+    resumo.open();
+    sql(QStringLiteral("INSERT INTO norax_pcp.segunda_via (id_lote_entrada) VALUES (1)"));
+    db::Dataset pallet(dm.Database1);
+    pallet.setSql(QStringLiteral("SELECT 1/0 AS x"));
+    TEtiqueta e = pedido();
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.Q_Resumo = &resumo;
+    e.Q_BuscaPallet = &pallet;
+    executar(e);
+    EXPECT_EQ(resumo.fieldByName(QStringLiteral("N")).asString(), QStringLiteral("1"));
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].text, QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"));
+    EXPECT_EQ(dialogos.shown[0].fontSize, 20);
+}
+
+TEST_F(Worker, WithoutCallerObjectsMessagesAreStillShown)
+{
+    TEtiqueta e = impressa(m_tmp.filePath(QStringLiteral("porta.prn")));
+    e.numeroCaixa = QStringLiteral("CX1");
+    e.idLayoutImpressao = 999; // no such layout
+    EXPECT_TRUE(executar(e));
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_EQ(dialogos.shown[0].kind, ui::Dialogs::Kind::StandardMessage);
+}
+
+TEST_F(Worker, SpoolerJobsRunTogetherWhilePortJobsTakeTurns)
+{
+    for (const bool spool : {true, false}) {
+        SCOPED_TRACE(spool ? "spooler" : "port");
+        eventos.clear();
+        Registro a(QStringLiteral("a"), &eventos);
+        Registro b(QStringLiteral("b"), &eventos);
+        // The first job to start holds its start until the other has started too, or for a
+        // second when the other cannot start.
+        auto segura = [&](const QString &texto) {
+            if (texto.startsWith(QStringLiteral("Etiquetas : ")) && eventos.size() == 1)
+                esperarAte([&] { return eventos.size() > 1; }, 1000);
+        };
+        a.aoReceber = segura;
+        b.aoReceber = segura;
+        for (Registro *r : {&a, &b}) {
+            TEtiqueta e = pedido();
+            e.numeroCaixa = QStringLiteral("ISENTO");
+            e.usaSpoolImpressora = spool;
+            e.BarraStatus = r;
+            TGeraEtiquetaTesteira::CriarEtq(e, false);
+        }
+        ASSERT_TRUE(aguardaTrabalhosEtiqueta(limite));
+        ASSERT_EQ(eventos.size(), 4) << eventos.join(u'|').toStdString();
+        const QString primeiro = eventos[0].left(1);
+        const QString segundo = primeiro == u"a" ? QStringLiteral("b") : QStringLiteral("a");
+        if (spool)
+            EXPECT_EQ(eventos[1], segundo + QStringLiteral(":Etiquetas : 1 de 1"))
+                << eventos.join(u'|').toStdString();
+        else
+            EXPECT_EQ(eventos, (QStringList{primeiro + ":Etiquetas : 1 de 1",
+                                            primeiro + ":Etiquetas Impressas: 1 de 1",
+                                            segundo + ":Etiquetas : 1 de 1",
+                                            segundo + ":Etiquetas Impressas: 1 de 1"}));
+    }
+}
+
+TEST_F(Worker, ConcurrentPortJobsNeverInterleaveTheirBytes)
+{
+    labeltest::Pty pty;
+    for (int i = 0; i < 8; ++i) {
+        TEtiqueta e = impressa(pty.slavePath());
+        e.numeroCaixa = QStringLiteral("CAIXA-%1").arg(i);
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+    }
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(limite));
+    QStringList l = linhas(pty);
+    ASSERT_EQ(l.size(), 8);
+    std::sort(l.begin(), l.end());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(l[i], QStringLiteral("ETQ CAIXA-%1").arg(i));
+}
+
+TEST_F(Worker, SpoolerJobsPrintThroughTheQueue)
+{
+    if (!labeltest::CaptureQueue::available())
+        GTEST_SKIP() << "no CUPS daemon";
+    labeltest::CaptureQueue fila(QStringLiteral("Worker"));
+    labels::Spooler::selecionarImpressora(fila.name());
+    for (int i = 0; i < 3; ++i) {
+        TEtiqueta e = impressa(QStringLiteral("ignorada"));
+        e.usaSpoolImpressora = true;
+        e.numeroCaixa = QStringLiteral("S%1").arg(i);
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+    }
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(limite));
+    const QString capturado = QString::fromUtf8(fila.captured());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(capturado.contains(QStringLiteral("S%1").arg(i))) << capturado.toStdString();
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+TEST_F(Worker, HundredsOfRequestsAllPrintWithinTheServersConnections)
+{
+    const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        TEtiqueta e = impressa(porta);
+        e.numeroCaixa = QStringLiteral("ISENTO");
+        e.usaSpoolImpressora = false;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+    }
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(5 * limite));
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.value(0).text.toStdString();
+    EXPECT_EQ(contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 900"), n);
+}
+
+TEST_F(Worker, ShutDownWaitsForRunningJobs)
+{
+    TGeraEtiquetaTesteira::definirPausaConfirmacao(100);
+    const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    for (int i = 0; i < 3; ++i) {
+        TEtiqueta e = impressa(porta);
+        e.qtdEtiquetas = 2;
+        e.numeroCaixa = QStringLiteral("ISENTO");
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+    }
+    EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 3);
+    aguardaTrabalhosEtiqueta();
+    EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 0);
+    EXPECT_EQ(contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 900"), 6);
+}
+
+#include "LabelWorkerTest.moc"
