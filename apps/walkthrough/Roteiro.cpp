@@ -42,8 +42,9 @@ void Roteiro::atende()
     if (m_atendendo)
         return;
     QWidget *w = QApplication::activeModalWidget();
-    if (!w)
+    if (!w || m_atendidas.contains(w))
         return;
+    m_atendidas.append(w);
     m_atendendo = true;
     if (auto *box = qobject_cast<QMessageBox *>(w)) {
         registra(QStringLiteral("  [mensagem] ") + box->text());

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -19,7 +20,8 @@ public:
     explicit Roteiro(const QString &pasta);
 
     // A handler for the next modal window (other than a plain message) that the module shows;
-    // it acts on the window and closes it. Windows with no handler waiting are closed and logged.
+    // it acts on the window and closes it, or leaves a later event to do so (a handler must not
+    // wait for a window it opens itself). Windows with no handler waiting are closed and logged.
     void quandoAbrir(std::function<void(QWidget *)> handler) { m_handlers.append(handler); }
 
     void registra(const QString &texto);
@@ -54,4 +56,6 @@ private:
     QStringList m_mensagens;
     QList<std::function<void(QWidget *)>> m_handlers;
     bool m_atendendo = false;
+    QList<QPointer<QWidget>> m_atendidas; // each window is answered once
+
 };

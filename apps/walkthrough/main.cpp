@@ -4,8 +4,12 @@
 #include "Roteiro.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <libpq-fe.h>
@@ -38,6 +42,35 @@ void clicaBotao(QWidget *tela, const char *nome)
     if (auto *b = Roteiro::componente<QToolButton>(tela, QString::fromLatin1(nome)))
         b->click();
     QApplication::processEvents();
+}
+
+// An NF-e access key with a valid check digit (modulo 11, weights 2 to 9 from the right) for
+// an invoice of the demo's supplier CNPJ, numbered `numero`.
+QString chaveNFe(int numero)
+{
+    const QString base = QStringLiteral("3526121234567800019555001") +
+                         QStringLiteral("%1").arg(numero, 9, 10, QChar(u'0')) +
+                         QStringLiteral("144867901");
+    int soma = 0, peso = 2;
+    for (qsizetype i = base.size() - 1; i >= 0; --i) {
+        soma += peso * (base.at(i).unicode() - u'0');
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    return base + QString::number(r < 2 ? 0 : 11 - r);
+}
+
+void selecionaLinha(QTableView *grid, int linha, const QString &campo)
+{
+    if (linha >= 0)
+        Roteiro::clica(grid, linha, campo);
+}
+
+// A click that a window handler leaves to the event loop, so that the windows it opens in turn
+// are answered too.
+void clicaDepois(QWidget *janela, const char *nome)
+{
+    QTimer::singleShot(0, janela, [janela, nome] { clicaBotao(janela, nome); });
 }
 
 void marcaSituacoes(QWidget *tela, const QStringList &marcadas)
@@ -125,6 +158,89 @@ int main(int argc, char **argv)
         Roteiro::clica(compras, outras.first(), QStringLiteral("SELECIONADO"));
     Roteiro::espera(200);
     roteiro.foto(tela, QStringLiteral("compras-marcacao-recusada"));
+
+    roteiro.registra(QStringLiteral("6. As duas ordens marcadas são liberadas: placa, motorista e "
+                                     "a chave de acesso de cada nota."));
+    roteiro.quandoAbrir([&roteiro](QWidget *liberar) {
+        Roteiro::componente<QLineEdit>(liberar, QStringLiteral("edtPlaca"))->setText(QStringLiteral("BRA2E19"));
+        Roteiro::componente<QLineEdit>(liberar, QStringLiteral("edtMotorista"))
+            ->setText(QStringLiteral("JOSE DA SILVA"));
+        auto *grade = Roteiro::componente<QTableView>(liberar, QStringLiteral("grd_LiberacaoConferenciaFisica"));
+        const int c = Roteiro::coluna(grade->model(), QStringLiteral("CHAVE_ACESSO_NFE"));
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            grade->model()->setData(grade->model()->index(r, c), chaveNFe(7001 + r), Qt::EditRole);
+        roteiro.foto(liberar, QStringLiteral("liberacao"));
+        clicaDepois(liberar, "B_Liberar");
+    });
+    // The button acts right after a tick of the current row: the second order is ticked again.
+    if (aguardando.size() > 1) {
+        Roteiro::clica(compras, aguardando.at(1), QStringLiteral("SELECIONADO"));
+        Roteiro::clica(compras, aguardando.at(1), QStringLiteral("SELECIONADO"));
+    }
+    clicaBotao(tela, "B_Liberar");
+    Roteiro::espera(200);
+    roteiro.foto(tela, QStringLiteral("compras-liberadas"));
+
+    roteiro.registra(QStringLiteral("7. A liberação de outra ordem é desfeita."));
+    const QList<int> liberadas =
+        Roteiro::linhasCom(compras, QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("Liberado"));
+    if (!liberadas.isEmpty()) {
+        const int linha = liberadas.last();
+        Roteiro::clica(compras, linha, QStringLiteral("SELECIONADO"));
+        clicaBotao(tela, "B_Liberar"); // "Desfazer Li&beração" on a released order
+        Roteiro::espera(200);
+    }
+    roteiro.foto(tela, QStringLiteral("liberacao-desfeita"));
+
+    roteiro.registra(QStringLiteral("8. Na aba Redespachos, uma ordem é contada e fechada."));
+    abas->setCurrentIndex(1);
+    auto *redespachos = Roteiro::componente<QTableView>(tela, QStringLiteral("Grid_Redespacho"));
+    const QList<int> aguardandoRedespacho =
+        Roteiro::linhasCom(redespachos, QStringLiteral("SITUACAO_REDESPACHO"),
+                           QStringLiteral("Aguardando"));
+    roteiro.quandoAbrir([&roteiro](QWidget *detalhe) {
+        auto *itens = Roteiro::componente<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
+        const int c = Roteiro::coluna(itens->model(), QStringLiteral("QUANTIDADE_CONFERIDA"));
+        for (int r = 0; c >= 0 && r < itens->model()->rowCount(); ++r)
+            itens->model()->setData(itens->model()->index(r, c), 10 + r, Qt::EditRole);
+        roteiro.foto(detalhe, QStringLiteral("redespacho-contagem"));
+        clicaDepois(detalhe, "B_Conferir"); // "&Fechar"
+    });
+    if (!aguardandoRedespacho.isEmpty()) {
+        selecionaLinha(redespachos, aguardandoRedespacho.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+        clicaBotao(tela, "B_Conferir");
+        Roteiro::espera(200);
+    }
+    roteiro.foto(tela, QStringLiteral("redespacho-fechado"));
+
+    roteiro.registra(QStringLiteral("9. O recibo de uma conferência \"Conferido\" é salvo em PDF."));
+    abas->setCurrentIndex(0);
+    marcaSituacoes(tela, {"CkB_ConferidoCompra"});
+    clicaBotao(tela, "B_Localiza");
+    const QString pdf = roteiro.pasta().filePath(QStringLiteral("recibo.pdf"));
+    roteiro.quandoAbrir([&roteiro](QWidget *preview) {
+        roteiro.foto(preview, QStringLiteral("recibo"));
+        clicaDepois(preview, "B_SalvarPDF");
+    });
+    roteiro.quandoAbrir([pdf](QWidget *janela) {
+        if (auto *salvar = qobject_cast<QFileDialog *>(janela)) {
+            salvar->selectFile(pdf);
+            static_cast<QDialog *>(salvar)->accept(); // QFileDialog::accept reads the name
+        }
+        // Back in the preview, which is then closed.
+        QTimer::singleShot(100, [] {
+            if (QWidget *preview = QApplication::activeModalWidget())
+                preview->close();
+        });
+    });
+    const QList<int> conferidos =
+        Roteiro::linhasCom(compras, QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("Conferido"));
+    if (!conferidos.isEmpty()) {
+        selecionaLinha(compras, conferidos.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+        clicaBotao(tela, "B_Recibo");
+    }
+    roteiro.registra(QFileInfo::exists(pdf) ? QStringLiteral("  [arquivo] recibo.pdf")
+                                            : QStringLiteral("  [falta] recibo.pdf"));
 
     libExit();
     roteiro.registra(QStringLiteral("Fim."));

@@ -99,7 +99,7 @@ WITH empresas AS (
 SELECT b.i,
        900000000 + b.i AS numero,
        e.lista[1 + floor(power(b.sorte_empresa, 2) * array_length(e.lista, 1))::int] AS empresa,
-       900001 + (b.i * 7919) % 400 AS fornecedor,
+       900001 + (b.i::bigint * 7919) % 400 AS fornecedor,
        b.previsao,
        extract(year FROM b.previsao - interval '10 days')::numeric AS ano,
        b.sorte_redespacho < 0.03 AS redespacho,

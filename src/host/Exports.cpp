@@ -34,13 +34,9 @@ CONFERENCIA_EXPORT void Ex_F_ConferenciaFisicaRedespacho(void * /*ignorado*/, bo
 {
     if (!modulo::inicia())
         return;
-    std::unique_ptr<TF_ConferenciaFisicaRedespacho> tela;
-    try {
-        tela = std::make_unique<TF_ConferenciaFisicaRedespacho>();
-    } catch (...) {
-        F_ConferenciaFisicaRedespacho = nullptr; // the half-built screen is gone
-        throw;
-    }
+    // A screen that fails to open never becomes the main-screen reference; the error reaches
+    // the host.
+    auto tela = std::make_unique<TF_ConferenciaFisicaRedespacho>();
     if (!Modal) {
         modulo::adotaTelaNaoModal(tela.get());
         tela.release()->showMaximized();
