@@ -58,7 +58,7 @@ int main(int argc, char **argv)
         TDataModule_Library dm;
         DataModule_Library = &dm;
         dm.Database1.open(conninfo);
-        dm.Database1.execute(QStringLiteral(R"(
+        const QString preparo = QStringLiteral(R"(
 INSERT INTO norax_fis.empresa (codigo_empresa, razao_social, sif) VALUES (1, 'BENCH', '1')
   ON CONFLICT DO NOTHING;
 DELETE FROM norax_ven.layout_exp_campo WHERE id_layout_exp_registro = 99001;
@@ -71,7 +71,10 @@ INSERT INTO norax_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp
 INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo)
   VALUES (99001, 1, 'C', NULL, 4, 'CX'), (99001, 2, 'V', NULL, 20, 'CAIXA'),
          (99001, 3, 'V', '990D000', 10, 'peso'), (99001, 4, 'V', NULL, 10, 'produto');
-)"));
+)");
+        for (const QString &comando : preparo.split(u';', Qt::SkipEmptyParts))
+            if (!comando.trimmed().isEmpty())
+                dm.Database1.execute(comando);
         dm.SetEmpresa(1);
         TGeraEtiquetaTesteira::definirPausaConfirmacao(0);
 

@@ -4,11 +4,14 @@
 
 #include "PrinterCapture.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedModalShow.h"
+#include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 #include "conference/TelasConferencia.h"
 #include "db/Abort.h"
 #include "db/DatasetModel.h"
 #include "labels/LabelJob.h"
+#include "labels/Spooler.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/Dialogs.h"
@@ -16,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -353,10 +357,47 @@ TEST_F(ImprimeEtiqueta, BlankPortReachesTheRequestEmpty)
     EXPECT_EQ(dialogos.texts(Kind::StandardMessage).size(), 1);
 }
 
-TEST_F(ImprimeEtiqueta, InstalledIntoTheMainScreensTable)
+TEST_F(ImprimeEtiqueta, MainScreensLabelActionOpensTheScreen)
 {
     TelasConferencia antes = installTelasConferencia(TelasConferencia{});
     Tela::instalar();
-    EXPECT_TRUE(bool(telasConferencia().ImprimeEtiqueta));
+    {
+        TF_ConferenciaFisicaRedespacho principal;
+        uitest::ScriptedModalShow modal;
+        bool documentoVisivel = false;
+        int redespacho = -1;
+        modal.then([&](QDialog &d) {
+            auto *tela = qobject_cast<Tela *>(&d);
+            if (tela) {
+                documentoVisivel = tela->pnlDocumento->isVisibleTo(tela);
+                redespacho = tela->Redespacho;
+            }
+            return int(QDialog::Rejected);
+        });
+        EntradaImprimeEtiqueta entrada;
+        entrada.Redespacho = 1;
+        entrada.pnlDocumentoVisivel = true;
+        telasConferencia().ImprimeEtiqueta(principal, entrada);
+        EXPECT_EQ(modal.shownClasses, QStringList{"TF_ConferenciaFisicaRedespachoImprimeEtiqueta"});
+        EXPECT_EQ(modal.shownTitles, QStringList{"Detalhes Conferência Física de Suprimentos"});
+        EXPECT_TRUE(documentoVisivel);
+        EXPECT_EQ(redespacho, 1);
+    }
     installTelasConferencia(std::move(antes));
+}
+
+TEST_F(ImprimeEtiqueta, PortPrnPrintsOnTheCurrentPrinter)
+{
+    if (!labeltest::CaptureQueue::available())
+        GTEST_SKIP() << "no CUPS daemon";
+    labeltest::CaptureQueue fila(QStringLiteral("Etiquetas"));
+    labels::Spooler::selecionarImpressora(fila.name());
+    Tela &t = abre();
+    t.cbPorta->setEditText(QStringLiteral("PRN"));
+    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 2}});
+    dialogos.answer(true);
+    t.B_ImprimirClick();
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
+    EXPECT_EQ(QString::fromUtf8(fila.captured()), QStringLiteral("(2)30(Q)1\r\n").repeated(2));
+    EXPECT_TRUE(dialogos.texts(Kind::StandardMessage).isEmpty());
 }
