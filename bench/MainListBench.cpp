@@ -10,6 +10,7 @@
 #include "ui/framework/Dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -70,7 +71,18 @@ int main(int argc, char **argv)
     const QDate fim = QDate::fromString(QString::fromLocal8Bit(argv[4]), Qt::ISODate);
 
     TF_ConferenciaFisicaRedespacho tela;
-    tela.cmbEmpresa->setCurrentIndex(tela.cmbEmpresa->findData(empresa));
+    const int indice = tela.cmbEmpresa->findData(empresa);
+    if (indice < 0) {
+        std::fprintf(stderr, "a empresa %s não está na lista deste usuário "
+                             "(norax.permissao_empresa_usuario)\n", argv[2]);
+        return 3;
+    }
+    tela.cmbEmpresa->setCurrentIndex(indice);
+    // Every purchase situation, so that the whole month is listed.
+    for (QCheckBox *box : {tela.CkB_AguardandoCompra, tela.CkB_LiberadoCompra,
+                           tela.CkB_ConferenciaFisicaCompra, tela.CkB_ConferidoCompra,
+                           tela.CkB_ConcluidoCompra})
+        box->setChecked(true);
     tela.edtDataInicial->setDate(inicio);
     tela.edtDataFinal->setDate(fim);
 
