@@ -28,6 +28,8 @@ public:
     void foto(QWidget *w, const QString &nome);
     // The messages shown since the last call.
     QStringList mensagens();
+    // The messages shown since the last call of mensagens(), without clearing them.
+    const QStringList &mensagensVistas() const { return m_mensagens; }
 
     // A top-level window by its component name, or null.
     static QWidget *janela(const QString &nome);

@@ -4,6 +4,7 @@
 #include "Roteiro.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFileInfo>
@@ -242,7 +243,40 @@ int main(int argc, char **argv)
     roteiro.registra(QFileInfo::exists(pdf) ? QStringLiteral("  [arquivo] recibo.pdf")
                                             : QStringLiteral("  [falta] recibo.pdf"));
 
-    libExit();
+    roteiro.registra(QStringLiteral("10. Etiquetas de um item conferido: uma para um arquivo como "
+                                     "porta, outra para a fila de impressão padrão (\"PRN\")."));
+    const QString portaArquivo = roteiro.pasta().filePath(QStringLiteral("etiqueta-porta.txt"));
+    for (const QString &porta : {portaArquivo, QStringLiteral("PRN")}) {
+        roteiro.quandoAbrir([&roteiro, porta](QWidget *etiquetas) {
+            Roteiro::componente<QComboBox>(etiquetas, QStringLiteral("cbPorta"))->setEditText(porta);
+            auto *itens = Roteiro::componente<QTableView>(etiquetas, QStringLiteral("grdRecepcaoFisicaMaterial"));
+            QAbstractItemModel *m = itens->model();
+            if (m->rowCount() > 0) {
+                m->setData(m->index(0, Roteiro::coluna(m, QStringLiteral("QTDE_IMPRESSAO"))), 1, Qt::EditRole);
+                m->setData(m->index(0, Roteiro::coluna(m, QStringLiteral("IMPRIMIR"))), 1, Qt::EditRole);
+            }
+            roteiro.foto(etiquetas, QStringLiteral("etiquetas"));
+            clicaDepois(etiquetas, "B_Imprimir");
+            // Closed once the print was sent and the screen is in front again.
+            auto *fecha = new QTimer(etiquetas);
+            QObject::connect(fecha, &QTimer::timeout, etiquetas, [&roteiro, etiquetas] {
+                if (QApplication::activeModalWidget() == etiquetas &&
+                    roteiro.mensagensVistas().contains(QStringLiteral("Impressão enviada!")))
+                    etiquetas->close();
+            });
+            fecha->start(100);
+        });
+        if (!conferidos.isEmpty()) {
+            selecionaLinha(compras, conferidos.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+            clicaBotao(tela, "B_ImprimirEtiqueta");
+        }
+        roteiro.mensagens();
+    }
+
+    libExit(); // waits for the label jobs still running
+    roteiro.registra(QFileInfo(portaArquivo).size() > 0
+                         ? QStringLiteral("  [arquivo] etiqueta-porta.txt")
+                         : QStringLiteral("  [falta] etiqueta-porta.txt"));
     roteiro.registra(QStringLiteral("Fim."));
     std::printf("%s\n", qPrintable(roteiro.pasta().absolutePath()));
     return 0;

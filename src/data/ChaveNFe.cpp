@@ -1,17 +1,26 @@
 #include "data/ChaveNFe.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool allDigits(QStringView s)
+bool ehDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool ehLetra(QChar c) { return c >= u'A' && c <= u'Z'; }
+
+// Position (1-based) of the first character a key may not hold there, or 0. Since July 2026
+// the issuer's CNPJ (positions 7 to 20) may carry upper-case letters in its first twelve
+// characters (positions 7 to 18); everything else is a digit.
+qsizetype caractereInvalido(QStringView chave)
 {
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !s.isEmpty();
+    for (qsizetype i = 0; i < chave.size(); ++i) {
+        const QChar c = chave.at(i);
+        if (!ehDigito(c) && !(ehLetra(c) && i >= 6 && i <= 17))
+            return i + 1;
+    }
+    return 0;
 }
 
 // A numeric field of the key; the key's first 43 characters are digits once the check digit
@@ -33,8 +42,10 @@ QString Modulo11(const QString &Digitos, int PesoMaximo, bool Resto)
     int peso = 2;
     for (qsizetype i = Digitos.size() - 1; i >= 0; --i) {
         const QChar c = Digitos.at(i);
-        if (c < u'0' || c > u'9')
-            throw std::invalid_argument("'" + QString(c).toStdString() + "' não é um dígito");
+        if (!ehDigito(c) && !ehLetra(c))
+            throw std::invalid_argument("'" + QString(c).toStdString() +
+                                        "' não é um dígito nem uma letra maiúscula");
+        // A character weighs its code minus 48: digits their value, 'A' 17 ... 'Z' 42.
         soma += static_cast<long long>(peso) * (c.unicode() - u'0');
         peso = peso >= PesoMaximo ? 2 : peso + 1;
     }
@@ -51,15 +62,16 @@ QString StrZero(const QString &Texto, int Largura)
     return zeros > 0 ? QString(zeros, u'0') + t : t;
 }
 
-QString ValidaChaveNFe(const QString &Chave, int UF, const QString &CNPJ, const QDateTime &Data,
-                       int Modelo, int Serie, int Numero, const QString &CPF)
+QString ValidaChaveNFe(const QString &ChaveDigitada, int UF, const QString &CNPJ,
+                       const QDateTime &Data, int Modelo, int Serie, int Numero, const QString &CPF)
 {
+    const QString Chave = ChaveDigitada.toUpper(); // a letter typed in lower case counts as upper
     if (Chave.size() != 44)
         return QStringLiteral("Chave de Acesso deve possuir 44 dígitos") + kCrLf;
-    // A character other than a digit would make the check digit meaningless: say so instead of
-    // failing on the conversion.
-    if (!allDigits(QStringView(Chave)))
-        return QStringLiteral("Chave de Acesso deve possuir somente dígitos") + kCrLf;
+    // A character the key may not hold there is a finding, never a conversion failure.
+    if (const qsizetype pos = caractereInvalido(QStringView(Chave)))
+        return QStringLiteral("Chave de Acesso possui caractere inválido na posição %1").arg(pos) +
+               kCrLf;
     if (Modulo11(Chave.left(43), 9, false) != Chave.mid(43, 1))
         return QStringLiteral("Chave de Acesso Inválida!") + kCrLf;
     if (CNPJ.isEmpty())
@@ -76,7 +88,7 @@ QString ValidaChaveNFe(const QString &Chave, int UF, const QString &CNPJ, const 
     if (k.mid(2, 2) != Data.toString(QStringLiteral("yy")))
         falha(u"   Ano Inválido");
     const QStringView doc = k.mid(6, 14);
-    if (doc != StrZero(CNPJ, 14) && !CPF.isEmpty() && doc != CPF) {
+    if (doc != StrZero(CNPJ.toUpper(), 14) && !CPF.isEmpty() && doc != CPF) {
         bool ok = false;
         const int serie = k.mid(22, 3).toInt(&ok);
         if (!ok || serie < 890 || serie > 899)
@@ -97,13 +109,17 @@ QString ValidaChaveNFe(const QString &Chave, int UF, const QString &CNPJ, const 
 
 void FormataCNPJ(QString &Texto, QString &Formatado)
 {
+    // Digits and (for alphanumeric CNPJs) letters; punctuation goes.
     QString digitos;
-    for (QChar c : Texto)
-        if (c >= u'0' && c <= u'9')
+    for (QChar c : Texto.toUpper())
+        if (ehDigito(c) || ehLetra(c))
             digitos += c;
-    if (digitos.isEmpty())
+    if (digitos.isEmpty() || !std::any_of(digitos.begin(), digitos.end(), ehDigito))
         throw std::invalid_argument("'" + Texto.toStdString() + "' não contém um CNPJ");
-    // Padded as a number: leading zeros of the input do not count, excess digits are kept.
+    // The check digits stay digits; letters may stand only in the first twelve positions.
+    if (!ehDigito(digitos.back()) || (digitos.size() > 1 && !ehDigito(digitos.at(digitos.size() - 2))))
+        throw std::invalid_argument("'" + Texto.toStdString() + "' não é um CNPJ válido");
+    // Padded as a number: leading zeros of the input do not count, excess characters are kept.
     while (digitos.size() > 1 && digitos.front() == u'0')
         digitos.remove(0, 1);
     const QString d = StrZero(digitos, 14);

@@ -1,6 +1,8 @@
 #include "host/Modulo.h"
 
+#include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 #include "data/TDataModule_Library.h"
+#include "labels/TGeraEtiquetaTesteira.h"
 #include "ui/framework/ExceptionHook.h"
 #include "ui/framework/ModuleObjects.h"
 #include "ui/framework/TF_Erro.h"
@@ -65,6 +67,7 @@ bool inicia()
     }
     ui::F_Erro = new ui::TF_Erro;
     DataModule_Library = new TDataModule_Library;
+    TF_ConferenciaFisicaRedespachoImprimeEtiqueta::instalar();
     ui::F_Erro->setDatabase(&DataModule_Library->Database1);
     ui::F_PesquisaGlobal->setDatabase(&DataModule_Library->Database1);
     ui::F_PesquisaGlobal2->setDatabase(&DataModule_Library->Database1);
@@ -78,6 +81,8 @@ void finaliza()
 {
     if (!g_iniciado)
         return;
+    // Running label jobs show their messages through the dialogs and use the data module.
+    aguardaTrabalhosEtiqueta();
     ui::ExceptionHook::uninstall();
     for (const QPointer<QWidget> &tela : std::as_const(g_telasNaoModais))
         delete tela.data();

@@ -76,16 +76,17 @@ TEST_F(DemoData, RedispatchOrdersInEverySituation)
 
 TEST_F(DemoData, DocumentNumbersCarryValidCheckDigits)
 {
-    // Every NF-e key of invoices, conferences and releases: 44 digits, modulo-11 check digit.
+    // Every NF-e key of invoices, conferences and releases: 44 characters, digits but for the
+    // CNPJ group of an alphanumeric CNPJ, modulo-11 check digit over the codes minus 48.
     const QString dvOk = QStringLiteral(R"(
 SELECT count(*) FROM (
-  SELECT k, (SELECT sum(substr(k, 44 - i, 1)::int * (2 + (i - 1) % 8))
+  SELECT k, (SELECT sum((ascii(substr(k, 44 - i, 1)) - 48) * (2 + (i - 1) % 8))
                FROM generate_series(1, 43) i) % 11 AS r
     FROM (SELECT chave_acesso_nfe k FROM norax_mat.nota_entrada
           UNION SELECT chave_acesso_nfe FROM norax_mat.conferencia_fisica_oc
           UNION SELECT chave_acesso_nfe FROM norax_mat.liberacao_confere_fisica) keys
    WHERE k IS NOT NULL) t
- WHERE length(k) = 44 AND k ~ '^[0-9]+$' AND substr(k, 44, 1)::int = CASE WHEN r < 2 THEN 0 ELSE 11 - r END)");
+ WHERE length(k) = 44 AND k ~ '^[0-9]{6}[0-9A-Z]{12}[0-9]{26}$' AND substr(k, 44, 1)::int = CASE WHEN r < 2 THEN 0 ELSE 11 - r END)");
     const QString all = QStringLiteral(R"(
 SELECT count(*) FROM (SELECT chave_acesso_nfe k FROM norax_mat.nota_entrada
           UNION SELECT chave_acesso_nfe FROM norax_mat.conferencia_fisica_oc
@@ -99,10 +100,10 @@ SELECT count(*) FROM (SELECT chave_acesso_nfe k FROM norax_mat.nota_entrada
 SELECT count(*) FROM (SELECT cgc c FROM norax_mat.fornecedor WHERE tipo_pessoa = 'J'
                       UNION SELECT cnpj FROM norax_fis.empresa) t
  WHERE (SELECT CASE WHEN s % 11 < 2 THEN 0 ELSE 11 - s % 11 END
-          FROM (SELECT sum(substr(c, i, 1)::int * (ARRAY[5,4,3,2,9,8,7,6,5,4,3,2])[i]) s
+          FROM (SELECT sum((ascii(substr(c, i, 1)) - 48) * (ARRAY[5,4,3,2,9,8,7,6,5,4,3,2])[i]) s
                   FROM generate_series(1, 12) i) a) <> substr(c, 13, 1)::int
     OR (SELECT CASE WHEN s % 11 < 2 THEN 0 ELSE 11 - s % 11 END
-          FROM (SELECT sum(substr(c, i, 1)::int * (ARRAY[6,5,4,3,2,9,8,7,6,5,4,3,2])[i]) s
+          FROM (SELECT sum((ascii(substr(c, i, 1)) - 48) * (ARRAY[6,5,4,3,2,9,8,7,6,5,4,3,2])[i]) s
                   FROM generate_series(1, 13) i) a) <> substr(c, 14, 1)::int)").toInt(),
               0);
     // A branch shares its head office with an order's supplier.
@@ -110,6 +111,21 @@ SELECT count(*) FROM (SELECT cgc c FROM norax_mat.fornecedor WHERE tipo_pessoa =
                     "ON b.cgc_matriz = h.cgc WHERE b.codigo_fornecedor <> h.codigo_fornecedor")
                   .toInt(),
               1);
+}
+
+TEST_F(DemoData, AlphanumericCnpjSupplierFoundFromItsKey)
+{
+    // Order 1018's release carries a key whose CNPJ group has letters; the supplier lookup by the
+    // key's CNPJ finds the order's supplier.
+    EXPECT_EQ(text(R"(
+SELECT f.codigo_fornecedor || ' ' || f.razao_social
+  FROM norax_mat.liberacao_confere_fisica l
+  JOIN norax_mat.fornecedor f ON norax.so_numero(f.cgc) = norax.so_numero(substr(l.chave_acesso_nfe, 7, 14))
+ WHERE l.numero_ordem_compra = 1018)"),
+              "8 ALFA NOVA EMBALAGENS LTDA");
+    EXPECT_EQ(text("SELECT substr(chave_acesso_nfe, 7, 14) FROM norax_mat.liberacao_confere_fisica "
+                   "WHERE numero_ordem_compra = 1018"),
+              "0X0J92JY000196");
 }
 
 TEST_F(DemoData, UsersCompaniesAndLabelSetUp)

@@ -115,8 +115,11 @@ TEST_F(ErpFunctions, DocumentNumberFormatting)
     EXPECT_TRUE(value("SELECT norax.formata_cnpj('')").isNull());
     EXPECT_TRUE(value("SELECT norax.formata_cpf(NULL)").isNull());
     EXPECT_EQ(text("SELECT norax.so_numero('11.222.333/0001-81')"), "11222333000181");
-    EXPECT_EQ(text("SELECT NORAX.SO_NUMERO(' a1b2 ')"), "12");
-    EXPECT_TRUE(value("SELECT norax.so_numero('abc')").isNull());
+    EXPECT_TRUE(value("SELECT norax.so_numero('.-/ ')").isNull());
+    // Alphanumeric CNPJs keep their letters, in upper case.
+    EXPECT_EQ(text("SELECT norax.so_numero('0x.0j9.2jy/0001-96')"), "0X0J92JY000196");
+    EXPECT_EQ(text("SELECT norax.formata_cnpj('0X0J92JY000196')"), "0X.0J9.2JY/0001-96");
+    EXPECT_EQ(text("SELECT norax.formata_cpf('123.456.789-09 x')"), "123.456.789-09");
 }
 
 TEST_F(ErpFunctions, ErrorMessageIsTheRaiseTextWithoutCodesAndPrefixes)

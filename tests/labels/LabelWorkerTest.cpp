@@ -402,6 +402,47 @@ TEST_F(Worker, CallerDatasetsAreReopenedAndAFailingPalletShowsItsMessage)
     EXPECT_EQ(dialogos.shown[0].fontSize, 20);
 }
 
+TEST_F(Worker, ProductionBalanceKeepsItsRowOrClosesWhenEmpty)
+{
+    auto produto = [](int seq, const char *codigo) {
+        sql(QStringLiteral("INSERT INTO norax_ven.produto (sequencial_produto, codigo_produto, descricao, "
+                           "codigo_material, codigo_almoxarifado, codigo_unidade_medida) "
+                           "VALUES (%1, '%2', 'Outro', 1, 1, 'KG')").arg(seq).arg(QLatin1String(codigo)));
+    };
+    produto(200, "P200");
+    produto(300, "P300");
+    db::Dataset saldo(dm.Database1);
+    saldo.setSql(QStringLiteral("SELECT codigo_produto FROM norax_ven.produto "
+                                " WHERE sequencial_produto > 100 ORDER BY codigo_produto"));
+    saldo.open();
+    ASSERT_TRUE(saldo.locate(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("P300")));
+    produto(250, "P250"); // the reopened balance has a row more before it
+    TEtiqueta e = pedido();
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.Q_SaldoProducao = &saldo;
+    executar(e);
+    ASSERT_TRUE(saldo.isActive());
+    EXPECT_EQ(saldo.recordCount(), 3);
+    EXPECT_EQ(saldo.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(), QStringLiteral("P300"));
+
+    sql(QStringLiteral("DELETE FROM norax_ven.produto WHERE sequencial_produto > 100"));
+    executar(e);
+    EXPECT_FALSE(saldo.isActive()) << "an empty balance is closed";
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+TEST_F(Worker, AJobWithoutTheModulesDatabaseSaysSoAndEnds)
+{
+    DataModule_Library = nullptr;
+    TEtiqueta e = pedido();
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    EXPECT_TRUE(executar(e));
+    DataModule_Library = &dm;
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_TRUE(dialogos.shown[0].text.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")))
+        << dialogos.shown[0].text.toStdString();
+}
+
 TEST_F(Worker, WithoutCallerObjectsMessagesAreStillShown)
 {
     TEtiqueta e = impressa(m_tmp.filePath(QStringLiteral("porta.prn")));
