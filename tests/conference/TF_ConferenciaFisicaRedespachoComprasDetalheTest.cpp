@@ -168,6 +168,8 @@ TEST_F(ComprasDetalheTest, LeavingTheKeyEdit)
          QVariant(), QVariant(), QVariant(), true, true},
         {"modelo 55 formata a série", chave(CnpjFilial, "55", 7, 123456), "", 123456, "7", 502, false, false},
         {"modelo sem formato mantém os três dígitos", chave(CnpjCompra, "01", 7, 88), "", 88, "007", 501, false, false},
+        {"CNPJ alfanumérico digitado em minúsculas", chave("0X0J92JY000196", "55", 2, 31).toLower(), "", 31, "2", 504,
+         false, false},
     };
     ordem(301);
     const int id = conferencia(301, "E");
