@@ -4,19 +4,12 @@
 
 #include <QString>
 
-// Edits a grid column that holds a 44-digit NF-e access key through the key's edit mask: the
-// separators are shown while typing and only the digits reach the model.
+// Edits a grid column that holds an NF-e access key through the key's edit mask: the separators
+// are shown while typing and only the key's characters reach the model.
 class DelegateChaveNFe : public ui::BandedGridDelegate {
     Q_OBJECT
 public:
     explicit DelegateChaveNFe(ui::BandedGrid *grid);
-
-    // The display mask of a key ("99-9999-99.999.999/9999-99-99-999-999999999-999999999-9;0;_").
-    static const QString &Mascara();
-    // The key's digits laid out as the mask shows them; a text that is not 44 digits stays as is.
-    static QString Formata(const QString &chave);
-    // Only the digits of a text.
-    static QString Digitos(const QString &texto);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

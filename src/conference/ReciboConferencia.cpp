@@ -1,6 +1,7 @@
 #include "conference/ReciboConferencia.h"
 
 #include "conference/DelegateChaveNFe.h"
+#include "conference/SituacaoConferencia.h"
 #include "data/Formatos.h"
 #include "data/RotinasBanco.h"
 #include "ui/framework/TF_Preview.h"
@@ -183,7 +184,7 @@ void ReciboConferencia::montaRelatorio()
         const QFont valor = fonte(8, false, true);
         QString chave = valorCabecalho(QStringLiteral("CHAVE_ACESSO_NFE"));
         if (m_chaveComMascara)
-            chave = DelegateChaveNFe::Formata(chave);
+            chave = SituacaoConferencia::FormataChaveNFe(chave);
         // Short values share a row; names and the key take the whole width.
         auto par = [&](double x, double larguraValor, double y, const QString &r, const QString &v) {
             c.text(x, y, 33, 4.5, r, rotulo);

@@ -44,12 +44,45 @@ QString sqlCase(const QString &coluna, const Legenda (&legendas)[N], const QStri
 QString FormataChaveNFe(const QString &chave)
 {
     const QString d = chave.trimmed();
-    if (d.size() != 44 || !std::all_of(d.begin(), d.end(), [](QChar c) { return c.isDigit(); }))
+    const bool ehChave = d.size() == 44 && std::all_of(d.begin(), d.end(), [](QChar c) {
+                             return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
+                         });
+    if (!ehChave)
         return chave;
-    // Groups of the mask: state, year-month, CNPJ 2.3.3/4-2, model, series, number, code, digit.
-    return d.mid(0, 2) + u'-' + d.mid(2, 4) + u'-' + d.mid(6, 2) + u'.' + d.mid(8, 3) + u'.' +
-           d.mid(11, 3) + u'/' + d.mid(14, 4) + u'-' + d.mid(18, 2) + u'-' + d.mid(20, 2) + u'-' +
-           d.mid(22, 3) + u'-' + d.mid(25, 9) + u'-' + d.mid(34, 9) + u'-' + d.mid(43, 1);
+    // Every "9" of the mask's picture takes the next character; the rest are separators.
+    const QString picture = MascaraChaveNFe.section(u';', 0, 0);
+    QString texto;
+    int proximo = 0;
+    for (const QChar c : picture)
+        texto += c == u'9' ? d.at(proximo++) : c;
+    return texto;
+}
+
+QString CaracteresChaveNFe(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto.toUpper())
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
+            r += c;
+    return r;
+}
+
+QString MascaraEdicaoChaveNFe()
+{
+    // In Qt's mask language "0" is an optional digit, "n" an optional letter or digit, ">" turns
+    // what follows to upper case.
+    const QString picture = MascaraChaveNFe.section(u';', 0, 0);
+    QString mascara = QStringLiteral(">");
+    int posicao = 0;
+    for (const QChar c : picture) {
+        if (c != u'9') {
+            mascara += c;
+            continue;
+        }
+        ++posicao;
+        mascara += (posicao >= 7 && posicao <= 18) ? u'n' : u'0';
+    }
+    return mascara + QStringLiteral(";_");
 }
 
 QString DocumentoOC(double ano, double numero)

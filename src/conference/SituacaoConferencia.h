@@ -19,13 +19,22 @@ inline const QString Concluido = QStringLiteral("Concluído");
 constexpr int ChaveConferenciasAnteriores = 1;
 constexpr int ChaveOrdensLiberacao = 2;
 
-// Edit mask of a 44-digit NF-e access key (only the digits are stored).
+// Edit mask of a 44-character NF-e access key (only its characters are stored).
 inline const QString MascaraChaveNFe =
     QStringLiteral("99-9999-99.999.999/9999-99-99-999-999999999-999999999-9;0;_");
 
-// The key's digits laid out as the mask shows them; a text that is not 44 digits comes back as
-// it is.
+// The key laid out as the mask shows it; a text that is not a key's 44 characters (digits, and
+// upper-case letters in the CNPJ group of an alphanumeric CNPJ) comes back as it is.
 QString FormataChaveNFe(const QString &chave);
+
+// The characters a key edit stores: digits and letters (in upper case), without the mask's
+// separators and blanks.
+QString CaracteresChaveNFe(const QString &texto);
+
+// Qt input mask of the key edits: the grouping of MascaraChaveNFe, digits everywhere but the
+// first twelve characters of the issuer's CNPJ (key positions 7 to 18), which since July 2026 may
+// be letters; letters typed in lower case are taken in upper case.
+QString MascaraEdicaoChaveNFe();
 
 // Year "/" number, the order's text form (DOCUMENTO_OC, IN-clause key 2, release messages).
 QString DocumentoOC(double ano, double numero);

@@ -1,5 +1,7 @@
 #include "conference/SituacaoConferencia.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace SituacaoConferencia;
@@ -42,6 +44,27 @@ TEST(SituacaoConferencia, OrderTextAndAccessKeyMask)
     EXPECT_EQ(FormataChaveNFe("35260311222333000181550010000012341000012347"),
               "35-2603-11.222.333/0001-81-55-001-000001234-100001234-7");
     EXPECT_EQ(FormataChaveNFe("3526"), "3526") << "an incomplete key is shown as typed";
-    EXPECT_EQ(FormataChaveNFe("3526031122233300018155001000001234100001234X"),
-              "3526031122233300018155001000001234100001234X");
+    EXPECT_EQ(FormataChaveNFe("3526031122233300018155001000001234100001234x"),
+              "3526031122233300018155001000001234100001234x");
+    // A key of an alphanumeric CNPJ keeps its letters in the CNPJ group.
+    EXPECT_EQ(FormataChaveNFe("3526050X0J92JY000196570010000006041448679011"),
+              "35-2605-0X.0J9.2JY/0001-96-57-001-000000604-144867901-1");
+}
+
+TEST(SituacaoConferencia, KeyEditTakesLettersOnlyInTheCnpjGroup)
+{
+    EXPECT_EQ(MascaraEdicaoChaveNFe(),
+              ">00-0000-nn.nnn.nnn/nnnn-00-00-000-000000000-000000000-0;_");
+    EXPECT_EQ(CaracteresChaveNFe("35-2605-0x.0J9.2jy/0001-96-57 _"), "3526050X0J92JY00019657");
+
+    // Typed into a real edit with that mask: lower case comes out upper, and a letter is refused
+    // outside the CNPJ group.
+    QLineEdit edit;
+    edit.setInputMask(MascaraEdicaoChaveNFe());
+    QTest::keyClicks(&edit, "3526050x0j92jy000196570010000006041448679011");
+    EXPECT_EQ(CaracteresChaveNFe(edit.text()), "3526050X0J92JY000196570010000006041448679011");
+    edit.clear();
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, "35A");
+    EXPECT_EQ(edit.displayText().left(8), "35-____-") << "year and month take no letter";
 }

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
 #include "conference/DelegateChaveNFe.h"
+#include "conference/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
 #include "data/RotinasBanco.h"
 #include "db/DatasetModel.h"
@@ -176,7 +177,7 @@ TEST_F(Liberar, KeyAlreadyRecordedUnderTheConferenceIsPrefilled)
         EXPECT_EQ(lista.valueAt(0, QStringLiteral("CHAVE_ACESSO_NFE")).toString(), chaveValida(22));
         EXPECT_TRUE(lista.isNullAt(1, lista.fieldByName("CHAVE_ACESSO_NFE").index()));
         // Shown through the key's mask.
-        EXPECT_EQ(DelegateChaveNFe::Formata(chaveValida(22)).left(29),
+        EXPECT_EQ(SituacaoConferencia::FormataChaveNFe(chaveValida(22)).left(29),
                   "35-2612-11.222.333/0001-81-55");
         // The editor starts with the recorded key laid out in the mask.
         auto *grid = t.grd_LiberacaoConferenciaFisica;
@@ -185,7 +186,7 @@ TEST_F(Liberar, KeyAlreadyRecordedUnderTheConferenceIsPrefilled)
         grid->edit(celula);
         auto *editor = grid->viewport()->template findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->text(), DelegateChaveNFe::Formata(chaveValida(22)));
+        EXPECT_EQ(editor->text(), SituacaoConferencia::FormataChaveNFe(chaveValida(22)));
     });
 }
 
