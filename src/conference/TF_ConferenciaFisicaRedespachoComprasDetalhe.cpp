@@ -48,36 +48,6 @@ const QColor cinza = ui::windowsColor(13160660);
 
 bool vazio(const db::Field &f) { return f.isNull() || f.asString().trimmed().isEmpty(); }
 
-// The characters of a key as stored: digits, and the upper-case letters an alphanumeric CNPJ may
-// carry; the mask's separators and blanks are left out.
-QString caracteresChave(const QString &texto)
-{
-    QString d;
-    for (QChar c : texto.toUpper())
-        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
-            d += c;
-    return d;
-}
-
-// The key's display mask for typing: every position may stay blank while typing (the check
-// reports a short key), and the first twelve characters of the issuer's CNPJ (positions 7 to 18)
-// take letters too, in upper case.
-QString mascaraDigitacao()
-{
-    const QString desenho = Sit::MascaraChaveNFe.section(u';', 0, 0);
-    QString mascara = QStringLiteral(">");
-    int posicao = 0;
-    for (QChar c : desenho) {
-        if (c == u'9') {
-            ++posicao;
-            mascara += (posicao >= 7 && posicao <= 18) ? u'n' : u'0';
-        } else {
-            mascara += c;
-        }
-    }
-    return mascara + QStringLiteral(";_");
-}
-
 // The main screen's current purchase row, which the screen works on.
 db::Dataset &compras()
 {
@@ -374,7 +344,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
 
     Edit_ChaveNFE = new QLineEdit(gbOrdemCompra);
     Edit_ChaveNFE->setObjectName(QStringLiteral("Edit_ChaveNFE"));
-    Edit_ChaveNFE->setInputMask(mascaraDigitacao());
+    Edit_ChaveNFE->setInputMask(Sit::MascaraEdicaoChaveNFe());
     // Leaving the edit is seen by the application-wide filter every screen installs.
     Edt_Documento = new QLineEdit(gbOrdemCompra);
     Edt_Documento->setObjectName(QStringLiteral("Edt_Documento"));
@@ -748,7 +718,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::Edit_ChaveNFEExit()
 {
     if (!Q_CabecalhoDetalhes->isActive() || Q_CabecalhoDetalhes->isEmpty() || !Edit_ChaveNFE->isEnabled())
         return;
-    const QString chave = caracteresChave(Edit_ChaveNFE->text()).trimmed();
+    const QString chave = Sit::CaracteresChaveNFe(Edit_ChaveNFE->text()).trimmed();
     campoCabecalho("CHAVE_ACESSO_NFE", chave.isEmpty() ? QVariant() : QVariant(chave));
     if (chave.isEmpty()) {
         limpaNota();
@@ -947,7 +917,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::chavePendente()
     // the edit, so it is checked and saved with the rest.
     if (!Q_CabecalhoDetalhes->isActive() || Q_CabecalhoDetalhes->isEmpty() || !Edit_ChaveNFE->isEnabled())
         return;
-    if (caracteresChave(Edit_ChaveNFE->text()) != Q_CabecalhoDetalhes->fieldByName(QStringLiteral("CHAVE_ACESSO_NFE")).asString())
+    if (Sit::CaracteresChaveNFe(Edit_ChaveNFE->text()) != Q_CabecalhoDetalhes->fieldByName(QStringLiteral("CHAVE_ACESSO_NFE")).asString())
         Edit_ChaveNFEExit();
 }
 
