@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QTest>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -59,6 +60,16 @@ QString chaveNFe(int numero)
     }
     const int r = soma % 11;
     return base + QString::number(r < 2 ? 0 : 11 - r);
+}
+
+// The key's characters without the edit's separators and blanks.
+QString caracteresDaChave(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto)
+        if (c.isLetterOrNumber())
+            r += c;
+    return r;
 }
 
 void selecionaLinha(QTableView *grid, int linha, const QString &campo)
@@ -214,7 +225,50 @@ int main(int argc, char **argv)
     }
     roteiro.foto(tela, QStringLiteral("redespacho-fechado"));
 
-    roteiro.registra(QStringLiteral("9. O recibo de uma conferência \"Conferido\" é salvo em PDF."));
+    roteiro.registra(QStringLiteral("9. Conferência da ordem 1018 (fornecedor de CNPJ alfanumérico): "
+                                     "a chave é digitada, os itens contados, um item não previsto "
+                                     "incluído, tudo gravado e a conferência fechada como "
+                                     "\"Conferido\"."));
+    abas->setCurrentIndex(0);
+    marcaSituacoes(tela, {"CkB_LiberadoCompra", "CkB_ConferenciaFisicaCompra", "CkB_ConferidoCompra"});
+    clicaBotao(tela, "B_Localiza");
+    roteiro.quandoAbrir([&roteiro](QWidget *detalhe) {
+        auto *chave = Roteiro::componente<QLineEdit>(detalhe, QStringLiteral("Edit_ChaveNFE"));
+        const QString digitada = chave->text();
+        chave->clear();
+        chave->setFocus();
+        chave->setCursorPosition(0);
+        // Typed in lower case, as a user may: the edit takes the CNPJ's letters in upper case.
+        QTest::keyClicks(chave, caracteresDaChave(digitada).toLower());
+        auto *itens = Roteiro::componente<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
+        QAbstractItemModel *m = itens->model();
+        const int qtd = Roteiro::coluna(m, QStringLiteral("QUANTIDADE_CONFERIDA"));
+        for (int r = 0; r < m->rowCount(); ++r)
+            m->setData(m->index(r, qtd), 100 + 25 * r, Qt::EditRole);
+        clicaBotao(detalhe, "B_IncluirItemOC");
+        const int nova = m->rowCount() - 1;
+        m->setData(m->index(nova, Roteiro::coluna(m, QStringLiteral("CODIGO_MATERIAL"))), 112,
+                   Qt::EditRole);
+        m->setData(m->index(nova, qtd), 12, Qt::EditRole);
+        roteiro.foto(detalhe, QStringLiteral("conferencia-contagem"));
+        clicaDepois(detalhe, "B_Gravar");
+    });
+    roteiro.quandoAbrir([&roteiro](QWidget *detalhe) {
+        roteiro.foto(detalhe, QStringLiteral("conferencia-gravada"));
+        clicaDepois(detalhe, "B_Conferir"); // "&Conferido"
+    });
+    for (int vez = 0; vez < 2; ++vez) {
+        const QList<int> linha = Roteiro::linhasCom(compras, QStringLiteral("NUMERO_ORDEM_COMPRA"),
+                                                    QStringLiteral("1018"));
+        if (linha.isEmpty())
+            break;
+        selecionaLinha(compras, linha.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+        clicaBotao(tela, "B_Conferir");
+        Roteiro::espera(200);
+    }
+    roteiro.foto(tela, QStringLiteral("compras-1018-conferido"));
+
+    roteiro.registra(QStringLiteral("10. O recibo da conferência é salvo em PDF."));
     abas->setCurrentIndex(0);
     marcaSituacoes(tela, {"CkB_ConferidoCompra"});
     clicaBotao(tela, "B_Localiza");
@@ -234,8 +288,11 @@ int main(int argc, char **argv)
                 preview->close();
         });
     });
-    const QList<int> conferidos =
-        Roteiro::linhasCom(compras, QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("Conferido"));
+    QList<int> conferidos =
+        Roteiro::linhasCom(compras, QStringLiteral("NUMERO_ORDEM_COMPRA"), QStringLiteral("1018"));
+    if (conferidos.isEmpty())
+        conferidos = Roteiro::linhasCom(compras, QStringLiteral("SITUACAO_COMPRA"),
+                                        QStringLiteral("Conferido"));
     if (!conferidos.isEmpty()) {
         selecionaLinha(compras, conferidos.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
         clicaBotao(tela, "B_Recibo");
@@ -243,7 +300,7 @@ int main(int argc, char **argv)
     roteiro.registra(QFileInfo::exists(pdf) ? QStringLiteral("  [arquivo] recibo.pdf")
                                             : QStringLiteral("  [falta] recibo.pdf"));
 
-    roteiro.registra(QStringLiteral("10. Etiquetas de um item conferido: uma para um arquivo como "
+    roteiro.registra(QStringLiteral("11. Etiquetas de um item conferido: uma para um arquivo como "
                                      "porta, outra para a fila de impressão padrão (\"PRN\")."));
     const QString portaArquivo = roteiro.pasta().filePath(QStringLiteral("etiqueta-porta.txt"));
     for (const QString &porta : {portaArquivo, QStringLiteral("PRN")}) {
