@@ -18,6 +18,7 @@ namespace {
 const QString CnpjCompra = "11222333000181";
 const QString CnpjFilial = "11222333000262";
 const QString CnpjOutra = "44555666000177";
+const QString CnpjAlfanumerico = "0X0J92JY000196"; // a branch of the same head office
 
 bool editavel(TF_ConferenciaFisicaRedespachoComprasDetalhe &t, int col)
 {
@@ -223,6 +224,8 @@ TEST_F(ComprasDetalheTest, ClosingValidationsInTheirOrder)
         {"fornecedor não relacionado", "", "", "", chave(CnpjOutra), mesmaRede},
         {"filial do fornecedor", "", "", "", chave(CnpjFilial), ""},
         {"o próprio fornecedor", "", "", "", chave(CnpjCompra), ""},
+        {"filial de CNPJ alfanumérico, chave em minúsculas", "", "", "",
+         chave(CnpjAlfanumerico).toLower(), ""},
     };
     int numero = 400;
     for (const Caso &c : casos) {

@@ -52,6 +52,8 @@ TEST(ValidaChaveNFe, LengthAndCheckDigitAsTheScreensCallIt)
          "Chave de Acesso possui caractere inválido na posição 27\r\n"},
         {"3526050X0J92JY000196570A10000006041448679011",
          "Chave de Acesso possui caractere inválido na posição 24\r\n"},
+        {"3526050X0J92JY0001965700B0000006041448679011",
+         "Chave de Acesso possui caractere inválido na posição 25\r\n"},
         {"3526050X0J92JY0001X6570010000006041448679011",
          "Chave de Acesso possui caractere inválido na posição 19\r\n"},
     };
