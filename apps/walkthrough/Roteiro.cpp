@@ -42,8 +42,21 @@ void Roteiro::atende()
     if (m_atendendo)
         return;
     QWidget *w = QApplication::activeModalWidget();
-    if (!w || m_atendidas.contains(w))
+    if (!w)
         return;
+    if (m_atendidas.contains(w)) {
+        // A window its handler did not manage to close (a refusal the walk did not expect) is
+        // closed after a while, so that the walk always ends.
+        if (w != m_parada) {
+            m_parada = w;
+            m_desde.restart();
+        } else if (m_desde.elapsed() > 10000) {
+            registra(QStringLiteral("  [janela parada, fechada] ") + w->objectName());
+            m_parada = nullptr;
+            w->close();
+        }
+        return;
+    }
     m_atendidas.append(w);
     m_atendendo = true;
     if (auto *box = qobject_cast<QMessageBox *>(w)) {

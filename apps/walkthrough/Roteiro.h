@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QPointer>
@@ -59,5 +60,7 @@ private:
     QList<std::function<void(QWidget *)>> m_handlers;
     bool m_atendendo = false;
     QList<QPointer<QWidget>> m_atendidas; // each window is answered once
+    QPointer<QWidget> m_parada;           // an answered window still in front
+    QElapsedTimer m_desde;
 
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QLibrary>
@@ -240,6 +241,8 @@ int main(int argc, char **argv)
         chave->setCursorPosition(0);
         // Typed in lower case, as a user may: the edit takes the CNPJ's letters in upper case.
         QTest::keyClicks(chave, caracteresDaChave(digitada).toLower());
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason); // the user leaves the edit
+        QApplication::sendEvent(chave, &saida);
         auto *itens = Roteiro::componente<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
         QAbstractItemModel *m = itens->model();
         const int qtd = Roteiro::coluna(m, QStringLiteral("QUANTIDADE_CONFERIDA"));

@@ -1,6 +1,5 @@
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 
-#include "conference/GradeComMarcacao.h"
 #include "conference/SituacaoConferencia.h"
 #include "conference/TelasConferencia.h"
 #include "data/RotinasBanco.h"
@@ -318,7 +317,7 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     pnlSituacaoCompra->addStretch(1);
     compras->addLayout(pnlSituacaoCompra);
 
-    Grid_Compras = new GradeComMarcacao(TabS_Compra);
+    Grid_Compras = new ui::BandedGrid(TabS_Compra);
     Grid_Compras->setObjectName(QStringLiteral("Grid_Compras"));
     View_Compras = new db::DatasetModel(Qr_Compras.get(), this);
     View_Compras->setObjectName(QStringLiteral("View_Compras"));

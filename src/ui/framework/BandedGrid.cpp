@@ -204,8 +204,12 @@ void BandedGrid::setChecked(const QModelIndex &index, bool checked)
 bool BandedGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (index.isValid() && (isColumnReadOnly(index.column()) || columnKind(index.column()) == ColumnKind::Check)) {
-        // Check boxes change through the delegate, read-only cells never open an editor.
-        if (trigger != QAbstractItemView::NoEditTriggers && trigger != QAbstractItemView::CurrentChanged)
+        // Check boxes change through the delegate, read-only cells never open an editor. A click
+        // on the row already selected reaches a check box too.
+        const bool cliqueNaMarcacao = trigger == QAbstractItemView::SelectedClicked &&
+                                      columnKind(index.column()) == ColumnKind::Check;
+        if (trigger != QAbstractItemView::NoEditTriggers && trigger != QAbstractItemView::CurrentChanged &&
+            !cliqueNaMarcacao)
             return false;
         return QTableView::edit(index, QAbstractItemView::NoEditTriggers, event);
     }

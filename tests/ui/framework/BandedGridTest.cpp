@@ -98,10 +98,16 @@ TEST(BandedGrid, CheckColumnWritesItsValuesAndSignals)
     QTest::keyClick(f.grid.viewport(), Qt::Key_Space);
     EXPECT_EQ(f.model.data(tick).toInt(), 0);
 
+    // A click on the check box of the row already selected changes it as well.
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(tick).center());
+    EXPECT_EQ(f.model.data(tick).toInt(), 1);
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(tick).center());
+    EXPECT_EQ(f.model.data(tick).toInt(), 0);
+
     f.grid.setColumnReadOnly(0, true);
     QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.grid.visualRect(tick).center());
     EXPECT_EQ(f.model.data(tick).toInt(), 0) << "a read-only check column does not change";
-    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.count(), 4);
 }
 
 TEST(BandedGrid, NumbersDatesAndColours)
