@@ -713,26 +713,16 @@ void TF_ConferenciaFisicaRedespacho::ValidaSelecao(const QString &situacao)
 
 void TF_ConferenciaFisicaRedespacho::MarcaTodos(int valor)
 {
-    if (!Qr_Compras->isActive())
-        return;
-    const int n = View_Compras->rowCount();
-    std::vector<std::pair<QVariant, QVariant>> ordens;
-    for (int row = 0; row < n; ++row)
-        ordens.emplace_back(Qr_Compras->valueAt(row, QStringLiteral("ANO_ORDEM_COMPRA")),
-                            Qr_Compras->valueAt(row, QStringLiteral("NUMERO_ORDEM_COMPRA")));
-    const QString referencia = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
-    ControlesDesligados desligados(*Qr_Compras);
-    for (const auto &[ano, numero] : ordens) {
-        if (!Qr_Compras->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"), {ano, numero}))
-            continue;
-        const bool mesma = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() == referencia;
-        Qr_Compras->edit();
-        Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).setInteger(mesma ? valor : 0);
-        Qr_Compras->post();
-    }
+    AplicaMarcacao([valor](bool mesma, bool) { return mesma ? valor : 0; });
 }
 
 void TF_ConferenciaFisicaRedespacho::InverteSelecao()
+{
+    AplicaMarcacao([](bool mesma, bool marcada) { return mesma && !marcada ? 1 : 0; });
+}
+
+void TF_ConferenciaFisicaRedespacho::AplicaMarcacao(
+    const std::function<int(bool mesmaSituacao, bool marcada)> &novoValor)
 {
     if (!Qr_Compras->isActive())
         return;
@@ -743,12 +733,14 @@ void TF_ConferenciaFisicaRedespacho::InverteSelecao()
                             Qr_Compras->valueAt(row, QStringLiteral("NUMERO_ORDEM_COMPRA")));
     const QString referencia = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
     ControlesDesligados desligados(*Qr_Compras);
+    // Each order is found by its key, as a user's row would be: an order listed twice is
+    // changed on its first row.
     for (const auto &[ano, numero] : ordens) {
         if (!Qr_Compras->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"), {ano, numero}))
             continue;
         db::Field &tick = Qr_Compras->fieldByName(QStringLiteral("SELECIONADO"));
         const bool mesma = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() == referencia;
-        const int novo = !mesma ? 0 : (marcado(tick.asVariant()) ? 0 : 1);
+        const int novo = novoValor(mesma, marcado(tick.asVariant()));
         Qr_Compras->edit();
         tick.setInteger(novo);
         Qr_Compras->post();

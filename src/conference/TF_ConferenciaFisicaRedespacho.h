@@ -4,6 +4,7 @@
 
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -129,6 +130,9 @@ private:
     void ValidaSelecao(const QString &situacao);
     void MarcaTodos(int valor);
     void InverteSelecao();
+    // Sets every listed order's tick from whether it shares the current row's situation and
+    // whether it is ticked now.
+    void AplicaMarcacao(const std::function<int(bool mesmaSituacao, bool marcada)> &novoValor);
     void GravaOrdensSelecionadas();
     void DesfazerLiberacao();
     void listasFechadas();

@@ -1,6 +1,7 @@
 #include "data/RotinasBanco.h"
 #include "data/TDataModule_Library.h"
 
+#include "HostConnection.h"
 #include "TestDatabase.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -16,52 +17,12 @@
 
 namespace {
 
-struct PgConnCloser {
-    void operator()(PGconn *c) const { PQfinish(c); }
-};
-
-// The host's side: its own connection, on which it writes its session-parameter rows.
-class Host {
-public:
-    Host() : m_conn(PQconnectdb(testsupport::conninfo().toUtf8().constData()))
-    {
-        if (PQstatus(m_conn.get()) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_conn.get()));
-    }
-    PGconn *handle() const { return m_conn.get(); }
-    QString scalar(const QString &sql)
-    {
-        PGresult *r = PQexec(handle(), sql.toUtf8().constData());
-        const QString v = (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
-                              ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                              : QStringLiteral("<error: %1>").arg(PQerrorMessage(handle()));
-        PQclear(r);
-        return v;
-    }
-    void writeRow(const QString &name, const QString &value, int order)
-    {
-        const QByteArray n = name.toUtf8(), v = value.toUtf8(), o = QByteArray::number(order);
-        const char *params[] = {n.constData(), v.constData(), o.constData()};
-        PGresult *r = PQexecParams(handle(),
-                                   "INSERT INTO norax.norax_session (name, c_value, n_value) "
-                                   "VALUES ($1, $2, $3)",
-                                   3, nullptr, params, nullptr, nullptr, 0);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(handle()));
-    }
-
-private:
-    std::unique_ptr<PGconn, PgConnCloser> m_conn;
-};
-
 class DBSyncTest : public ::testing::Test {
 protected:
     void SetUp() override { DataModule_Library = &dm; }
     void TearDown() override { DataModule_Library = nullptr; }
     TDataModule_Library dm;
-    Host host;
+    testsupport::HostConnection host;
 };
 
 } // namespace

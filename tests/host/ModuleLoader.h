@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostConnection.h"
 #include "TestDatabase.h"
 
 #include <QLibrary>
@@ -32,39 +33,6 @@ F exportado(const char *nome)
     return reinterpret_cast<F>(modulo().resolve(nome));
 }
 
-struct ConnCloser {
-    void operator()(PGconn *c) const { PQfinish(c); }
-};
-
-class HostConnection {
-public:
-    HostConnection() : m_conn(PQconnectdb(testsupport::conninfo().toUtf8().constData()))
-    {
-        if (PQstatus(m_conn.get()) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_conn.get()));
-    }
-    PGconn *handle() const { return m_conn.get(); }
-    QString scalar(const char *sql)
-    {
-        PGresult *r = PQexec(handle(), sql);
-        QString v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0
-                        ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                        : QStringLiteral("<erro>");
-        PQclear(r);
-        return v;
-    }
-    void exec(const char *sql)
-    {
-        PGresult *r = PQexec(handle(), sql);
-        const bool ok =
-            PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(handle()));
-    }
-
-private:
-    std::unique_ptr<PGconn, ConnCloser> m_conn;
-};
+using testsupport::HostConnection;
 
 } // namespace hosttest
