@@ -303,7 +303,45 @@ int main(int argc, char **argv)
     roteiro.registra(QFileInfo::exists(pdf) ? QStringLiteral("  [arquivo] recibo.pdf")
                                             : QStringLiteral("  [falta] recibo.pdf"));
 
-    roteiro.registra(QStringLiteral("11. Etiquetas de um item conferido: uma para um arquivo como "
+    roteiro.registra(QStringLiteral("11. A próxima etiqueta de um item conferido é visualizada "
+                                     "(\"&Visualizar\") e salva em PNG, sem imprimir."));
+    const QString visualizada = roteiro.pasta().filePath(QStringLiteral("etiqueta-visualizada.png"));
+    auto visualizou = std::make_shared<bool>(false);
+    roteiro.quandoAbrir([visualizou](QWidget *etiquetas) {
+        clicaDepois(etiquetas, "B_Visualizar");
+        // Closed once the preview was saved and the screen is in front again.
+        auto *fecha = new QTimer(etiquetas);
+        QObject::connect(fecha, &QTimer::timeout, etiquetas, [visualizou, etiquetas] {
+            if (*visualizou && QApplication::activeModalWidget() == etiquetas)
+                etiquetas->close();
+        });
+        fecha->start(100);
+    });
+    roteiro.quandoAbrir([&roteiro](QWidget *preview) {
+        roteiro.foto(preview, QStringLiteral("etiqueta-visualizada"));
+        clicaDepois(preview, "B_SalvarPNG");
+    });
+    roteiro.quandoAbrir([visualizada, visualizou](QWidget *janela) {
+        if (auto *salvar = qobject_cast<QFileDialog *>(janela)) {
+            salvar->selectFile(visualizada);
+            static_cast<QDialog *>(salvar)->accept();
+        }
+        QTimer::singleShot(100, [visualizou] {
+            if (QWidget *preview = QApplication::activeModalWidget())
+                preview->close();
+            *visualizou = true;
+        });
+    });
+    if (!conferidos.isEmpty()) {
+        selecionaLinha(compras, conferidos.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+        clicaBotao(tela, "B_ImprimirEtiqueta");
+    }
+    roteiro.mensagens();
+    roteiro.registra(QFileInfo::exists(visualizada)
+                         ? QStringLiteral("  [arquivo] etiqueta-visualizada.png")
+                         : QStringLiteral("  [falta] etiqueta-visualizada.png"));
+
+    roteiro.registra(QStringLiteral("12. Etiquetas de um item conferido: uma para um arquivo como "
                                      "porta, outra para a fila de impressão padrão (\"PRN\")."));
     const QString portaArquivo = roteiro.pasta().filePath(QStringLiteral("etiqueta-porta.txt"));
     for (const QString &porta : {portaArquivo, QStringLiteral("PRN")}) {

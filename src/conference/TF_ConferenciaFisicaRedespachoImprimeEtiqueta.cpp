@@ -10,11 +10,13 @@
 #include "labels/LabelJob.h"
 #include "labels/TEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/VisualizacaoEtiqueta.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/Dialogs.h"
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/ModalShow.h"
 #include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/TF_Preview.h"
 #include "ui/framework/WindowsColor.h"
 
 #include <QApplication>
@@ -142,6 +144,10 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
     B_Imprimir->setPalette(marinho);
     connect(B_Imprimir, &QToolButton::clicked, this,
             ui::guarded(this, &TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_ImprimirClick));
+    B_Visualizar = addToolButton(QStringLiteral("B_Visualizar"), QStringLiteral("&Visualizar"), 3, 70,
+                                 QStringLiteral("Visualizar a próxima etiqueta do material"));
+    connect(B_Visualizar, &QToolButton::clicked, this,
+            ui::guarded(this, &TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick));
 
     auto *layout = new QVBoxLayout(clientArea());
     auto *topo = new QHBoxLayout;
@@ -520,6 +526,49 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_ImprimirClick()
 
 void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ImprimirEtiquetaItem()
 {
+    const int qtdeImpressao =
+        int(Q_ItemConferenciaFisica.fieldByName(QStringLiteral("QTDE_IMPRESSAO")).asInteger());
+    const TEtiqueta e = EtiquetaDoItem(qtdeImpressao);
+    for (int i = 0; i < qtdeImpressao; ++i)
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick()
+{
+    db::Dataset &item = Q_ItemConferenciaFisica;
+    if (!item.isActive() || item.isEmpty()) {
+        ui::dialogs().warning(QStringLiteral("Nenhum Material para visualizar a etiqueta!"));
+        return;
+    }
+    const TEtiqueta e = EtiquetaDoItem(1);
+    LabelJob job(e, false);
+    job.abrirConexao(m_connection);
+    std::vector<LabelJob::TextoImpressao> textos;
+    try {
+        textos = job.VisualizarEtiqueta();
+    } catch (...) {
+        job.fecharConexao();
+        throw;
+    }
+    job.fecharConexao();
+    if (textos.empty()) {
+        if (!job.mensagemSincronizada.isEmpty())
+            return; // the layout's problem was shown as printing shows it
+        ui::dialogs().warning(
+            QStringLiteral("O Layout não gerou nenhuma etiqueta para este Material!"));
+        return;
+    }
+    const labels::VisualizacaoEtiqueta v = labels::MontarVisualizacao(textos);
+    QList<ui::TF_Preview::Imagem> imagens;
+    for (const labels::PaginaEtiqueta &p : v.paginas)
+        imagens.append({p.imagem, p.dpi});
+    ui::TF_Preview preview(this);
+    preview.setWindowTitle(QStringLiteral("Visualização da Etiqueta"));
+    preview.ExecuteImagens(imagens, v.observacoes.join(u'\n'));
+}
+
+TEtiqueta TF_ConferenciaFisicaRedespachoImprimeEtiqueta::EtiquetaDoItem(int qtdeImpressao)
+{
     db::Dataset &item = Q_ItemConferenciaFisica;
     Q_Layout.close();
     if (!codigoEmpresa.isValid() || codigoEmpresa.isNull())
@@ -539,7 +588,6 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ImprimirEtiquetaItem()
                    QStringLiteral("QUANTIDADE") + Aspas + QStringLiteral("."));
 
     const QString codigoMaterial = item.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
-    const int qtdeImpressao = int(item.fieldByName(QStringLiteral("QTDE_IMPRESSAO")).asInteger());
     {
         db::Query teste(m_connection);
         try {
@@ -577,8 +625,7 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ImprimirEtiquetaItem()
     e.qtdEtiquetas = 1;
     e.qtdPC = int(item.fieldByName(QStringLiteral("PECAS")).asInteger());
     e.codigoProduto = codigoMaterial;
-    for (int i = 0; i < qtdeImpressao; ++i)
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
+    return e;
 }
 
 void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::instalar()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Dataset.h"
+#include "labels/TEtiqueta.h"
 #include "ui/framework/TF_Single_Form5.h"
 
 #include <QColor>
@@ -48,6 +49,7 @@ public:
     QVariant anoOrdemCompraPrincipal;
 
     QToolButton *B_Imprimir;
+    QToolButton *B_Visualizar;
     QLabel *lblDestino;
     QLabel *lblFornecedor;
     QLabel *lblEmissao;
@@ -67,12 +69,18 @@ public:
     db::Query Q_Layout;
 
     void B_ImprimirClick();
+    // Shows the current item's next label as it would print, from its real layout and data,
+    // without taking a box number or writing anything.
+    void B_VisualizarClick();
     // "Peças" of the current item changed to `valor`.
     void view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(const QVariant &valor);
     void Q_CabecalhoDetalhesBeforeOpen();
     void Q_ItemConferenciaFisicaBeforeOpen();
     // Labels of the current item; stops the printing (db::Abort) after a warning.
     void ImprimirEtiquetaItem();
+    // The label request of the current item once its layout passed the checks; stops
+    // (db::Abort) after a warning. `quantidade` is the number of labels asked for.
+    TEtiqueta EtiquetaDoItem(int quantidade);
     int QuantidadeSelecionada();
 
     static int ArredondarQuantidade(double valor);

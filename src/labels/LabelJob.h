@@ -4,11 +4,13 @@
 #include "labels/TRastreioOrigem.h"
 
 #include <QPointer>
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -69,6 +71,8 @@ public:
 
     // ---- box numbering, registration, cancellation ------------------------------------------
     QString GerarNumeroCaixa();
+    // The number GerarNumeroCaixa would give now, without taking it from the sequence.
+    QString NumeroCaixaPrevisto();
     void GerarLoteEntrada();
     void AtualizarLoteAbate();
     bool AtualizarPrateleira();
@@ -87,6 +91,23 @@ public:
     // The folder of the print files: the temporary folder + "NORAX".
     static QString pastaImpressao();
 
+    // ---- preview ---------------------------------------------------------------------------
+    // One printer text of a label, exactly as the port or spooler would get it.
+    struct TextoImpressao {
+        double idLayout = 0;
+        bool secundario = false;
+        bool modelo = false;        // a template layout (stored ZPL); else a field layout
+        QByteArray bytes;
+        QString codigoResolucao;    // the workstation's printer resolution code
+    };
+    // Renders the next label of the request, primary and secondary layouts, without printing
+    // and without writing: the box number is only looked ahead, nothing is registered or
+    // cancelled and no layout is marked as used. Runs on the job's connection inside a
+    // read-only transaction that is rolled back. A layout problem is shown as printing would
+    // show it and leaves that layout out.
+    std::vector<TextoImpressao> VisualizarEtiqueta();
+    bool visualizando() const { return visualizando_; }
+
     // ---- job state -------------------------------------------------------------------------
     bool validouEtq = false;
     bool etiquetaImpressa = false;
@@ -103,6 +124,11 @@ public:
     void setProcessoTerminado(bool terminado) { FprocessoTerminado.store(terminado); }
 
 private:
+    QString numeroCaixa(bool reservar);
+    double proximoNumeroCaixaSemReservar();
+    // Keeps a printer text of the label being previewed.
+    void guardarVisualizacao(bool modelo, const QByteArray &bytes);
+
     // Field-path helpers of ImprimirEtiquetaLayout.
     bool imprimirTemplate(double idLayout, const QString &sqlLayout);
     bool imprimirCampos(db::Query &cabecalho, double idLayout);
@@ -119,6 +145,12 @@ private:
     void validarRastreioOrigem();
     void validarRetornoMateriaPrima();
     bool ordemIniciada();
+
+    bool visualizando_ = false;
+    double layoutAtual_ = 0;
+    bool secundarioAtual_ = false;
+    QString codigoResolucao_;
+    std::vector<TextoImpressao> visualizacao_;
 
     std::unique_ptr<db::Connection> conexao_;
     QPointer<QObject> contextoUi_;

@@ -91,6 +91,28 @@ void ligar(db::Param &p, int tipo, const QVariant &valor, bool soData)
     }
 }
 
+// A print file's lines joined without their line ends, as a port gets them.
+QString juntarLinhas(const QByteArray &arquivo)
+{
+    QString texto;
+    for (QByteArray linha : arquivo.split('\n')) {
+        while (linha.endsWith('\n') || linha.endsWith('\r'))
+            linha.chop(1);
+        texto += QString::fromLatin1(linha);
+    }
+    return texto;
+}
+
+// The bytes ImprimirPorta sends for a print file's text: the spooler's ports take UTF-8, a
+// device or file the printers' single-byte code page.
+QByteArray bytesDaPorta(const QString &texto, const QString &porta)
+{
+    const QString linha = texto + QStringLiteral("\r\n");
+    if (porta.toUpper() == u"GENERIC" || porta == u"TSPRN" || porta == u"PRN")
+        return linha.toUtf8();
+    return linha.toLatin1();
+}
+
 } // namespace
 
 QString LabelJob::pastaImpressao() { return QDir::tempPath() + QStringLiteral("/NORAX"); }
@@ -103,6 +125,8 @@ bool LabelJob::ImprimirEtiquetaLayout(bool secundario)
         return true;
     const double idLayout =
         secundario ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
+    layoutAtual_ = idLayout;
+    secundarioAtual_ = secundario;
 
     db::Query cabecalho(bd());
     cabecalho.setSql(QStringLiteral(
@@ -151,8 +175,17 @@ bool LabelJob::imprimirTemplate(double idLayout, const QString &sqlLayout)
 
     bool resultado = false;
     try {
-        resultado = lista.ImprimirZPL(bd(), etiqueta.portaImpressora, etiqueta.sqlFixaImpressao,
-                                      idLayout, QString());
+        if (visualizando_) {
+            lista.RenderizarZPL(bd(), etiqueta.sqlFixaImpressao, idLayout, codigoResolucao_,
+                                [this](const QString &texto, bool) {
+                                    if (!texto.trimmed().isEmpty())
+                                        guardarVisualizacao(true, texto.toUtf8() + "\r\n");
+                                });
+            resultado = true;
+        } else {
+            resultado = lista.ImprimirZPL(bd(), etiqueta.portaImpressora,
+                                          etiqueta.sqlFixaImpressao, idLayout, QString());
+        }
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &e) {
@@ -267,7 +300,7 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
 bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
 {
     const QString pasta = pastaImpressao();
-    if (!QDir().mkpath(pasta))
+    if (!visualizando_ && !QDir().mkpath(pasta))
         throw std::runtime_error(
             QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
 
@@ -279,7 +312,8 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
     bool resultado = false;
     QString arquivo;
     try {
-        arquivo = nomeArquivoImpressao(pasta);
+        if (!visualizando_)
+            arquivo = nomeArquivoImpressao(pasta);
 
         if (cabecalho.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
             MostrarMensagem(QStringLiteral("O Layout Informado(") + FloatToStr(idLayout) +
@@ -342,8 +376,9 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             ExibirMensagem();
         } else {
             QFile saida(arquivo);
-            if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            if (!visualizando_ && !saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 throw std::runtime_error(saida.errorString().toStdString());
+            QByteArray conteudo; // what the print file gets
             bool escrito = true;
             std::exception_ptr falhaEscrita;
             QString buffer; // direct mode: every value of every row
@@ -363,7 +398,8 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
                     auto grava = [&] {
                         // The print file is in the printers' single-byte code page.
                         const QByteArray bytes = aparar(linha).toLatin1() + "\r\n";
-                        if (saida.write(bytes) != bytes.size())
+                        conteudo += bytes;
+                        if (!visualizando_ && saida.write(bytes) != bytes.size())
                             throw std::runtime_error(saida.errorString().toStdString());
                     };
                     for (int i = 0; i < final.fieldCount(); ++i) {
@@ -382,6 +418,20 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             } catch (...) {
                 escrito = false;
                 falhaEscrita = std::current_exception();
+            }
+            if (visualizando_) {
+                if (falhaEscrita)
+                    std::rethrow_exception(falhaEscrita);
+                if (Impressaodll)
+                    guardarVisualizacao(false, buffer.trimmed().isEmpty()
+                                                   ? QByteArray()
+                                                   : buffer.toUtf8() + "\r\n");
+                else if (etiqueta.usaSpoolImpressora)
+                    guardarVisualizacao(false, conteudo); // the spooler gets the file as it is
+                else if (const QString texto = juntarLinhas(conteudo); !texto.isEmpty())
+                    guardarVisualizacao(false, bytesDaPorta(texto, etiqueta.portaImpressora));
+                Impressaodll = false;
+                return true;
             }
             // Sent and closed also when writing failed; the failure is handled afterwards.
             bool enviado = true;
@@ -411,7 +461,11 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
         resultado = false;
     }
 
-    // Closing steps, whatever happened above.
+    // Closing steps, whatever happened above; a preview leaves the database as it was.
+    if (visualizando_) {
+        Impressaodll = false;
+        return false;
+    }
     if (idLayout != 0)
         MarcaUsoLayout(bd(), idLayout);
     if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
@@ -428,6 +482,48 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
     Impressaodll = false;
     etiquetaImpressa = resultado;
     return resultado;
+}
+
+// ---- Preview ------------------------------------------------------------------------------------
+
+void LabelJob::guardarVisualizacao(bool modelo, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    TextoImpressao texto;
+    texto.idLayout = layoutAtual_;
+    texto.secundario = secundarioAtual_;
+    texto.modelo = modelo;
+    texto.bytes = bytes;
+    texto.codigoResolucao = codigoResolucao_;
+    visualizacao_.push_back(std::move(texto));
+}
+
+std::vector<LabelJob::TextoImpressao> LabelJob::VisualizarEtiqueta()
+{
+    db::Connection &conexao = bd();
+    visualizacao_.clear();
+    visualizando_ = true;
+    const TEtiqueta original = etiqueta;
+    // Read-only: whatever a layout's query or a lookup might try to write fails instead.
+    conexao.startTransaction();
+    try {
+        conexao.execute(QStringLiteral("SET TRANSACTION READ ONLY"));
+        codigoResolucao_ = TParametrosEtiquetaList::CodigoResolucao(conexao);
+        if (etiqueta.numeroCaixa.isEmpty())
+            etiqueta.numeroCaixa = NumeroCaixaPrevisto();
+        if (ImprimirEtiquetaLayout(false))
+            ImprimirEtiquetaLayout(true);
+    } catch (...) {
+        conexao.rollback();
+        visualizando_ = false;
+        etiqueta = original;
+        throw;
+    }
+    conexao.rollback();
+    visualizando_ = false;
+    etiqueta = original;
+    return std::move(visualizacao_);
 }
 
 // ---- 9. Printing through a port ----------------------------------------------------------------

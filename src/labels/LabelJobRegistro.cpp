@@ -62,7 +62,11 @@ double converterNumero(const QString &texto)
 
 // ---- 1. Box number -----------------------------------------------------------------------------
 
-QString LabelJob::GerarNumeroCaixa()
+QString LabelJob::GerarNumeroCaixa() { return numeroCaixa(true); }
+
+QString LabelJob::NumeroCaixaPrevisto() { return numeroCaixa(false); }
+
+QString LabelJob::numeroCaixa(bool reservar)
 {
     try {
         db::Query fabrica(bd());
@@ -99,7 +103,9 @@ QString LabelJob::GerarNumeroCaixa()
             imprimeEmpresa = parametros.fieldByName(QStringLiteral("IMPRIME_EMPRESA")).asInteger();
         }
 
-        const double n = ProximoValorSequencia(QStringLiteral("NORAX_PCP.SQ_NUMERO_CAIXA"), bd());
+        const double n = reservar
+                             ? ProximoValorSequencia(QStringLiteral("NORAX_PCP.SQ_NUMERO_CAIXA"), bd())
+                             : proximoNumeroCaixaSemReservar();
         QString numero = FormatFloat(formato.isEmpty() ? QStringLiteral("00000000") : formato, n);
         if (imprimeEmpresa == 1)
             numero += FormatFloat(QStringLiteral("000"), converterNumero(etiqueta.codigoFabricaCodBar));
@@ -107,6 +113,21 @@ QString LabelJob::GerarNumeroCaixa()
     } catch (const std::exception &) {
         return QString();
     }
+}
+
+double LabelJob::proximoNumeroCaixaSemReservar()
+{
+    // What nextval would give, read from the sequence's state; the sequence does not move.
+    db::Query proximo(bd());
+    proximo.setSql(QStringLiteral(
+        "SELECT CASE WHEN s.is_called THEN s.last_value + q.increment_by ELSE s.last_value END "
+        "       AS PROXIMO "
+        "  FROM norax_pcp.sq_numero_caixa s, pg_sequences q "
+        " WHERE q.schemaname = 'norax_pcp' AND q.sequencename = 'sq_numero_caixa'"));
+    proximo.open();
+    if (proximo.isEmpty())
+        throw db::Error(QStringLiteral("NORAX_PCP.SQ_NUMERO_CAIXA não encontrada."));
+    return proximo.fieldByName(QStringLiteral("PROXIMO")).asFloat();
 }
 
 // ---- 2. Registration ---------------------------------------------------------------------------
@@ -435,6 +456,8 @@ bool LabelJob::AtualizarPrateleira()
 
 void LabelJob::CancelarEtiqueta(const QString &motivo)
 {
+    if (visualizando_)
+        return; // a preview registered nothing
     const bool prateleira = etiqueta.atualizaPrateleira;
     const bool lote = etiqueta.geraLoteEntrada;
     const bool reprocesso = etiqueta.reprocessamento == 1;
@@ -502,6 +525,8 @@ void LabelJob::CancelarEtiqueta(const QString &motivo)
 
 void LabelJob::MarcarImpressaoRegistroAbate(TEtiqueta etq)
 {
+    if (visualizando_)
+        return;
     const QString registros =
         QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) "
                        "   AND DATA_ABATE = :DATA_ABATE "

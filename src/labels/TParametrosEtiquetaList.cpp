@@ -80,27 +80,38 @@ PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString &nome) const
     return nullptr;
 }
 
+QString TParametrosEtiquetaList::CodigoResolucao(db::Connection &bd)
+{
+    db::Query balanca(bd);
+    balanca.setSql(QStringLiteral("SELECT b.RESOLUCAO_IMPRESSORA_ZEBRA "
+                                  "  FROM NORAX_pcp.parametro_balanca b "
+                                  " WHERE b.codigo_empresa = :codigo_empresa "
+                                  "   AND b.estacao = :estacao"));
+    balanca.paramByName(QStringLiteral("codigo_empresa")).setInteger(EmpresaAtual(bd).toLongLong());
+    balanca.paramByName(QStringLiteral("estacao")).setString(NomeEstacao());
+    balanca.open();
+    return balanca.isEmpty()
+               ? QStringLiteral("1")
+               : balanca.fieldByName(QStringLiteral("RESOLUCAO_IMPRESSORA_ZEBRA")).asString();
+}
+
 bool TParametrosEtiquetaList::ImprimirZPL(db::Connection &bd, const QString &porta,
                                           const QString &sqlFixa, double idLayout,
                                           const QString &resolucao)
 {
-    const QString id = labels::FloatToStr(idLayout);
+    RenderizarZPL(bd, sqlFixa, idLayout, resolucao, [&](const QString &texto, bool unicode) {
+        EnviarImpressora(texto, porta, unicode);
+        MarcaUsoLayout(bd, idLayout);
+    });
+    return true;
+}
 
-    QString codigo = resolucao;
-    if (codigo.isEmpty()) {
-        db::Query balanca(bd);
-        balanca.setSql(QStringLiteral("SELECT b.RESOLUCAO_IMPRESSORA_ZEBRA "
-                                      "  FROM NORAX_pcp.parametro_balanca b "
-                                      " WHERE b.codigo_empresa = :codigo_empresa "
-                                      "   AND b.estacao = :estacao"));
-        balanca.paramByName(QStringLiteral("codigo_empresa"))
-            .setInteger(EmpresaAtual(bd).toLongLong());
-        balanca.paramByName(QStringLiteral("estacao")).setString(NomeEstacao());
-        balanca.open();
-        codigo = balanca.isEmpty()
-                     ? QStringLiteral("1")
-                     : balanca.fieldByName(QStringLiteral("RESOLUCAO_IMPRESSORA_ZEBRA")).asString();
-    }
+void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &sqlFixa,
+                                            double idLayout, const QString &resolucao,
+                                            const Envio &enviar)
+{
+    const QString id = labels::FloatToStr(idLayout);
+    const QString codigo = resolucao.isEmpty() ? CodigoResolucao(bd) : resolucao;
 
     db::Query layout(bd);
     layout.setSql(QStringLiteral("SELECT L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, "
@@ -170,8 +181,6 @@ bool TParametrosEtiquetaList::ImprimirZPL(db::Connection &bd, const QString &por
                 unicode = true;
             }
         }
-        EnviarImpressora(texto, porta, unicode);
-        MarcaUsoLayout(bd, idLayout);
+        enviar(texto, unicode);
     }
-    return true;
 }

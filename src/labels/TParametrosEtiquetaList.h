@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,16 @@ public:
     // Runs on `bd` (the module's main connection). Every failure is thrown with its message.
     bool ImprimirZPL(db::Connection &bd, const QString &porta, const QString &sqlFixa,
                      double idLayout, const QString &resolucao);
+
+    // The same rendering, each label handed to `enviar` (text, Unicode note) instead of a port;
+    // nothing is written. Failures are thrown as ImprimirZPL throws them.
+    using Envio = std::function<void(const QString &texto, bool unicode)>;
+    void RenderizarZPL(db::Connection &bd, const QString &sqlFixa, double idLayout,
+                       const QString &resolucao, const Envio &enviar);
+
+    // The printer resolution code of this workstation for the current company ("1" when the
+    // workstation has no row).
+    static QString CodigoResolucao(db::Connection &bd);
 
 private:
     std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;

@@ -14,7 +14,11 @@
 #include "labels/Spooler.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "ui/framework/BandedGrid.h"
+#include "labels/VisualizacaoEtiqueta.h"
+#include "labels/ZplRenderer.h"
 #include "ui/framework/Dialogs.h"
+#include "ui/framework/PageViewer.h"
+#include "ui/framework/TF_Preview.h"
 #include "ui/framework/WindowsColor.h"
 
 #include <QApplication>
@@ -25,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -400,4 +406,148 @@ TEST_F(ImprimeEtiqueta, PortPrnPrintsOnTheCurrentPrinter)
     ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
     EXPECT_EQ(QString::fromUtf8(fila.captured()), QStringLiteral("(2)30(Q)1\r\n").repeated(2));
     EXPECT_TRUE(dialogos.texts(Kind::StandardMessage).isEmpty());
+}
+
+// ---- preview -------------------------------------------------------------------------------------
+
+namespace {
+
+class VisualizaEtiqueta : public ImprimeEtiqueta {
+protected:
+    // Layout 900 as a ZPL template at 203 dpi, with a command the preview cannot draw.
+    void layoutZpl()
+    {
+        layout(QStringLiteral("SELECT concat('(2)', CAST(:codigo_produto AS text), '(Q)', "
+                              "CAST(:QUANTIDADE AS text)) AS codigo_barras, 'AÇÚCAR' AS nome"));
+        exec(QStringLiteral("UPDATE norax_ven.layout_exp SET novo_layout = 1, layout_etiqueta = :ZPL "
+                            "WHERE id_layout_exp = 900"),
+             {QStringLiteral("^XA^CI28^PW400^LL300^MD10^FO20,20^A0N,30,30^FD<<NOME>>^FS"
+                             "^FO20,80^BY2^BCN,80,Y,N,N^FD<<CODIGO_BARRAS>>^FS^XZ")});
+    }
+
+    // Every row of the label tables and every sequence, so that a preview is seen to write
+    // nothing at all.
+    QString fotografia()
+    {
+        return text(QStringLiteral(
+            "SELECT string_agg(t.nome || '=' || md5(query_to_xml(format('SELECT * FROM %I.%I', "
+            "       t.esquema, t.tabela), true, false, '')::text), ',' ORDER BY t.nome) "
+            "  FROM (SELECT table_schema esquema, table_name tabela, "
+            "               table_schema || '.' || table_name nome "
+            "          FROM information_schema.tables "
+            "         WHERE table_type = 'BASE TABLE' "
+            "           AND table_schema IN ('norax_pcp', 'norax_ven', 'norax_pec', 'norax_mat')) t")) +
+               text(QStringLiteral("SELECT string_agg(schemaname || '.' || sequencename || '=' || "
+                                   "COALESCE(last_value::text, '-'), ',' ORDER BY 1) FROM pg_sequences"));
+    }
+
+    // A user picks the material's row with the mouse and clicks "&Visualizar".
+    void visualiza(Tela &t, int material)
+    {
+        const int linha = materiais().indexOf(QString::number(material));
+        ASSERT_GE(linha, 0);
+        ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
+        const QModelIndex celula = t.view_RecepcaoFisicaMaterial->index(linha, 1);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celula).center());
+        QTest::mouseClick(t.B_Visualizar, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(VisualizaEtiqueta, ShowsTheItemsNextLabelAsItPrintsAndWritesNothing)
+{
+    layoutZpl();
+    Tela &t = abre();
+    EXPECT_EQ(t.B_Visualizar->text(), QStringLiteral("&Visualizar"));
+    const QString antes = fotografia();
+
+    uitest::ScriptedModalShow modal;
+    QList<ui::TF_Preview::Imagem> imagens;
+    QString observacoes;
+    bool salvarPng = false;
+    int paginas = 0;
+    modal.then([&](QDialog &d) {
+        auto *preview = qobject_cast<ui::TF_Preview *>(&d);
+        if (!preview)
+            return int(QDialog::Rejected);
+        imagens = preview->imagens();
+        observacoes = preview->L_Observacoes->isVisibleTo(preview) ? preview->L_Observacoes->text()
+                                                                   : QString();
+        salvarPng = preview->B_SalvarPNG->isVisibleTo(preview);
+        preview->ppViewer1->generate();
+        paginas = preview->ppViewer1->pageCount();
+        return int(QDialog::Rejected);
+    });
+    visualiza(t, 30);
+    EXPECT_EQ(modal.shownClasses, QStringList{"ui::TF_Preview"});
+    EXPECT_EQ(modal.shownTitles, QStringList{"Visualização da Etiqueta"});
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.value(0).text.toStdString();
+    EXPECT_EQ(fotografia(), antes) << "no box number taken, nothing registered or marked";
+
+    ASSERT_EQ(imagens.size(), 1);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(salvarPng);
+    EXPECT_EQ(imagens[0].dpi, 203);
+    EXPECT_EQ(imagens[0].imagem.size(), QSize(400, 300)) << "^PW and ^LL";
+    EXPECT_TRUE(observacoes.contains(QStringLiteral("^MD"))) << observacoes.toStdString();
+
+    // The same label printed for real: the preview drew exactly what the printer got.
+    labeltest::Pty pty;
+    t.cbPorta->setEditText(pty.slavePath());
+    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 1}});
+    dialogos.answer(true);
+    QTest::mouseClick(t.B_Imprimir, Qt::LeftButton);
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
+    const QByteArray impresso = pty.read(2000);
+    EXPECT_TRUE(impresso.contains("(2)30(Q)1")) << impresso.toStdString();
+    const labels::ZplResultado r = labels::RenderizarZpl(impresso);
+    ASSERT_EQ(r.etiquetas.size(), 1);
+    EXPECT_EQ(r.etiquetas[0].imagem, imagens[0].imagem);
+}
+
+TEST_F(VisualizaEtiqueta, FieldLayoutTextThatIsNotZplIsShownAsPlainText)
+{
+    Tela &t = abre(); // the fixture's field layout prints the bar-code text alone
+    uitest::ScriptedModalShow modal;
+    QList<ui::TF_Preview::Imagem> imagens;
+    modal.then([&](QDialog &d) {
+        if (auto *preview = qobject_cast<ui::TF_Preview *>(&d))
+            imagens = preview->imagens();
+        return int(QDialog::Rejected);
+    });
+    visualiza(t, 10);
+    ASSERT_EQ(imagens.size(), 1);
+    EXPECT_EQ(imagens[0].imagem, labels::ImagemDeTexto(QStringLiteral("(2)10(Q)1\r\n"), 203));
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+TEST_F(VisualizaEtiqueta, LayoutProblemsAreTheWarningsOfPrinting)
+{
+    exec(QStringLiteral("DELETE FROM norax_mat.parametro_materiais"));
+    Tela &t = abre();
+    uitest::ScriptedModalShow modal;
+    EXPECT_THROW(t.B_VisualizarClick(), db::Abort);
+    EXPECT_EQ(dialogos.texts(Kind::Warning),
+              QStringList{"Atenção! Verifique o Layout  - " + Caminho + ", ele não foi encontrado."});
+    EXPECT_TRUE(modal.shownClasses.isEmpty());
+
+    // A data query with no row for the material: nothing to show, said so.
+    layout(QStringLiteral("SELECT CAST(:QUANTIDADE AS text) AS codigo_barras WHERE :codigo_produto = 0"));
+    dialogos.shown.clear();
+    m_tela.reset();
+    visualiza(abre(), 10);
+    EXPECT_EQ(dialogos.texts(Kind::StandardMessage).size(), 1) << "the layout's own message";
+    EXPECT_TRUE(dialogos.texts(Kind::Warning).isEmpty()) << "said once";
+    EXPECT_TRUE(modal.shownClasses.isEmpty());
+
+    // A template whose data query has no row prints nothing, silently; the preview says so.
+    layoutZpl();
+    exec(QStringLiteral("UPDATE norax_ven.layout_exp SET sql = sql || ' WHERE false' WHERE id_layout_exp = 900"));
+    dialogos.shown.clear();
+    m_tela.reset();
+    visualiza(abre(), 10);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{"O Layout não gerou nenhuma etiqueta para este Material!"});
+    EXPECT_TRUE(modal.shownClasses.isEmpty());
 }

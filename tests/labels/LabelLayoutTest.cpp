@@ -99,6 +99,38 @@ TEST_P(FieldLayout, PrintsTheExpectedText)
     EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 
+TEST_P(FieldLayout, PreviewGivesTheBytesThePrinterWouldGetAndWritesNothing)
+{
+    const QDir pasta(QStringLiteral(LABEL_LAYOUT_FIXTURES) + u'/' + GetParam());
+    sql(QString::fromUtf8(lerArquivo(pasta.filePath(QStringLiteral("layout.sql")))));
+
+    TEtiqueta e = etiquetaLayout();
+    const std::vector<LabelJob::TextoImpressao> textos = job(e).VisualizarEtiqueta();
+    const QByteArray esperado = lerArquivo(pasta.filePath(QStringLiteral("expected.port")));
+    if (esperado.isEmpty()) {
+        EXPECT_TRUE(textos.empty());
+    } else {
+        ASSERT_EQ(textos.size(), 1u);
+        EXPECT_EQ(textos[0].bytes, esperado);
+        EXPECT_FALSE(textos[0].modelo);
+        EXPECT_FALSE(textos[0].secundario);
+        EXPECT_EQ(textos[0].idLayout, 900);
+        EXPECT_EQ(textos[0].codigoResolucao, QStringLiteral("1")) << "a station without a row";
+    }
+    EXPECT_FALSE(QFile::exists(m_porta)) << "nothing reaches the port";
+    EXPECT_TRUE(arquivosImpressao().isEmpty()) << "no print file is written";
+    EXPECT_EQ(usos(), 0) << "the layout is not marked as used";
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.value(0).text.toStdString();
+    EXPECT_FALSE(m_job->bd().inTransaction());
+
+    if (!pasta.exists(QStringLiteral("expected.spool")))
+        return;
+    e.usaSpoolImpressora = true;
+    const std::vector<LabelJob::TextoImpressao> spool = job(e).VisualizarEtiqueta();
+    ASSERT_EQ(spool.size(), 1u);
+    EXPECT_EQ(spool[0].bytes, lerArquivo(pasta.filePath(QStringLiteral("expected.spool"))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, FieldLayout, ::testing::ValuesIn(pastasDeLayout()),
                          [](const ::testing::TestParamInfo<QString> &caso) {
                              return caso.param.toStdString();

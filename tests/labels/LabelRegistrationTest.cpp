@@ -32,6 +32,11 @@ TEST_P(BoxNumber, FollowsTheCompanyParameters)
                   : QStringLiteral("UPDATE norax_pcp.linha_producao SET codigo_fabrica = NULL"));
     sql(QStringLiteral("SELECT setval('norax_pcp.sq_numero_caixa', 1233)"));
     LabelJob &j = job(pedido());
+    // A preview looks the number up without taking it.
+    EXPECT_EQ(j.NumeroCaixaPrevisto(), QString::fromUtf8(c.esperado));
+    EXPECT_EQ(j.NumeroCaixaPrevisto(), QString::fromUtf8(c.esperado));
+    EXPECT_EQ(valor(QStringLiteral("SELECT last_value FROM norax_pcp.sq_numero_caixa")),
+              QStringLiteral("1233"));
     EXPECT_EQ(j.GerarNumeroCaixa(), QString::fromUtf8(c.esperado));
     EXPECT_EQ(j.etiqueta.codigoFabricaCodBar, QString::fromUtf8(c.fabrica ? c.fabrica : ""));
     EXPECT_EQ(valor(QStringLiteral("SELECT last_value FROM norax_pcp.sq_numero_caixa")),
@@ -58,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "INSERT INTO norax_pcp.parametro_numero_etiqueta VALUES (1, '#####0', 0)",
                    nullptr, "1234"}),
     [](const ::testing::TestParamInfo<NumeroCase> &caso) { return std::string(caso.param.nome); });
+
+TEST_F(Fixture, PreviewedBoxNumberOfAFreshSequenceIsItsStart)
+{
+    sql(QStringLiteral("ALTER SEQUENCE norax_pcp.sq_numero_caixa RESTART WITH 50"));
+    LabelJob &j = job(pedido());
+    EXPECT_EQ(j.NumeroCaixaPrevisto(), QStringLiteral("00000050"));
+    EXPECT_EQ(j.GerarNumeroCaixa(), QStringLiteral("00000050"));
+    EXPECT_EQ(j.NumeroCaixaPrevisto(), QStringLiteral("00000051"));
+}
 
 TEST_F(Fixture, BoxNumberIsEmptyWithoutTheSequence)
 {

@@ -90,6 +90,53 @@ TEST_F(Templates, EveryRowPrintsOneLabelFromAFreshTemplate)
     EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 
+TEST_F(Templates, PreviewGivesEveryLabelOfBothLayoutsAndWritesNothing)
+{
+    layout(QStringLiteral("SELECT n, 'Peça ' || n nome FROM generate_series(1, 2) n "
+                          "WHERE :NUMERO_CAIXA = 'CX1'"),
+           QStringLiteral("^XA^FD<<NOME>>|<<N>>^FS^XZ"));
+    sql(QStringLiteral("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo, "
+                       "novo_layout, layout_etiqueta_300dpi) VALUES (901, 'Segunda', "
+                       "'SELECT 1 n', 1, 1, '^XA^FDsegunda^FS^XZ')"));
+    resolucao(QStringLiteral("2"));
+    sql(QStringLiteral("UPDATE norax_ven.layout_exp SET layout_etiqueta_300dpi = "
+                       "'^XA^FD<<NOME>> 300^FS^XZ' WHERE id_layout_exp = 900"));
+    TEtiqueta e = etiquetaZpl();
+    e.idLayoutImpressaoSecundaria = 901;
+    const std::vector<LabelJob::TextoImpressao> textos = job(e).VisualizarEtiqueta();
+    ASSERT_EQ(textos.size(), 3u);
+    EXPECT_EQ(textos[0].bytes, QStringLiteral("^XA^FDPeça 1 300^FS^XZ\r\n").toUtf8());
+    EXPECT_EQ(textos[1].bytes, QStringLiteral("^XA^FDPeça 2 300^FS^XZ\r\n").toUtf8());
+    EXPECT_EQ(textos[2].bytes, QByteArray("^XA^FDsegunda^FS^XZ\r\n"));
+    for (const auto &t : textos) {
+        EXPECT_TRUE(t.modelo);
+        EXPECT_EQ(t.codigoResolucao, QStringLiteral("2"));
+    }
+    EXPECT_FALSE(textos[0].secundario);
+    EXPECT_TRUE(textos[2].secundario);
+    EXPECT_EQ(textos[2].idLayout, 901);
+    EXPECT_EQ(m_pty.read(300), QByteArray()) << "nothing reaches the port";
+    EXPECT_EQ(usos(), 0);
+    EXPECT_EQ(contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 901"), 0);
+    EXPECT_EQ(m_job->etiqueta.numeroCaixa, QStringLiteral("CX1")) << "the request is left as it was";
+}
+
+TEST_F(Templates, PreviewOfALayoutThatWritesFailsAndWritesNothing)
+{
+    // A data query that would write is refused by the preview's read-only transaction.
+    layout(QStringLiteral("WITH x AS (UPDATE norax_ven.layout_exp SET descricao = 'mudou' "
+                          "RETURNING 1) SELECT 1 n FROM x"),
+           QStringLiteral("^XA^FD<<N>>^FS^XZ"));
+    const std::vector<LabelJob::TextoImpressao> textos = job(etiquetaZpl()).VisualizarEtiqueta();
+    EXPECT_TRUE(textos.empty());
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_TRUE(dialogos.shown[0].text.contains(QStringLiteral("read-only")))
+        << dialogos.shown[0].text.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT descricao FROM norax_ven.layout_exp WHERE id_layout_exp = 900")),
+              QStringLiteral("ZPL"));
+    EXPECT_FALSE(m_job->bd().inTransaction());
+}
+
 TEST_F(Templates, NoRowPrintsNothingAndMarksNothing)
 {
     layout(QStringLiteral("SELECT 1 n WHERE false"), QStringLiteral("^XA<<N>>^XZ"));

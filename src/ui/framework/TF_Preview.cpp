@@ -14,11 +14,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace ui {
 
@@ -63,6 +68,8 @@ TF_Preview::TF_Preview(QWidget *parent)
     B_Sair = toolButton(toolBar, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
     B_Imprime = toolButton(toolBar, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
     B_SalvarPDF = toolButton(toolBar, "B_SalvarPDF", QStringLiteral("Salvar &PDF"), QStringLiteral("Salvar o relatório em PDF"));
+    B_SalvarPNG = toolButton(toolBar, "B_SalvarPNG", QStringLiteral("Salvar P&NG"), QStringLiteral("Salvar a página em PNG"));
+    B_SalvarPNG->setVisible(false);
     SpeedButton3 = toolButton(toolBar, "SpeedButton3", QStringLiteral("|<"), QStringLiteral("Primeira página"));
     SpeedButton4 = toolButton(toolBar, "SpeedButton4", QStringLiteral("<"), QStringLiteral("Página anterior"));
     SpeedButton5 = toolButton(toolBar, "SpeedButton5", QStringLiteral(">"), QStringLiteral("Próxima página"));
@@ -82,6 +89,7 @@ TF_Preview::TF_Preview(QWidget *parent)
     bar->addWidget(B_Sair);
     bar->addWidget(B_Imprime);
     bar->addWidget(B_SalvarPDF);
+    bar->addWidget(B_SalvarPNG);
     bar->addSpacing(12);
     bar->addWidget(new QLabel(QStringLiteral("Paginação"), toolBar));
     for (QWidget *w : {static_cast<QWidget *>(SpeedButton3), static_cast<QWidget *>(SpeedButton4),
@@ -109,6 +117,13 @@ TF_Preview::TF_Preview(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(toolBar);
     layout->addWidget(ppViewer1, 1);
+    L_Observacoes = new QLabel(this);
+    L_Observacoes->setObjectName(QStringLiteral("L_Observacoes"));
+    L_Observacoes->setWordWrap(true);
+    L_Observacoes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_Observacoes->setContentsMargins(6, 4, 6, 4);
+    L_Observacoes->setVisible(false);
+    layout->addWidget(L_Observacoes);
     layout->addWidget(Panel1);
 
     PopupMenu1 = new QMenu(this);
@@ -134,6 +149,7 @@ TF_Preview::TF_Preview(QWidget *parent)
     connect(B_Imprime, &QToolButton::clicked, this, guarded(this, &TF_Preview::Imprimir));
     connect(Imprime1, &QAction::triggered, this, guarded(this, &TF_Preview::Imprimir));
     connect(B_SalvarPDF, &QToolButton::clicked, this, guarded(this, &TF_Preview::SalvarPDF));
+    connect(B_SalvarPNG, &QToolButton::clicked, this, guarded(this, &TF_Preview::SalvarPNG));
     connect(IrParaPagina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     connect(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
     auto paging = [this](void (PageViewer::*move)()) {
@@ -153,11 +169,67 @@ TF_Preview::TF_Preview(QWidget *parent)
     NumEdit1->installEventFilter(this);
 }
 
+TF_Preview::~TF_Preview() = default;
+
 void TF_Preview::Execute(BandReport &report)
 {
     m_report = &report;
     ppViewer1->setReport(&report);
     showModal(*this);
+}
+
+void TF_Preview::ExecuteImagens(const QList<Imagem> &imagens, const QString &observacoes)
+{
+    m_imagens = imagens;
+    // Pages as large as the largest image; each image at its true size from the top-left corner.
+    double larguraMm = 10, alturaMm = 10;
+    for (const Imagem &i : imagens) {
+        larguraMm = std::max(larguraMm, i.imagem.width() * 25.4 / std::max(1, i.dpi));
+        alturaMm = std::max(alturaMm, i.imagem.height() * 25.4 / std::max(1, i.dpi));
+    }
+    m_relatorioImagens = std::make_unique<BandReport>();
+    BandReport &r = *m_relatorioImagens;
+    r.setPageSize(QPageSize(QSizeF(larguraMm, alturaMm), QPageSize::Millimeter));
+    r.setMargins(QMarginsF(0, 0, 0, 0));
+    r.setRecordCount(int(imagens.size()));
+    r.setBand(BandReport::BandKind::Detail, alturaMm, [this](const BandReport::Context &c) {
+        const Imagem &i = m_imagens.at(c.record);
+        const double dpi = std::max(1, i.dpi);
+        const QRectF alvo(c.rect.left(), c.rect.top(), i.imagem.width() * c.dpiX / dpi,
+                          i.imagem.height() * c.dpiY / dpi);
+        c.painter->save();
+        // Dots stay sharp when zoomed in.
+        c.painter->setRenderHint(QPainter::SmoothPixmapTransform, alvo.width() < i.imagem.width());
+        c.painter->drawImage(alvo, i.imagem);
+        c.painter->restore();
+    });
+    B_SalvarPNG->setVisible(true);
+    L_Observacoes->setText(observacoes);
+    L_Observacoes->setVisible(!observacoes.trimmed().isEmpty());
+    Execute(r);
+}
+
+void TF_Preview::SalvarPNG()
+{
+    if (m_imagens.isEmpty())
+        return;
+    ensureExecuted();
+    const int indice = std::clamp(ppViewer1->page(), 1, int(m_imagens.size())) - 1;
+    QFileDialog dialog(this, QStringLiteral("Salvar como PNG"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PNG (*.png)"));
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (showModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString arquivo = dialog.selectedFiles().constFirst();
+    QImage imagem = m_imagens.at(indice).imagem;
+    const int pontosPorMetro = int(std::lround(m_imagens.at(indice).dpi / 0.0254));
+    imagem.setDotsPerMeterX(pontosPorMetro);
+    imagem.setDotsPerMeterY(pontosPorMetro);
+    if (!imagem.save(arquivo, "PNG"))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo).toStdString());
 }
 
 void TF_Preview::showEvent(QShowEvent *event)

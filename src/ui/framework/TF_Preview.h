@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+#include <QList>
+
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -21,9 +25,19 @@ class TF_Preview : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Preview(QWidget *parent = nullptr);
+    ~TF_Preview() override;
 
     // Shows the report modally; returns when the window is closed. The report is not owned.
     void Execute(BandReport &report);
+
+    // One image a page at its own resolution (dots per inch), as labels are previewed, with
+    // `observacoes` shown under the pages; "Salvar P&NG" saves the page shown as the image it is.
+    struct Imagem {
+        QImage imagem;
+        int dpi = 203;
+    };
+    void ExecuteImagens(const QList<Imagem> &imagens, const QString &observacoes);
+    const QList<Imagem> &imagens() const { return m_imagens; }
 
     // Whether the report's pages were produced in this showing.
     bool Executed = false;
@@ -32,6 +46,8 @@ public:
     QToolButton *B_Sair;
     QToolButton *B_Imprime;
     QToolButton *B_SalvarPDF;
+    QToolButton *B_SalvarPNG; // shown for images only
+    QLabel *L_Observacoes;    // hidden when there is nothing to say
     QToolButton *SpeedButton3;
     QToolButton *SpeedButton4;
     QToolButton *SpeedButton5;
@@ -52,6 +68,8 @@ public:
     void Imprimir();
     // Asks for a file name and saves the report as PDF.
     void SalvarPDF();
+    // Asks for a file name and saves the page shown as PNG, at its own resolution.
+    void SalvarPNG();
     // Goes to the page the page-number box holds.
     void IrParaPaginaDigitada();
 
@@ -65,6 +83,8 @@ private:
     void AdrockComboBox1Change();
 
     BandReport *m_report = nullptr;
+    std::unique_ptr<BandReport> m_relatorioImagens;
+    QList<Imagem> m_imagens;
 };
 
 } // namespace ui

@@ -1,0 +1,93 @@
+#include "labels/VisualizacaoEtiqueta.h"
+
+#include "labels/LabelBinds.h"
+#include "labels/ZplRenderer.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringConverter>
+
+#include <algorithm>
+
+namespace labels {
+
+namespace {
+
+QString tituloDe(const LabelJob::TextoImpressao &texto)
+{
+    return QStringLiteral("Layout %1 (%2)")
+        .arg(FloatToStr(texto.idLayout),
+             texto.secundario ? QStringLiteral("secundário") : QStringLiteral("principal"));
+}
+
+} // namespace
+
+QString TextoDosBytes(const QByteArray &bytes)
+{
+    auto utf8 = QStringDecoder(QStringDecoder::Utf8);
+    const QString texto = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return texto;
+    return QString::fromLatin1(bytes);
+}
+
+QImage ImagemDeTexto(const QString &texto, int dpi)
+{
+    // A 10-point monospaced line at the printer's resolution, as a text printer would print it.
+    QFont fonte(QStringLiteral("DejaVu Sans Mono"));
+    fonte.setStyleHint(QFont::Monospace);
+    fonte.setPixelSize(std::max(8, dpi * 10 / 72));
+    const QFontMetrics medidas(fonte);
+    QStringList linhas = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                             .split(u'\n');
+    while (!linhas.isEmpty() && linhas.constLast().trimmed().isEmpty())
+        linhas.removeLast();
+    int largura = 1;
+    for (const QString &linha : std::as_const(linhas))
+        largura = std::max(largura, medidas.horizontalAdvance(linha));
+    const int margem = dpi / 10;
+    const int alturaLinha = medidas.lineSpacing();
+    // Bounded so a runaway text cannot ask for an absurd image.
+    const int w = std::min(largura + 2 * margem, 8000);
+    const int h = std::min(int(std::max<qsizetype>(linhas.size(), 1)) * alturaLinha + 2 * margem, 16000);
+    QImage imagem(w, h, QImage::Format_Grayscale8);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    p.setFont(fonte);
+    p.setPen(Qt::black);
+    int y = margem + medidas.ascent();
+    for (const QString &linha : std::as_const(linhas)) {
+        if (y - medidas.ascent() > h)
+            break;
+        p.drawText(margem, y, linha);
+        y += alturaLinha;
+    }
+    return imagem;
+}
+
+VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpressao> &textos)
+{
+    VisualizacaoEtiqueta v;
+    for (const LabelJob::TextoImpressao &texto : textos) {
+        const int dpi = DpiDaResolucao(texto.codigoResolucao);
+        const QString titulo = tituloDe(texto);
+        if (!EhZpl(texto.bytes)) {
+            v.paginas.push_back({ImagemDeTexto(TextoDosBytes(texto.bytes), dpi), dpi, titulo});
+            continue;
+        }
+        ZplOpcoes opcoes;
+        opcoes.dpi = dpi;
+        const ZplResultado r = RenderizarZpl(texto.bytes, opcoes);
+        for (const ZplEtiqueta &e : r.etiquetas)
+            v.paginas.push_back({e.imagem, dpi, titulo});
+        if (!r.naoSuportados.isEmpty())
+            v.observacoes << titulo + QStringLiteral(": comandos não suportados na visualização: ") +
+                                 r.naoSuportados.join(QStringLiteral(", "));
+        for (const QString &aviso : r.avisos)
+            v.observacoes << titulo + QStringLiteral(": ") + aviso;
+    }
+    return v;
+}
+
+} // namespace labels

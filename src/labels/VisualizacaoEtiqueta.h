@@ -1,0 +1,37 @@
+#pragma once
+
+#include "labels/LabelJob.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace labels {
+
+// One page of a label preview: a label drawn at its printer's resolution.
+struct PaginaEtiqueta {
+    QImage imagem;
+    int dpi = 203;
+    QString titulo; // which layout it comes from
+};
+
+// What the preview shows: the pages and, under them, what the drawing could not honour.
+struct VisualizacaoEtiqueta {
+    std::vector<PaginaEtiqueta> paginas;
+    QStringList observacoes;
+};
+
+// Draws the printer texts of a label: ZPL as the printer would print it, at the workstation's
+// resolution; any other text as the plain text it is.
+VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpressao> &textos);
+
+// A printer text that is not ZPL, drawn as plain monospaced lines.
+QImage ImagemDeTexto(const QString &texto, int dpi);
+
+// The text of printer bytes: UTF-8 when they are valid UTF-8, else the single-byte code page.
+QString TextoDosBytes(const QByteArray &bytes);
+
+} // namespace labels
