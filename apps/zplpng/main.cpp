@@ -40,9 +40,8 @@ int main(int argc, char **argv)
         const QByteArray bytes = f.readAll();
         QList<QImage> imagens;
         if (labels::EhZpl(bytes)) {
-            labels::ZplOpcoes opcoes;
-            opcoes.dpi = dpi;
-            const labels::ZplResultado r = labels::RenderizarZpl(bytes, opcoes);
+            const labels::ZplResultado r =
+                labels::RenderizarZpl(bytes, labels::OpcoesVisualizacao(dpi));
             for (const labels::ZplEtiqueta &e : r.etiquetas)
                 imagens << e.imagem;
             for (const QString &c : r.naoSuportados)

@@ -23,6 +23,25 @@ QString tituloDe(const LabelJob::TextoImpressao &texto)
 
 } // namespace
 
+ZplOpcoes OpcoesVisualizacao(int dpi)
+{
+    ZplOpcoes opcoes;
+    opcoes.dpi = dpi;
+    const QStringList medidas =
+        qEnvironmentVariable("CONFERENCIA_ETIQUETA_MM").toLower().split(u'x');
+    if (medidas.size() == 2) {
+        bool okL = false, okA = false;
+        const double largura = medidas[0].trimmed().replace(u',', u'.').toDouble(&okL);
+        const double altura = medidas[1].trimmed().replace(u',', u'.').toDouble(&okA);
+        // A setting out of any label's range is ignored rather than drawn.
+        if (okL && okA && largura >= 10 && largura <= 300 && altura >= 10 && altura <= 1000) {
+            opcoes.larguraMm = largura;
+            opcoes.alturaMm = altura;
+        }
+    }
+    return opcoes;
+}
+
 QString TextoDosBytes(const QByteArray &bytes)
 {
     auto utf8 = QStringDecoder(QStringDecoder::Utf8);
@@ -76,9 +95,7 @@ VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpress
             v.paginas.push_back({ImagemDeTexto(TextoDosBytes(texto.bytes), dpi), dpi, titulo});
             continue;
         }
-        ZplOpcoes opcoes;
-        opcoes.dpi = dpi;
-        const ZplResultado r = RenderizarZpl(texto.bytes, opcoes);
+        const ZplResultado r = RenderizarZpl(texto.bytes, OpcoesVisualizacao(dpi));
         for (const ZplEtiqueta &e : r.etiquetas)
             v.paginas.push_back({e.imagem, dpi, titulo});
         if (!r.naoSuportados.isEmpty())

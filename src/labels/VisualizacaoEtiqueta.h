@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labels/LabelJob.h"
+#include "labels/ZplRenderer.h"
 
 #include <QImage>
 #include <QList>
@@ -23,6 +24,11 @@ struct VisualizacaoEtiqueta {
     std::vector<PaginaEtiqueta> paginas;
     QStringList observacoes;
 };
+
+// How a preview draws ZPL at `dpi`: a label that sets no ^PW / ^LL takes the size of the setting
+// CONFERENCIA_ETIQUETA_MM ("largura x altura" in millimetres, e.g. "100x50"), else 100 x 150 mm,
+// the common 4 x 6 inch label.
+ZplOpcoes OpcoesVisualizacao(int dpi);
 
 // Draws the printer texts of a label: ZPL as the printer would print it, at the workstation's
 // resolution; any other text as the plain text it is.
