@@ -438,6 +438,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
         b->setFixedSize(24, 24);
         b->setIcon(style()->standardIcon(icone));
         b->setToolTip(hint);
+        confirmaEdicaoAntes(b);
         return b;
     };
     B_IncluirItemOC = botao("B_IncluirItemOC", QStyle::SP_FileDialogNewFolder,

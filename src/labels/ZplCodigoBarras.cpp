@@ -221,11 +221,14 @@ void code128ModoN(Pedido &p, const QString &dados, bool checkUcc)
         p.avisos << QStringLiteral("^BC: ") + ignorados.join(QStringLiteral(", ")) +
                         QStringLiteral(" não reproduzido(s)");
     p.texto = texto;
+    const QString avisoSubconjuntos =
+        QStringLiteral("^BC: subconjuntos escolhidos pelo libzint, não pelos códigos de "
+                       "invocação; os dados são os mesmos");
     if (fnc1Inicio) {
+        // zint packs GS1-128 its own way: the printer's only when the data is all subset C
         gs1(p, pedacos, QStringLiteral("^BC"));
-        if (subconjuntos)
-            p.avisos << QStringLiteral("^BC: subconjuntos escolhidos pelo libzint, não pelos "
-                                       "códigos de invocação; os dados são os mesmos");
+        if (!(dados.startsWith(QStringLiteral(">;")) && soDigitos(pedacos.join(QString()))))
+            p.avisos << avisoSubconjuntos;
         return;
     }
     if (fnc1Meio)
@@ -243,8 +246,7 @@ void code128ModoN(Pedido &p, const QString &dados, bool checkUcc)
     } else {
         p.simbologia = BARCODE_CODE128;
         if (!soC)
-            p.avisos << QStringLiteral("^BC: subconjuntos escolhidos pelo libzint, não pelos "
-                                       "códigos de invocação; os dados são os mesmos");
+            p.avisos << avisoSubconjuntos;
     }
 }
 
@@ -364,7 +366,7 @@ void qrCode(Pedido &p, const ZplBarrasEntrada &e)
     if (parametroInt(e, 1, 2) == 1)
         p.avisos << QStringLiteral("^BQ: modelo 1 desenhado como modelo 2");
     const int padrao = e.dpi >= 600 ? 6 : e.dpi >= 300 ? 3 : 2;
-    p.modulo = std::clamp(parametroInt(e, 2, padrao), 1, 100);
+    p.modulo = std::clamp(parametroInt(e, 2, padrao), 1, 10);
     QString nivel = parametro(e, 3).toUpper().left(1);
     // "QA," or "HM,N..." before the data: error correction, then automatic or manual input.
     QString d = e.dados;
@@ -500,6 +502,8 @@ struct Retangulo {
     int x, y, largura, altura;
 };
 
+// The printer's interpretation line grows with the module width (the guide names OCR-B or font A
+// by module size); DejaVu Sans Mono ten dots high per module is about that size.
 QFont fonteDaLinha(int modulo)
 {
     QFont f(QStringLiteral("DejaVu Sans Mono"));
@@ -509,8 +513,13 @@ QFont fonteDaLinha(int modulo)
     return f;
 }
 
+// No label is longer than ZPL's 32000 dots; a symbol past that is refused, not allocated.
+constexpr int kMaiorDimensao = 32000;
+
 QImage imagemBranca(int largura, int altura)
 {
+    if (largura > kMaiorDimensao || altura > kMaiorDimensao)
+        return {};
     QImage img(std::max(1, largura), std::max(1, altura), QImage::Format_Grayscale8);
     img.fill(255);
     return img;
@@ -558,6 +567,8 @@ ZplBarrasSaida desenhar(const Pedido &p, const std::vector<Retangulo> &rets,
         const int larguraImg = s.width * mx;
         const int alturaImg = p.desenho == Desenho::Matriz ? alturaZint * my : s.rows * my;
         QImage img = imagemBranca(larguraImg, alturaImg);
+        if (img.isNull())
+            return saida;
         QPainter pintor(&img);
         for (const Retangulo &r : rets) {
             const int y0 = (r.y / linhasZint) * my;
@@ -593,6 +604,8 @@ ZplBarrasSaida desenhar(const Pedido &p, const std::vector<Retangulo> &rets,
         alturaImg = std::max(alturaImg, topo + p.altura + folga + alturaTexto);
 
     QImage img = imagemBranca(larguraImg, alturaImg);
+    if (img.isNull())
+        return saida;
     QPainter pintor(&img);
     for (size_t i = 0; i < barras.size(); ++i) {
         const bool guarda = ean && rets[i].altura > alturaMin;
@@ -696,6 +709,8 @@ ZplBarrasSaida DesenharCodigoBarras(const ZplBarrasEntrada &entrada)
         if (p.simbologia == BARCODE_CODE39)
             desenho.dadosCodificados.remove('*');
     }
+    if (desenho.imagem.isNull())
+        p.avisos << comando + QStringLiteral(": símbolo maior que %1 pontos").arg(kMaiorDimensao);
     desenho.aviso = p.avisos.join(QStringLiteral("; "));
     return desenho;
 }

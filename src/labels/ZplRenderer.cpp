@@ -1089,14 +1089,23 @@ void Interpretador::desenharBarras(const QString &texto)
 {
     ZplBarrasEntrada e;
     e.tipo = m_campo.barrasTipo;
-    for (const QByteArray &s : m_campo.barrasParametros.itens)
-        e.parametros.append(QString::fromLatin1(s));
+    const QString cmd = QStringLiteral("^B") + e.tipo;
+    for (const QByteArray &s : m_campo.barrasParametros.itens) {
+        // ZPL's sizes stop at 32000 dots: a larger number would only build a giant symbol
+        const auto v = inteiro(s);
+        if (v && std::abs(*v) > kCoordenadaMaxima) {
+            aviso(QStringLiteral("%1: parâmetro %2 fora de -%3..%3").arg(cmd, QString::fromLatin1(s.left(20)))
+                      .arg(kCoordenadaMaxima));
+            e.parametros.append(QString::number(std::clamp<qint64>(*v, -kCoordenadaMaxima, kCoordenadaMaxima)));
+        } else {
+            e.parametros.append(QString::fromLatin1(s));
+        }
+    }
     e.larguraModulo = m_fmt.modulo;
     e.razao = m_fmt.razao;
     e.alturaPadrao = m_fmt.alturaBarras;
     e.dados = texto;
     e.dpi = m_dpi;
-    const QString cmd = QStringLiteral("^B") + e.tipo;
     const ZplBarrasSaida s = DesenharCodigoBarras(e);
     if (!s.aviso.isEmpty())
         aviso(cmd + QStringLiteral(": ") + s.aviso);

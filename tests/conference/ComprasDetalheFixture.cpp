@@ -7,6 +7,7 @@
 #include "ui/framework/ModuleObjects.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -193,6 +194,21 @@ void ComprasDetalheFixture::digitaCelula(Tela &t, int row, int col, const QStrin
     else
         grid.setCurrentIndex(grid.model()->index(row + 1 < grid.model()->rowCount() ? row + 1 : 0, col));
     QApplication::processEvents();
+}
+
+void ComprasDetalheFixture::digitaSemSair(Tela &t, int row, int col, const QString &texto)
+{
+    ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
+    const QModelIndex celula = grid.model()->index(row, col);
+    grid.scrollTo(celula);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(celula).center());
+    ASSERT_EQ(grid.currentIndex(), celula);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && grid.viewport()->isAncestorOf(editor)) << "no editor opened";
+    if (auto *linha = qobject_cast<QLineEdit *>(editor))
+        linha->selectAll();
+    QTest::keyClicks(editor, texto);
 }
 
 int ComprasDetalheFixture::linhaMaterial(Tela &t, int material)

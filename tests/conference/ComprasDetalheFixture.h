@@ -63,6 +63,9 @@ protected:
     static constexpr int Fica = -2;
     static void digitaCelula(Tela &t, int row, int col, const QString &texto, int proxima = ProximaLinha);
     static int linhaMaterial(Tela &t, int material);
+    // A user clicks the cell, types into the editor that a key opens and leaves it open: the
+    // next click goes to a button that takes no focus.
+    static void digitaSemSair(Tela &t, int row, int col, const QString &texto);
 
     TDataModule_Library dm;
     std::unique_ptr<uitest::ScriptedDialogs> dialogs;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 using Kind = ui::Dialogs::Kind;
@@ -754,4 +755,67 @@ TEST_F(ComprasDetalheTest, ExcluirAsksForUnplannedRowsAndRefusesPlannedOnes)
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
+}
+
+TEST_F(ComprasDetalheTest, ACountLeftOpenInItsCellIsTakenByEveryToolbarAction)
+{
+    const struct {
+        const char *botao;
+        const char *situacao; // of the conference afterwards
+    } casos[] = {{"B_Gravar", "E"}, {"B_Conferir", "F"}, {"B_Sair", "E"}};
+    int numero = 761;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.botao);
+        ordem(numero);
+        const int id = conferencia(numero, "E");
+        liberacao(numero, id, chave(CnpjCompra));
+        testsupport::exec(QString("UPDATE norax_mat.conferencia_fisica_oc SET numero_nota_entrada = 5501, "
+                                  "serie = '1', codigo_fornecedor_nota = 501, chave_acesso_nfe = '%1' "
+                                  "WHERE id_conferencia_fisica_oc = %2")
+                              .arg(chave(CnpjCompra))
+                              .arg(id));
+        bool fechou = false;
+        confere(numero, [&](Tela &t) {
+            const int q = t.colunaQuantidade();
+            digitaCelula(t, linhaMaterial(t, 9001), q, "10");
+            // The last count typed, and the button clicked without leaving the cell.
+            digitaSemSair(t, linhaMaterial(t, 9002), q, "777");
+            QTest::mouseClick(t.findChild<QToolButton *>(c.botao), Qt::LeftButton);
+            fechou = !t.isVisible();
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(valor(QString("SELECT string_agg(codigo_material || '=' || quantidade_conferida, ' ' "
+                                "ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc "
+                                "WHERE id_conferencia_fisica_oc = %1")
+                            .arg(id)),
+                  "9001=10.0000 9002=777.0000");
+        EXPECT_EQ(campoConferencia(id, "situacao"), c.situacao);
+        EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
+        ++numero;
+    }
+}
+
+TEST_F(ComprasDetalheTest, IncluirWithACountStillOpenKeepsItAndAddsTheNewRow)
+{
+    ordem(771);
+    const int id = conferencia(771, "E");
+    liberacao(771, id, chave(CnpjCompra));
+    confere(771, [&](Tela &t) {
+        const int q = t.colunaQuantidade();
+        digitaSemSair(t, linhaMaterial(t, 9001), q, "42");
+        QTest::mouseClick(t.B_IncluirItemOC, Qt::LeftButton);
+        EXPECT_EQ(t.Q_ItemConferenciaFisica->state(), db::DatasetState::Insert) << "the new row is there";
+        EXPECT_EQ(t.Q_ItemConferenciaFisica->recordCount(), 3);
+        EXPECT_EQ(t.Q_ItemConferenciaFisica->valueAt(linhaMaterial(t, 9001), "QUANTIDADE_CONFERIDA").toDouble(), 42);
+        // The open material column belongs to the new row the grid stands on, not a planned one.
+        EXPECT_EQ(t.Grid_ItensOrdemCompra->currentIndex(),
+                  t.View_ItensOrdemCompra->index(t.Q_ItemConferenciaFisica->recNo() - 1, t.colunaMaterial()));
+        EXPECT_TRUE(t.Q_ItemConferenciaFisica->fieldByName("CODIGO_MATERIAL").isNull());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(valor(QString("SELECT quantidade_conferida FROM norax_mat.item_conferencia_fisica_oc "
+                            "WHERE id_conferencia_fisica_oc = %1 AND codigo_material = 9001")
+                        .arg(id)),
+              "42.0000");
 }

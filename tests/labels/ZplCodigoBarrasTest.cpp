@@ -325,6 +325,12 @@ TEST(ZplCodigoBarras, SubsetsNotReproducedAreReported)
     EXPECT_EQ(b.imagem.width(), (6 + 3) * 11 + 2);
     const ZplBarrasSaida c = DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", ">;123456", 1));
     EXPECT_EQ(c.imagem.width(), (3 + 3) * 11 + 2);
+    // GS1-128 digits started in B: the printer keeps them in B, libzint packs them in C
+    const ZplBarrasSaida gs1 =
+        DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", ">:>80112345678901231", 1));
+    EXPECT_TRUE(gs1.aviso.contains("subconjuntos")) << gs1.aviso.toStdString();
+    EXPECT_TRUE(DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", ">;>80112345678901231"))
+                    .aviso.isEmpty());
 }
 
 // Bad data: no image, a warning naming the problem, never a crash.
@@ -362,5 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInvalido{"DataMatrixTamanhoPequeno", 'X', "N,4,200,10,10", QByteArray(60, 'x'),
                      "^BX: "},
         CasoInvalido{"Pdf417LongoDemais", '7', "N,4,8,1,3", QByteArray(3000, 'x'), "^B7: "},
+        CasoInvalido{"Pdf417AltoDemais", '7', "N,32000,0,3,90", "CAIXA", "^B7: "},
+        CasoInvalido{"Code128AltoDemais", 'C', "N,32001,N,N,N", "CAIXA", "^BC: "},
         CasoInvalido{"Vazio", 'C', "N,80,Y,N,N", "", "sem dados"},
         CasoInvalido{"SimbologiaDesconhecida", 'Z', "N", "123", "não suportado"}));

@@ -90,11 +90,17 @@ QRect CaixaDeTinta(const QImage &imagem)
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
+namespace {
+QString PastaProcurada()
+{
+    const QString pasta = qEnvironmentVariable("ZPL_ORACLE_DIR");
+    return pasta.isEmpty() ? QStringLiteral(ZPL_ORACLE_DIR) : pasta;
+}
+} // namespace
+
 QString PastaDoOraculo()
 {
-    QString pasta = qEnvironmentVariable("ZPL_ORACLE_DIR");
-    if (pasta.isEmpty())
-        pasta = QStringLiteral(ZPL_ORACLE_DIR);
+    const QString pasta = PastaProcurada();
     return QFileInfo::exists(pasta + QStringLiteral("/node_modules/zpl-renderer-js/package.json"))
                ? pasta
                : QString();
@@ -108,7 +114,7 @@ QList<QImage> RenderizarNoOraculo(const QList<QByteArray> &textos, double largur
     if (pasta.isEmpty()) {
         *erro = QStringLiteral("zpl-renderer-js not installed in %1 (run scripts/bootstrap with "
                                "the same BUILD_DIR, or set ZPL_ORACLE_DIR)")
-                    .arg(QStringLiteral(ZPL_ORACLE_DIR));
+                    .arg(PastaProcurada());
         return imagens;
     }
     QTemporaryDir dir;

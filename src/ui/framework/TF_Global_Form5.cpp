@@ -1,7 +1,11 @@
 #include "ui/framework/TF_Global_Form5.h"
 
+#include "ui/framework/HandlerGuard.h"
 #include "ui/framework/OrganizaToolBar.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,7 +84,38 @@ QToolButton *TF_Global_Form5::addToolButton(const QString &objectName, const QSt
         button->setToolTip(hint);
     button->setGeometry(right, 2, width, 26);
     setTag(button, tag);
+    confirmaEdicaoAntes(button);
     return button;
+}
+
+void TF_Global_Form5::confirmaEdicaoAntes(QAbstractButton *button)
+{
+    connect(button, &QAbstractButton::clicked, this, guarded(this, [this] { ConfirmaEdicao(); }));
+}
+
+void TF_Global_Form5::ConfirmaEdicao()
+{
+    // An open editor holds the focus inside its view's viewport.
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || !isAncestorOf(editor))
+        return;
+    QAbstractItemView *view = nullptr;
+    for (QWidget *w = editor->parentWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto *v = qobject_cast<QAbstractItemView *>(w->parentWidget());
+            v && v->viewport() == w) {
+            view = v;
+            break;
+        }
+    }
+    if (!view)
+        return;
+    while (editor->parentWidget() != view->viewport()) // a composite editor: its outer widget
+        editor = editor->parentWidget();
+    if (view->indexWidget(view->currentIndex()) != editor)
+        return; // a widget placed in a cell for good, not an editor
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QAbstractButton;
 class QFrame;
 class QToolButton;
 
@@ -24,8 +25,18 @@ public:
     QWidget *clientArea() const { return m_clientArea; }
 
     // A flat toolbar button in ToolBar1, appended at the right; OrganizaToolBar orders by tag.
+    // Its click first writes a cell still being edited (ConfirmaEdicao), then runs the handlers
+    // the screen connects.
     QToolButton *addToolButton(const QString &objectName, const QString &caption, int tag,
                                int width = 70, const QString &hint = QString());
+
+    // Writes the cell editor still open in a grid of this window into its model and closes it,
+    // as leaving the cell would. Buttons take no focus, so without it a value typed into a cell
+    // and followed by a click on a button would never reach the data.
+    void ConfirmaEdicao();
+    // Makes `button` (a grid's own "+"/"-" button, say) run ConfirmaEdicao before the handlers
+    // connected after this call.
+    void confirmaEdicaoAntes(QAbstractButton *button);
 
 private:
     QWidget *m_clientArea;
