@@ -720,13 +720,15 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::Edit_ChaveNFEExit()
     if (!Q_CabecalhoDetalhes->isActive() || Q_CabecalhoDetalhes->isEmpty() || !Edit_ChaveNFE->isEnabled())
         return;
     const QString chave = Sit::CaracteresChaveNFe(Edit_ChaveNFE->text()).trimmed();
-    campoCabecalho("CHAVE_ACESSO_NFE", chave.isEmpty() ? QVariant() : QVariant(chave));
     if (chave.isEmpty()) {
+        campoCabecalho("CHAVE_ACESSO_NFE", QVariant());
         limpaNota();
         mostraCabecalho();
         return;
     }
+    // A refused key never reaches the header, so no later save can store it.
     ValidarChaveAcesso(chave);
+    campoCabecalho("CHAVE_ACESSO_NFE", chave);
     CarregarDadosChaveAcesso(chave);
 }
 

@@ -819,3 +819,43 @@ TEST_F(ComprasDetalheTest, IncluirWithACountStillOpenKeepsItAndAddsTheNewRow)
                         .arg(id)),
               "42.0000");
 }
+
+TEST_F(ComprasDetalheTest, ARefusedKeyIsNeverStoredAndNeverClosesTheConference)
+{
+    QString chaveRuim = chave(CnpjFilial, "55", 3, 9090);
+    chaveRuim[43] = QChar('0' + (chaveRuim[43].digitValue() + 1) % 10);
+    for (const char *botao : {"B_Conferir", "B_Gravar"}) {
+        SCOPED_TRACE(botao);
+        ordem(781);
+        const int id = conferencia(781, "E");
+        liberacao(781, id, chave(CnpjCompra));
+        testsupport::exec(QString("UPDATE norax_mat.conferencia_fisica_oc SET numero_nota_entrada = 5501, "
+                                  "serie = '1', codigo_fornecedor_nota = 501, chave_acesso_nfe = '%1' "
+                                  "WHERE id_conferencia_fisica_oc = %2")
+                              .arg(chave(CnpjCompra))
+                              .arg(id));
+        dialogs->clear();
+        bool aberta = false;
+        confere(781, [&](Tela &t) {
+            const int q = t.colunaQuantidade();
+            digitaCelula(t, linhaMaterial(t, 9001), q, "10");
+            digitaCelula(t, linhaMaterial(t, 9002), q, "5");
+            digitaChave(t, chaveRuim); // refused when the user leaves the edit
+            QTest::mouseClick(t.findChild<QToolButton *>(botao), Qt::LeftButton);
+            aberta = t.isVisible();
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(aberta);
+        EXPECT_EQ(dialogs->texts(Kind::Error),
+                  QStringList(2, "Atenção! Chave de Acesso Inválida!\r\n. Por favor, verifique!"))
+            << "refused again by the click";
+        EXPECT_EQ(campoConferencia(id, "chave_acesso_nfe"), chave(CnpjCompra));
+        EXPECT_EQ(campoConferencia(id, "situacao"), "E");
+        testsupport::exec(QString("DELETE FROM norax_mat.item_conferencia_fisica_oc WHERE id_conferencia_fisica_oc = %1;"
+                                  "DELETE FROM norax_mat.liberacao_confere_fisica WHERE id_conferencia_fisica_oc = %1;"
+                                  "DELETE FROM norax_mat.conferencia_fisica_oc WHERE id_conferencia_fisica_oc = %1;"
+                                  "DELETE FROM norax_mat.item_ordem_compra WHERE numero_ordem_compra = 781;"
+                                  "DELETE FROM norax_mat.ordem_compra WHERE numero_ordem_compra = 781")
+                              .arg(id));
+    }
+}
