@@ -830,6 +830,17 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesBeforePost
            Edit_ChaveNFE);
 }
 
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::postaCabecalho()
+{
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    // A header whose last write failed still holds its change: it is checked and written again,
+    // never taken as saved.
+    if (!cabecalhoEditando() && c.isActive() && !c.isEmpty() && c.updatesPending())
+        c.edit();
+    if (cabecalhoEditando())
+        c.post();
+}
+
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesAfterPost()
 {
     Q_CabecalhoDetalhes->applyUpdates();
@@ -928,8 +939,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_GravarClick()
 {
     chavePendente();
     ValidarNumeroDocumentoSerieChaveNfe = false;
-    if (cabecalhoEditando())
-        Q_CabecalhoDetalhes->post();
+    postaCabecalho();
     db::Dataset &itens = *Q_ItemConferenciaFisica;
     if (itens.isActive() && !itens.isEmpty()) {
         if (itens.state() == db::DatasetState::Browse)
@@ -975,8 +985,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
 
     ValidarNumeroDocumentoSerieChaveNfe = true;
     try {
-        if (cabecalhoEditando())
-            c.post();
+        postaCabecalho();
     } catch (...) {
         ValidarNumeroDocumentoSerieChaveNfe = false;
         throw;

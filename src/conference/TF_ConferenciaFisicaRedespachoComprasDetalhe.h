@@ -140,6 +140,8 @@ private:
     bool linhaManual() const;
     void limpaNota();
     void chavePendente();
+    // Posts the header when it is being edited or its last write failed.
+    void postaCabecalho();
     bool cabecalhoEditando() const;
 
     QColor m_corQuantidade;

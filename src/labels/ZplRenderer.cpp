@@ -1064,13 +1064,12 @@ void Interpretador::desenharGrafico()
         else if (!o.isEmpty() && o != "R" && o != "/")
             aviso(QStringLiteral("^GD: inclinação \"%1\" inválida").arg(QString::fromLatin1(o)));
         caixa = QRectF(0, 0, w, h);
-        QPolygonF poli;
-        if (esquerda)
-            poli << QPointF(0, 0) << QPointF(t, 0) << QPointF(w, h) << QPointF(w - t, h);
-        else
-            poli << QPointF(0, h) << QPointF(t, h) << QPointF(w, 0) << QPointF(w - t, 0);
-        c.addPolygon(poli);
-        c.closeSubpath();
+        // row by row, so the bar fills its box from corner to corner at every thickness
+        for (int y = 0; y < h; ++y) {
+            const int passo = h > 1 ? int(std::lround(double(y) * (w - t) / (h - 1))) : 0;
+            const int x = esquerda ? passo : (w - t) - passo;
+            c.addRect(x, y, t, 1);
+        }
         c.setFillRule(Qt::WindingFill);
     }
     const QByteArray corMaiuscula = cor.toUpper();

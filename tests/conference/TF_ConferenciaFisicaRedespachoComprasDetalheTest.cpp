@@ -859,3 +859,33 @@ TEST_F(ComprasDetalheTest, ARefusedKeyIsNeverStoredAndNeverClosesTheConference)
                               .arg(id));
     }
 }
+
+TEST_F(ComprasDetalheTest, AHeaderWhoseWriteFailedIsWrittenByTheRetryNeverTakenAsSaved)
+{
+    ordem(791);
+    const int id = conferencia(791, "E");
+    liberacao(791, id, chave(CnpjCompra));
+    // A real refusal of the server: the invoice number 9090 breaks a check constraint.
+    testsupport::exec("ALTER TABLE norax_mat.conferencia_fisica_oc ADD CONSTRAINT recusa_9090 "
+                      "CHECK (numero_nota_entrada IS DISTINCT FROM 9090) NOT VALID");
+    const QString nova = chave(CnpjFilial, "55", 3, 9090);
+    QStringList abertaDepois;
+    confere(791, [&](Tela &t) {
+        const int q = t.colunaQuantidade();
+        digitaCelula(t, linhaMaterial(t, 9001), q, "10");
+        digitaChave(t, nova);
+        for (int vez = 0; vez < 2; ++vez) {
+            QTest::mouseClick(t.B_Gravar, Qt::LeftButton);
+            abertaDepois << (t.isVisible() ? "aberta" : "fechada");
+        }
+        EXPECT_EQ(erros->messages.size(), 2) << erros->messages.join(" | ").toStdString();
+        testsupport::exec("ALTER TABLE norax_mat.conferencia_fisica_oc DROP CONSTRAINT recusa_9090");
+        QTest::mouseClick(t.B_Gravar, Qt::LeftButton);
+        abertaDepois << (t.isVisible() ? "aberta" : "fechada");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(abertaDepois, (QStringList{"aberta", "aberta", "fechada"}));
+    EXPECT_EQ(campoConferencia(id, "chave_acesso_nfe"), nova);
+    EXPECT_EQ(campoConferencia(id, "numero_nota_entrada"), "9090");
+    EXPECT_EQ(campoConferencia(id, "codigo_fornecedor_nota"), "502");
+}

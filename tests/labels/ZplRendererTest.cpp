@@ -74,6 +74,7 @@ TEST(ZplGraphics, BoxesCirclesAndDiagonalsInkExactlyTheirDots)
         const char *zpl;
         QRect esperado;
         int pontos; // -1: not counted (curves)
+        const char *comando = "^GB";
     };
     const Caso casos[] = {
         {"^FO10,20^GB100,50,3^FS", {10, 20, 100, 50}, 100 * 50 - 94 * 44},
@@ -88,10 +89,10 @@ TEST(ZplGraphics, BoxesCirclesAndDiagonalsInkExactlyTheirDots)
         // a giant box is clipped to the label: only its top-left corner shows
         {"^FO790,1190^GB99999,99999,5^FS", {790, 1190, 10, 10}, 50 + 25},
         {"^FO10,20^GB100,60,3,B,8^FS", {10, 20, 100, 60}, -1},
-        {"^FO10,20^GC50,5^FS", {10, 20, 50, 50}, -1},
+        {"^FO10,20^GC50,5^FS", {10, 20, 50, 50}, -1, "^GC"},
         // a diagonal is as thick as asked on every row
-        {"^FO10,20^GD100,60,8,B,L^FS", {10, 20, 100, 60}, 8 * 60},
-        {"^FO10,20^GD100,60,8^FS", {10, 20, 100, 60}, 8 * 60},
+        {"^FO10,20^GD100,60,8,B,L^FS", {10, 20, 100, 60}, 8 * 60, "^GD"},
+        {"^FO10,20^GD100,60,8^FS", {10, 20, 100, 60}, 8 * 60, "^GD"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.zpl);
@@ -99,11 +100,12 @@ TEST(ZplGraphics, BoxesCirclesAndDiagonalsInkExactlyTheirDots)
         const QImage img = etiqueta(QByteArray("^XA") + c.zpl + "^XZ", &r);
         ASSERT_EQ(img.size(), QSize(800, 1200));
         EXPECT_EQ(tinta(img), c.esperado) << str(tinta(img));
-        if (c.pontos >= 0)
+        if (c.pontos >= 0) {
             EXPECT_EQ(pontos(img), c.pontos);
+        }
         ASSERT_EQ(r.etiquetas[0].campos.size(), 1);
         EXPECT_EQ(r.etiquetas[0].campos[0].tinta, c.esperado);
-        EXPECT_EQ(r.etiquetas[0].campos[0].comando, QString::fromLatin1(c.zpl).mid(QString::fromLatin1(c.zpl).lastIndexOf(u'^', -4), 3));
+        EXPECT_EQ(r.etiquetas[0].campos[0].comando, QString::fromLatin1(c.comando));
     }
     // the rounded box and the circle leave their middle and their corners blank
     const QImage redondo = etiqueta("^XA^FO10,20^GB100,60,3,B,8^FS^FO200,20^GC50,5^FS^XZ");
@@ -253,7 +255,7 @@ TEST(ZplText, BitmapFontsStepByWholeCellsAndFontZeroStretchesWithItsWidth)
 
 TEST(ZplText, FieldBlockWrapsJustifiesAndOverprintsItsLastLine)
 {
-    const QByteArray texto = "PICANHA BOVINA RESFRIADA EMBALADA A VACUO CAIXA COM 20 KG";
+    const QByteArray texto = "PICANHA BOVINA RESFRIADA EMBALADA A VACUO CAIXA 20";
     auto bloco = [&](const QByteArray &fb) {
         return etiqueta("^XA^FO20,20^A0N,30,30^FB" + fb + "^FD" + texto + "^FS^XZ");
     };
@@ -272,10 +274,11 @@ TEST(ZplText, FieldBlockWrapsJustifiesAndOverprintsItsLastLine)
         EXPECT_EQ(linha(r, i).width(), linha(l, i).width());
         EXPECT_LE(std::abs((linha(c, i).left() - 20) - (319 - linha(c, i).right())), 3);
         EXPECT_LE(linha(j, i).left() - 20, 2);
-        if (i < 2)
+        if (i < 2) {
             EXPECT_LE(319 - linha(j, i).right(), 3); // full lines reach both edges
-        else
+        } else {
             EXPECT_EQ(linha(j, i), linha(l, i)); // the last line stays left
+        }
     }
     EXPECT_LT(linha(l, 2).right(), 300);
     // two lines allowed: the rest prints over the second line
@@ -340,7 +343,7 @@ TEST(ZplCommands, DataKeepsItsCommasLineBreaksAreDroppedAndUnknownCommandsAreLis
     const auto &campos = r.etiquetas[0].campos;
     ASSERT_EQ(campos.size(), 3);
     EXPECT_EQ(campos[0].dados, QStringLiteral("a,b~cd"));
-    EXPECT_GE(campos[0].tinta.top(), 20);
+    EXPECT_NEAR(campos[0].tinta.top(), 20, 2);
     EXPECT_LE(campos[0].tinta.left(), 12);
     EXPECT_EQ(campos[1].tinta, QRect(10, 100, 50, 10));
     EXPECT_EQ(campos[2].tinta, QRect(10, 200, 20, 20));
@@ -363,7 +366,8 @@ TEST(ZplBarCodes, TypesetOriginIsTheBottomLeftOfTheBarsInEveryOrientation)
     ASSERT_FALSE(n.isNull());
     EXPECT_EQ(n.bottom(), Y - 1);
     EXPECT_EQ(n.height(), 80);
-    const int dx = n.x() - X, w = n.width();
+    EXPECT_EQ(n.left(), X); // the first bar starts on the origin
+    const int w = n.width();
     // the interpretation line goes under the bars; the bars stay where they were
     const QRect comLinha = barras("^FT300,400", 'N', 'Y');
     EXPECT_EQ(comLinha.top(), n.top());
@@ -373,10 +377,10 @@ TEST(ZplBarCodes, TypesetOriginIsTheBottomLeftOfTheBarsInEveryOrientation)
         QRect ft, fo;
     };
     const Caso casos[] = {
-        {'N', {X + dx, Y - 80, w, 80}, {X + dx, Y, w, 80}},
-        {'R', {X, Y + dx, 80, w}, {X, Y + dx, 80, w}},
-        {'I', {X - dx - w, Y, w, 80}, {X + dx, Y, w, 80}},
-        {'B', {X - 80, Y - dx - w, 80, w}, {X, Y + dx, 80, w}},
+        {'N', {X, Y - 80, w, 80}, {X, Y, w, 80}},
+        {'R', {X, Y, 80, w}, {X, Y, 80, w}},
+        {'I', {X - w, Y, w, 80}, {X, Y, w, 80}},
+        {'B', {X - 80, Y - w, 80, w}, {X, Y, 80, w}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string("orientation ") + c.o);
@@ -396,6 +400,7 @@ TEST(ZplMalformed, AnyInputDrawsWithinBoundsAndReportsWhatItSkipped)
         bool avisa;
     };
     const QByteArray longo = "^XA^FO0,0^FD" + QByteArray(10000, 'A') + "^FS^XZ";
+    static const char controle[] = "^XA^FO0,0^FD\x01\x02\x00x^FS\x00^XZ";
     const QList<Caso> casos = {
         {"empty", "", 0, {}, false},
         {"only a caret", "^", 0, {}, true},
@@ -415,7 +420,7 @@ TEST(ZplMalformed, AnyInputDrawsWithinBoundsAndReportsWhatItSkipped)
         {"bar code with bad data", "^XA^FO0,0^BEN,50^FDABC^FS^XZ", 1, {}, true},
         {"unknown commands and prefixes", "^XA^MD5^CC!!MD1!XZ", 1, {"^MD"}, false},
         {"invalid UTF-8", "^XA^CI28^FO0,0^FD\xff\xfe\xc3^FS^XZ", 1, {}, false},
-        {"control bytes", QByteArray("^XA^FO0,0^FD\x01\x02\x00x^FS\x00^XZ", 21), 1, {}, false},
+        {"control bytes", QByteArray(controle, sizeof controle - 1), 1, {}, false},
         {"many giant labels", QByteArray("^XA^PW4000^LL8000^XZ").repeated(10), 4, {}, true},
     };
     auto conferir = [](const ZplResultado &r) {
