@@ -300,6 +300,12 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaConsultas()
     Q_ItemConferenciaFisica->onNewRecord = [this](db::Dataset &) { Q_ItemConferenciaFisicaNewRecord(); };
     Q_ItemConferenciaFisica->afterScroll = [this](db::Dataset &) { Q_ItemConferenciaFisicaAfterScroll(); };
     Q_ItemConferenciaFisica->afterPost = [this](db::Dataset &) { Q_ItemConferenciaFisicaAfterPost(); };
+    // The receipt prints what is stored: not while counts on the screen are still unsaved.
+    Q_ItemConferenciaFisica->stateChanged = [this] {
+        const db::DatasetState estado = Q_ItemConferenciaFisica->state();
+        B_Recibo->setEnabled(estado != db::DatasetState::Edit && estado != db::DatasetState::Insert &&
+                             Q_CabecalhoDetalhes->isActive() && !Q_CabecalhoDetalhes->isEmpty());
+    };
 }
 
 // Controls --------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     void close();
     bool isActive() const { return m_state != DatasetState::Inactive; }
     DatasetState state() const { return m_state; }
+    // Told after every change of state (opened, closed, edit, insert, posted, cancelled).
+    std::function<void()> stateChanged;
     int rowsAffected() const { return m_rowsAffected; }
 
     // Fields of the open query.
@@ -132,7 +135,14 @@ protected:
     bool readIsNull(int column) const;
     void writeValue(int column, const QVariant &value); // into the edit buffer
     std::vector<QVariant> rowValues(const RowData &row) const;
-    void setState(DatasetState state) { m_state = state; }
+    void setState(DatasetState state)
+    {
+        if (m_state == state)
+            return;
+        m_state = state;
+        if (stateChanged)
+            stateChanged();
+    }
     void moveTo(int index, bool forceScroll); // 0-based; clamps
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index) { m_current = index; } // without scroll events

@@ -516,9 +516,13 @@ QFont fonteDaLinha(int modulo)
 // No label is longer than ZPL's 32000 dots; a symbol past that is refused, not allocated.
 constexpr int kMaiorDimensao = 32000;
 
+// Nor larger than the largest label (4000 x 8000 dots) could hold.
+constexpr qint64 kMaiorArea = qint64(4000) * 8000;
+
 QImage imagemBranca(int largura, int altura)
 {
-    if (largura > kMaiorDimensao || altura > kMaiorDimensao)
+    if (largura > kMaiorDimensao || altura > kMaiorDimensao ||
+        qint64(std::max(1, largura)) * std::max(1, altura) > kMaiorArea)
         return {};
     QImage img(std::max(1, largura), std::max(1, altura), QImage::Format_Grayscale8);
     img.fill(255);

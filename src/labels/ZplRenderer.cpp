@@ -854,7 +854,7 @@ void Interpretador::desenharTexto(const QString &texto)
         if (fonte->avancoFixo > 0)
             l.avanco = fonte->avancoFixo;
         else
-            l.avanco = l.face->avanco(l.glifo) * fonte->sx * (l.face->unidades / fonte->face->unidades);
+            l.avanco = l.face->avanco(l.glifo) * fonte->sx * (fonte->face->unidades / l.face->unidades);
         return l;
     };
 

@@ -37,6 +37,8 @@ namespace labels {
 //   Characters a font lacks come from DejaVu Sans. A missing font file falls back to the system
 //   font of the same family and is reported in avisos.
 //
+// Fonts need a QGuiApplication: without one the result holds no label and says why.
+//
 // Limits against runaway input: a label is at most 4000 x 8000 dots; one text draws at most 128
 // million label dots (later labels are reported, not drawn); a field's data is cut at 3072 bytes
 // like the printer's; positions and sizes are clamped to ZPL's ranges (0..32000).

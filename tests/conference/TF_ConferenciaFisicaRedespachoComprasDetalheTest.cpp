@@ -889,3 +889,25 @@ TEST_F(ComprasDetalheTest, AHeaderWhoseWriteFailedIsWrittenByTheRetryNeverTakenA
     EXPECT_EQ(campoConferencia(id, "numero_nota_entrada"), "9090");
     EXPECT_EQ(campoConferencia(id, "codigo_fornecedor_nota"), "502");
 }
+
+TEST_F(ComprasDetalheTest, ReciboWaitsWhileTheItemListIsBeingEditedOrInserted)
+{
+    ordem(801);
+    const int id = conferencia(801, "E");
+    liberacao(801, id, chave(CnpjCompra));
+    QList<bool> recibo;
+    confere(801, [&](Tela &t) {
+        recibo << t.B_Recibo->isEnabled();
+        const int q = t.colunaQuantidade();
+        digitaCelula(t, linhaMaterial(t, 9001), q, "3", Fica); // typed, the row not left
+        recibo << t.B_Recibo->isEnabled();
+        QTest::keyClick(t.Grid_ItensOrdemCompra, Qt::Key_Down); // the row is left: posted
+        recibo << t.B_Recibo->isEnabled();
+        QTest::mouseClick(t.B_IncluirItemOC, Qt::LeftButton);
+        recibo << t.B_Recibo->isEnabled();
+        t.Q_ItemConferenciaFisica->cancel();
+        recibo << t.B_Recibo->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(recibo, (QList<bool>{true, false, true, false, true}));
+}

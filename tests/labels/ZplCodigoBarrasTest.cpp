@@ -370,5 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInvalido{"Pdf417LongoDemais", '7', "N,4,8,1,3", QByteArray(3000, 'x'), "^B7: "},
         CasoInvalido{"Pdf417AltoDemais", '7', "N,32000,0,3,90", "CAIXA", "^B7: "},
         CasoInvalido{"Code128AltoDemais", 'C', "N,32001,N,N,N", "CAIXA", "^BC: "},
+        // Each side within bounds, the whole larger than any label could hold.
+        CasoInvalido{"Code128GrandeDemais", 'C', "N,20000,N,N,N", QByteArray(900, 'x'), "^BC: "},
         CasoInvalido{"Vazio", 'C', "N,80,Y,N,N", "", "sem dados"},
         CasoInvalido{"SimbologiaDesconhecida", 'Z', "N", "123", "não suportado"}));
