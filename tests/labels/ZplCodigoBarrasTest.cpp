@@ -371,6 +371,6 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInvalido{"Pdf417AltoDemais", '7', "N,32000,0,3,90", "CAIXA", "^B7: "},
         CasoInvalido{"Code128AltoDemais", 'C', "N,32001,N,N,N", "CAIXA", "^BC: "},
         // Each side within bounds, the whole larger than any label could hold.
-        CasoInvalido{"Code128GrandeDemais", 'C', "N,20000,N,N,N", QByteArray(900, 'x'), "^BC: "},
+        CasoInvalido{"DataMatrixGrandeDemais", 'X', "N,3000,200", "ABC", "^BX: "},
         CasoInvalido{"Vazio", 'C', "N,80,Y,N,N", "", "sem dados"},
         CasoInvalido{"SimbologiaDesconhecida", 'Z', "N", "123", "não suportado"}));
