@@ -183,8 +183,15 @@ void Dataset::startInsert(int position)
     setState(DatasetState::Insert);
     setCurrentIndex(position);
     notify([this, position](DatasetObserver *o) { o->rowInserted(*this, position); });
-    if (onNewRecord)
-        onNewRecord(*this);
+    if (onNewRecord) {
+        // A row whose defaults could not be given is not left half-made.
+        try {
+            onNewRecord(*this);
+        } catch (...) {
+            cancel();
+            throw;
+        }
+    }
     m_modified = false;
     if (afterInsert)
         afterInsert(*this);

@@ -911,3 +911,29 @@ TEST_F(ComprasDetalheTest, ReciboWaitsWhileTheItemListIsBeingEditedOrInserted)
     });
     EXPECT_EQ(recibo, (QList<bool>{true, false, true, false, true}));
 }
+
+TEST_F(ComprasDetalheTest, ANewRowWhoseDefaultsFailIsCancelledAndBlocksNothing)
+{
+    ordem(811);
+    const int id = conferencia(811, "E");
+    liberacao(811, id, chave(CnpjCompra));
+    confere(811, [&](Tela &t) {
+        // The item sequence is out of reach: the new row cannot get its key.
+        testsupport::exec("ALTER SEQUENCE norax_mat.sq_item_conferencia_fisica_oc RENAME TO sq_fora");
+        QTest::mouseClick(t.B_IncluirItemOC, Qt::LeftButton);
+        testsupport::exec("ALTER SEQUENCE norax_mat.sq_fora RENAME TO sq_item_conferencia_fisica_oc");
+        EXPECT_EQ(erros->messages.size(), 1) << "the user sees why";
+        EXPECT_EQ(t.Q_ItemConferenciaFisica->state(), db::DatasetState::Browse);
+        EXPECT_EQ(t.Q_ItemConferenciaFisica->recordCount(), 2) << "no half-made row";
+        // Counting and saving go on as before.
+        digitaSemSair(t, linhaMaterial(t, 9001), t.colunaQuantidade(), "6");
+        QTest::mouseClick(t.B_Gravar, Qt::LeftButton);
+        EXPECT_FALSE(t.isVisible());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(valor(QString("SELECT string_agg(codigo_material || '=' || COALESCE(quantidade_conferida::text, '-'), ' ' "
+                            "ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc "
+                            "WHERE id_conferencia_fisica_oc = %1")
+                        .arg(id)),
+              "9001=6.0000 9002=-");
+}
