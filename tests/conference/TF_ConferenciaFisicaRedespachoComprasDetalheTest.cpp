@@ -937,3 +937,30 @@ TEST_F(ComprasDetalheTest, ANewRowWhoseDefaultsFailIsCancelledAndBlocksNothing)
                         .arg(id)),
               "9001=6.0000 9002=-");
 }
+
+TEST_F(ComprasDetalheTest, AnUncountedItemStaysUncountedUntilANumberIsTyped)
+{
+    ordem(821);
+    const int id = conferencia(821, "E");
+    liberacao(821, id, chave(CnpjCompra));
+    testsupport::exec(QString("UPDATE norax_mat.item_conferencia_fisica_oc SET quantidade_conferida = 4 "
+                              "WHERE id_conferencia_fisica_oc = %1 AND codigo_material = 9001")
+                          .arg(id));
+    confere(821, [&](Tela &t) {
+        const int q = t.colunaQuantidade();
+        // 9001's count emptied; 9002's editor opened and left with Enter.
+        digitaSemSair(t, linhaMaterial(t, 9001), q, "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        digitaSemSair(t, linhaMaterial(t, 9002), q, "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(t.B_Gravar, Qt::LeftButton);
+        EXPECT_FALSE(t.isVisible());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(valor(QString("SELECT string_agg(codigo_material || '=' || COALESCE(quantidade_conferida::text, '-'), ' ' "
+                            "ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc "
+                            "WHERE id_conferencia_fisica_oc = %1")
+                        .arg(id)),
+              "9001=- 9002=-");
+}

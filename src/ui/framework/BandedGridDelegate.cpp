@@ -84,7 +84,11 @@ QWidget *BandedGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 void BandedGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *number = qobject_cast<TNumEdit *>(editor)) {
-        number->setValue(index.data(Qt::EditRole).toDouble());
+        const QVariant valor = index.data(Qt::EditRole);
+        if (valor.isNull() || !valor.isValid())
+            number->clear(); // an empty cell is not a zero
+        else
+            number->setValue(valor.toDouble());
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -94,7 +98,17 @@ void BandedGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
                                       const QModelIndex &index) const
 {
     if (auto *number = qobject_cast<TNumEdit *>(editor)) {
-        model->setData(index, number->Value(), Qt::EditRole);
+        // Only a typed change reaches the data: an editor opened and left writes nothing, and an
+        // emptied number is empty, not 0.
+        const QVariant atual = index.data(Qt::EditRole);
+        const bool atualVazio = atual.isNull() || !atual.isValid();
+        if (number->isBlank()) {
+            if (!atualVazio)
+                model->setData(index, QVariant(), Qt::EditRole);
+            return;
+        }
+        if (atualVazio || atual.toDouble() != number->Value())
+            model->setData(index, number->Value(), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

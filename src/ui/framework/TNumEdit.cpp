@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -48,6 +50,12 @@ double TNumEdit::Value() const
     return t.trimmed().startsWith(u'-') ? -value : value;
 }
 
+bool TNumEdit::isBlank() const
+{
+    const QString t = text();
+    return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
 void TNumEdit::setValue(double value)
 {
     setText(fixedText(value));
@@ -60,7 +68,8 @@ void TNumEdit::setDecimals(int decimals)
 {
     const double value = Value();
     m_decimals = std::max(0, decimals);
-    setValue(value);
+    if (!isBlank())
+        setValue(value);
 }
 
 void TNumEdit::setShowSeparator(bool show)
@@ -79,7 +88,8 @@ QString TNumEdit::paintedText() const
 void TNumEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    setText(fixedText(Value()));
+    if (!isBlank())
+        setText(fixedText(Value()));
     selectAll();
     // The click that gave the focus would otherwise place the caret and drop the selection.
     m_selectOnRelease = event->reason() == Qt::MouseFocusReason;

@@ -25,6 +25,8 @@ public:
     // The number the text holds: its digits and first decimal separator, negative with a
     // leading "-", 0 when empty.
     double Value() const;
+    // No number typed (Value() then reads 0): a grid cell edited without a number stays empty.
+    bool isBlank() const;
     void setValue(double value);
 
     // The text painted while the control has no focus.

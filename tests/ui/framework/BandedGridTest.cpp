@@ -234,3 +234,44 @@ TEST(BandedGrid, FollowsTheDatasetCursorAndRoutesEditFailures)
     EXPECT_DOUBLE_EQ(items.valueAt(1, "QTDE").toDouble(), 2.5);
     EXPECT_EQ(grid.displayText(model.index(1, 1)), "2,5000");
 }
+
+TEST(BandedGrid, ANumberCellKeepsItsEmptinessUnlessANumberIsTyped)
+{
+    const struct {
+        const char *nome;
+        QVariant antes;
+        QList<int> teclas; // typed into the editor before Enter; 0 = none
+        const char *texto;
+        QVariant depois;
+        int escritas;      // times the model was written
+    } casos[] = {
+        {"vazio aberto e deixado", QVariant(), {}, "", QVariant(), 0},
+        {"vazio recebe um número", QVariant(), {}, "7", 7.0, 1},
+        {"número esvaziado", 12.5, {Qt::Key_Delete}, "", QVariant(), 1},
+        {"número aberto e deixado", 12.5, {}, "", 12.5, 0},
+        {"zero digitado é zero", QVariant(), {}, "0", 0.0, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        GridFixture f;
+        const QModelIndex qty = f.model.index(0, 4);
+        f.model.setData(qty, c.antes);
+        QSignalSpy escritas(&f.model, &QAbstractItemModel::dataChanged);
+        f.grid.setFocus();
+        f.grid.setCurrentIndex(qty);
+        QTest::keyClick(&f.grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && f.grid.viewport()->isAncestorOf(editor));
+        for (int tecla : c.teclas)
+            QTest::keyClick(editor, Qt::Key(tecla));
+        QTest::keyClicks(editor, c.texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const QVariant depois = f.model.data(qty, Qt::EditRole);
+        EXPECT_EQ(depois.isNull() || !depois.isValid(), c.depois.isNull());
+        if (!c.depois.isNull()) {
+            EXPECT_DOUBLE_EQ(depois.toDouble(), c.depois.toDouble());
+        }
+        EXPECT_EQ(escritas.count(), c.escritas);
+    }
+}
