@@ -526,10 +526,12 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_ImprimirClick()
 
 void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ImprimirEtiquetaItem()
 {
-    const int qtdeImpressao =
-        int(Q_ItemConferenciaFisica.fieldByName(QStringLiteral("QTDE_IMPRESSAO")).asInteger());
+    const double qtdeImpressao =
+        Q_ItemConferenciaFisica.fieldByName(QStringLiteral("QTDE_IMPRESSAO")).asFloat();
     const TEtiqueta e = EtiquetaDoItem(qtdeImpressao);
-    for (int i = 0; i < qtdeImpressao; ++i)
+    // As many labels as the grid shows: a conferred weight may make the quantity fractional.
+    const int etiquetas = QString::number(std::max(qtdeImpressao, 0.0), 'f', 0).toInt();
+    for (int i = 0; i < etiquetas; ++i)
         TGeraEtiquetaTesteira::CriarEtq(e, false);
 }
 
@@ -567,7 +569,7 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick()
     preview.ExecuteImagens(imagens, v.observacoes.join(u'\n'));
 }
 
-TEtiqueta TF_ConferenciaFisicaRedespachoImprimeEtiqueta::EtiquetaDoItem(int qtdeImpressao)
+TEtiqueta TF_ConferenciaFisicaRedespachoImprimeEtiqueta::EtiquetaDoItem(double qtdeImpressao)
 {
     db::Dataset &item = Q_ItemConferenciaFisica;
     Q_Layout.close();

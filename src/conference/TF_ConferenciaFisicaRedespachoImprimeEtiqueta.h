@@ -80,7 +80,7 @@ public:
     void ImprimirEtiquetaItem();
     // The label request of the current item once its layout passed the checks; stops
     // (db::Abort) after a warning. `quantidade` is the number of labels asked for.
-    TEtiqueta EtiquetaDoItem(int quantidade);
+    TEtiqueta EtiquetaDoItem(double quantidade);
     int QuantidadeSelecionada();
 
     static int ArredondarQuantidade(double valor);

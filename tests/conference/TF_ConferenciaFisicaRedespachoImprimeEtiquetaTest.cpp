@@ -408,6 +408,53 @@ TEST_F(ImprimeEtiqueta, PortPrnPrintsOnTheCurrentPrinter)
     EXPECT_TRUE(dialogos.texts(Kind::StandardMessage).isEmpty());
 }
 
+TEST_F(ImprimeEtiqueta, AFractionalQuantityIsCheckedAsItIsAndPrintsTheLabelsShown)
+{
+    // Conferred weights: 1.4 shows one label but is more than one; 2.5 shows what the grid shows.
+    exec(QStringLiteral("UPDATE norax_mat.item_conferencia_fisica_oc SET quantidade_conferida = 1.4 "
+                        "WHERE codigo_material = 10"));
+    exec(QStringLiteral("UPDATE norax_mat.item_conferencia_fisica_oc SET quantidade_conferida = 2.5 "
+                        "WHERE codigo_material = 30"));
+    auto marca = [](Tela &t, int linha) {
+        ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
+        const QModelIndex celula = t.view_RecepcaoFisicaMaterial->index(
+            linha, t.view_RecepcaoFisicaMaterial->columnOf(QStringLiteral("IMPRIMIR")));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celula).center());
+    };
+
+    // A layout without "(Q)": the check sees 1.4, not the 1 shown.
+    layout(QStringLiteral("SELECT concat('(2)', CAST(:QUANTIDADE AS text)) AS codigo_barras"));
+    labeltest::Pty pty;
+    Tela &t = abre();
+    t.cbPorta->setEditText(pty.slavePath());
+    ASSERT_EQ(materiais(), (QStringList{"10", "30"}));
+    marca(t, 0);
+    dialogos.answer(true);
+    QTest::mouseClick(t.B_Imprimir, Qt::LeftButton);
+    EXPECT_EQ(dialogos.texts(Kind::Warning),
+              QStringList{"Atenção! Verifique o Layout 900 - Material" + Caminho +
+                          ", ele no campo codigo_barras não possui os campos \"(2)\" e \"(Q)\"."});
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
+    EXPECT_EQ(pty.read(300), QByteArray());
+
+    // A good layout: as many labels as the grid shows for 2.5.
+    layout(QStringLiteral("SELECT concat('(2)', CAST(:codigo_produto AS text), '(Q)', "
+                          "CAST(:QUANTIDADE AS text)) AS codigo_barras"));
+    m_tela.reset();
+    dialogos.shown.clear();
+    Tela &u = abre();
+    u.cbPorta->setEditText(pty.slavePath());
+    const QModelIndex qtde = u.view_RecepcaoFisicaMaterial->index(
+        1, u.view_RecepcaoFisicaMaterial->columnOf(QStringLiteral("QTDE_IMPRESSAO")));
+    const int mostradas = u.grdRecepcaoFisicaMaterial->displayText(qtde).toInt();
+    EXPECT_GE(mostradas, 2);
+    marca(u, 1);
+    dialogos.answer(true);
+    QTest::mouseClick(u.B_Imprimir, Qt::LeftButton);
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
+    EXPECT_EQ(QString::fromUtf8(pty.read(2000)), QStringLiteral("(2)30(Q)1\r\n").repeated(mostradas));
+}
+
 // ---- preview -------------------------------------------------------------------------------------
 
 namespace {
