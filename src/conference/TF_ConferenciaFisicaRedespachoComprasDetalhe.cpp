@@ -300,6 +300,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaConsultas()
     Q_ItemConferenciaFisica->onNewRecord = [this](db::Dataset &) { Q_ItemConferenciaFisicaNewRecord(); };
     Q_ItemConferenciaFisica->afterScroll = [this](db::Dataset &) { Q_ItemConferenciaFisicaAfterScroll(); };
     Q_ItemConferenciaFisica->afterPost = [this](db::Dataset &) { Q_ItemConferenciaFisicaAfterPost(); };
+    Q_ItemConferenciaFisica->beforePost = [this](db::Dataset &) { Q_ItemConferenciaFisicaBeforePost(); };
     // The receipt prints what is stored: not while counts on the screen are still unsaved.
     Q_ItemConferenciaFisica->stateChanged = [this] {
         const db::DatasetState estado = Q_ItemConferenciaFisica->state();
@@ -1171,6 +1172,9 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarMaterialClick()
     itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setString(linha->at(0));
     itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setString(linha->at(1));
     itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setString(linha->at(2));
+    // Taken from the lookup's own list: nothing to check again.
+    m_materialVerificado = itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
+    m_unidadeVerificada = itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
     for (int col : {colunaNome(), colunaUnidade()}) {
         Grid_ItensOrdemCompra->setColumnReadOnly(col, true);
         Grid_ItensOrdemCompra->setColumnFocusable(col, false);
@@ -1196,6 +1200,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarUnidadeClick()
         itens.edit();
     itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setString(linha->at(1));
     itens.fieldByName(QStringLiteral("UNIDADE_MEDIDA")).setString(linha->at(1));
+    m_unidadeVerificada = linha->at(1);
     QMetaObject::invokeMethod(Grid_ItensOrdemCompra, &ui::BandedGrid::moveToNextCell, Qt::QueuedConnection);
 }
 
@@ -1251,10 +1256,34 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiMaterial()
     nome.open();
     if (!nome.isEmpty()) {
         itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setString(nome.fieldByName(QStringLiteral("nome")).asString());
+        m_materialVerificado = itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
     } else {
         ui::dialogs().information(QStringLiteral("Material não encontrado."));
         itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setNull();
         itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setNull();
+    }
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_ItemConferenciaFisicaBeforePost()
+{
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    if (!linhaManual())
+        return;
+    // Only what was typed in this edit: a saved row's own code is not a duplicate of itself.
+    auto digitado = [](const db::Field &f, const QVariant &verificado) {
+        return !vazio(f) && f.asString() != f.oldValue().toString() && f.asString() != verificado.toString();
+    };
+    const db::Field &material = itens.fieldByName(QStringLiteral("CODIGO_MATERIAL"));
+    if (digitado(material, m_materialVerificado)) {
+        saiMaterial(); // a duplicate stops here
+        if (vazio(itens.fieldByName(QStringLiteral("CODIGO_MATERIAL"))))
+            throw db::Abort(); // not found: the user was told, the row waits for a code
+    }
+    const db::Field &unidade = itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+    if (digitado(unidade, m_unidadeVerificada)) {
+        saiUnidade();
+        if (vazio(itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA"))))
+            throw db::Abort();
     }
 }
 
@@ -1271,6 +1300,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiUnidade()
         const QString codigo = q.field(0).asString();
         itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setString(codigo);
         itens.fieldByName(QStringLiteral("UNIDADE_MEDIDA")).setString(codigo);
+        m_unidadeVerificada = codigo;
     } else {
         ui::dialogs().information(QStringLiteral("Unidade de Medida não encontrada."));
         itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setNull();

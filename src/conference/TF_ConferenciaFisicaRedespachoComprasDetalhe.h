@@ -127,6 +127,9 @@ private:
     void Q_ItemConferenciaFisicaNewRecord();
     void Q_ItemConferenciaFisicaAfterScroll();
     void Q_ItemConferenciaFisicaAfterPost();
+    // A material code or unit typed into an unplanned row is checked before the row is posted,
+    // however the row is left (arrow keys, a click on a button), not only on a column change.
+    void Q_ItemConferenciaFisicaBeforePost();
     void View_ItensOrdemCompraFocusedItemChanged(int colunaAnterior);
     void saiMaterial();
     void saiUnidade();
@@ -146,6 +149,8 @@ private:
 
     QColor m_corQuantidade;
     bool m_gravandoItens = false; // GravarItens writes the rows itself, in its transaction
+    QVariant m_materialVerificado; // the last code and unit that passed their checks
+    QVariant m_unidadeVerificada;
     bool m_saindoChave = false;
     bool m_fechando = false;
 };

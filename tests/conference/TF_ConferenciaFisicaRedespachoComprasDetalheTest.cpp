@@ -964,3 +964,51 @@ TEST_F(ComprasDetalheTest, AnUncountedItemStaysUncountedUntilANumberIsTyped)
                         .arg(id)),
               "9001=- 9002=-");
 }
+
+TEST_F(ComprasDetalheTest, ATypedCodeIsCheckedHoweverTheRowIsLeft)
+{
+    const struct {
+        const char *nome;
+        bool unidade;   // typed into the unit, else into the material
+        QString texto;
+        bool porBotao;  // left by a click on "&Gravar", else by the arrow key
+        QString mensagem;
+    } casos[] = {
+        {"material inexistente, seta", false, "424242", false, "Material não encontrado."},
+        {"material repetido, seta", false, "9001", false,
+         "O material 9001 - CAIXA DE PAPELAO já existe nesta conferência."},
+        {"material inexistente, Gravar", false, "424242", true, "Material não encontrado."},
+        {"unidade inexistente, Gravar", true, "XX", true, "Unidade de Medida não encontrada."},
+    };
+    ordem(831);
+    const int id = conferencia(831, "E");
+    liberacao(831, id, chave(CnpjCompra));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogs->clear();
+        confere(831, [&](Tela &t) {
+            QTest::mouseClick(t.B_IncluirItemOC, Qt::LeftButton);
+            const int linha = t.Q_ItemConferenciaFisica->recNo() - 1;
+            if (c.unidade)
+                digitaCelula(t, linha, t.colunaMaterial(), "9005", t.colunaNome());
+            digitaSemSair(t, linha, c.unidade ? t.colunaUnidade() : t.colunaMaterial(), c.texto);
+            if (c.porBotao)
+                QTest::mouseClick(t.B_Gravar, Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QApplication::processEvents();
+            EXPECT_TRUE(dialogs->texts(Kind::Information).contains(c.mensagem))
+                << dialogs->texts().join(" | ").toStdString();
+            EXPECT_TRUE(t.isVisible());
+            return int(QDialog::Rejected);
+        });
+        EXPECT_EQ(valor(QString("SELECT count(*) FROM norax_mat.item_conferencia_fisica_oc"
+                                " WHERE id_conferencia_fisica_oc = %1 AND (codigo_material = 424242"
+                                " OR (codigo_material = 9001 AND origem = 'M') OR unidade_medida = 'XX')")
+                            .arg(id)),
+                  "0")
+            << "nothing unchecked was stored";
+        EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
+        erros->messages.clear();
+    }
+}
