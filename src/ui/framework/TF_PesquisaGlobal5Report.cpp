@@ -108,16 +108,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     active->addWidget(chkInativos);
     active->addStretch(1);
 
-    cxGrid1 = new BandedGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setReadOnly(true);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QPalette palette = cxGrid1->palette();
-    palette.setColor(QPalette::Highlight, QColor(10, 36, 106));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(10, 36, 106));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
-    cxGrid1->setPalette(palette);
+    Query = std::make_unique<db::Dataset>();
+    if (m_database)
+        Query->setConnection(m_database);
+    DataSource1 = new db::DatasetModel(Query.get(), this);
+    cxGrid1 = criarGrade();
 
     pnlMultiplasSelecao = new QFrame(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
@@ -147,20 +142,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 
-    Query = std::make_unique<db::Dataset>();
-    if (m_database)
-        Query->setConnection(m_database);
-    DataSource1 = new db::DatasetModel(Query.get(), this);
-    cxGrid1->setModel(DataSource1);
-    cxGrid1->setCellStyler([this](const QModelIndex &index, BandedGrid::CellStyle &style) {
-        style.text = Qt::black;
-        if (pnlAtivo->isVisibleTo(this) && Query->isActive()) {
-            const db::Field *ativo = Query->findField(parametrosPesquisa.nomeCampoAtivo);
-            if (ativo && Query->stringAt(index.row(), ativo->index()) != QLatin1String("1"))
-                style.text = Qt::red;
-        }
-    });
-
     connect(B_OK, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal5Report::B_OKClick));
     connect(OK1, &QAction::triggered, this, guarded(this, &TF_PesquisaGlobal5Report::B_OKClick));
     connect(B_Cancela, &QToolButton::clicked, this, guarded(this, &TF_PesquisaGlobal5Report::B_CancelaClick));
@@ -171,8 +152,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     connect(chkInativos, &QCheckBox::clicked, this, guarded(this, &TF_PesquisaGlobal5Report::B_LocalizaClick));
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this](const QString &text) { B_Localiza->setEnabled(!text.isEmpty()); });
-    connect(cxGrid1, &QAbstractItemView::doubleClicked, this,
-            guarded(this, &TF_PesquisaGlobal5Report::cxGrid1DblClick));
     connect(b_SelecionarTodos, &QToolButton::clicked, this,
             guarded(this, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick));
     connect(b_DesmarcarTodos, &QToolButton::clicked, this,
@@ -180,8 +159,37 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     connect(b_InverterSelecao, &QToolButton::clicked, this,
             guarded(this, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick));
     Word_Search->installEventFilter(this);
-    cxGrid1->installEventFilter(this);
-    connect(cxGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    B_Localiza->setEnabled(false);
+    parametrosPesquisa.reset();
+}
+
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() { cxGrid1->setModel(nullptr); }
+
+BandedGrid *TF_PesquisaGlobal5Report::criarGrade()
+{
+    auto *grid = new BandedGrid(this);
+    grid->setObjectName(QStringLiteral("cxGrid1"));
+    grid->setReadOnly(true);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(10, 36, 106));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+    grid->setPalette(palette);
+    grid->setModel(DataSource1);
+    grid->setCellStyler([this](const QModelIndex &index, BandedGrid::CellStyle &style) {
+        style.text = Qt::black;
+        if (pnlAtivo->isVisibleTo(this) && Query->isActive()) {
+            const db::Field *ativo = Query->findField(parametrosPesquisa.nomeCampoAtivo);
+            if (ativo && Query->stringAt(index.row(), ativo->index()) != QLatin1String("1"))
+                style.text = Qt::red;
+        }
+    });
+    connect(grid, &QAbstractItemView::doubleClicked, this,
+            guarded(this, &TF_PesquisaGlobal5Report::cxGrid1DblClick));
+    grid->installEventFilter(this);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         runGuarded(this, [this, column] {
             if (!m_variante.ordenaPorTitulo || !Query->isActive())
                 return;
@@ -190,11 +198,20 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
             B_LocalizaClick();
         });
     });
-    B_Localiza->setEnabled(false);
-    parametrosPesquisa.reset();
+    return grid;
 }
 
-TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() { cxGrid1->setModel(nullptr); }
+void TF_PesquisaGlobal5Report::renovarGrade()
+{
+    // The grid keeps a column's kind for good: a single selection after a multiple one gets a
+    // grid without the tick column.
+    BandedGrid *nova = criarGrade();
+    layout()->replaceWidget(cxGrid1, nova);
+    setTabOrder(chkInativos, nova);
+    cxGrid1->setModel(nullptr);
+    delete cxGrid1;
+    cxGrid1 = nova;
+}
 
 SearchCondition::CaseMode TF_PesquisaGlobal5Report::modo() const
 {
@@ -236,6 +253,8 @@ void TF_PesquisaGlobal5Report::prepararAbertura()
 
     // 1. Multiple selection shows its bar and the tick column.
     pnlMultiplasSelecao->setVisible(m_multipla);
+    if (!m_multipla && cxGrid1->columnKind(0) != BandedGrid::ColumnKind::Text)
+        renovarGrade();
 
     // 2. The active flag.
     if (m_variante.filtroAtivo && parametrosPesquisa.nomeCampoAtivo.isEmpty() && parametrosPesquisa.Sql.toUpper().contains(QLatin1String("ATIVO")))
@@ -325,6 +344,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     // 9. On show: the check boxes start as "Ativos" only and the first search runs, already
     // filtered by the preselected column and comparison with an empty text.
     m_confirmado = false;
+    Word_Search->clear();
     chkAtivos->setChecked(true);
     chkInativos->setChecked(false);
     runGuarded(this, [this] { B_LocalizaClick(); });

@@ -44,7 +44,7 @@ public:
 
     TParametrosPesquisa parametrosPesquisa;
 
-    // Shows the dialog modally. None when the user cancelled or opening failed; otherwise, in
+    // Shows the dialog modally, its first search with an empty text. None when the user cancelled or opening failed; otherwise, in
     // single selection the chosen row's values (one text per column, null = empty); in multiple
     // selection the ResultField value of every ticked row, or the only row's values when the
     // list had exactly one row.
@@ -115,6 +115,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    BandedGrid *criarGrade();
+    void renovarGrade();
     void montarConsultaBase();
     void prepararAbertura();
     QStringList coletarResultado();

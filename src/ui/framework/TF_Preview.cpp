@@ -289,6 +289,13 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         runGuarded(this, [this] { IrParaPaginaDigitada(); });
         break;
+    case QEvent::ShortcutOverride:
+        // The box would take Ctrl+Z as its own undo; the window's "Zoom" entry goes first.
+        if (static_cast<QKeyEvent *>(event)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
         bool handled = false;
         runGuarded(this, [&] { handled = NumEdit1KeyDown(static_cast<QKeyEvent *>(event)); });
@@ -314,8 +321,8 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent *event)
         ensureExecuted();
         if (vertical->value() > vertical->minimum()) {
             vertical->setValue(vertical->value() - 10 * vertical->singleStep());
-        } else if (ppViewer1->page() > 1) {
-            ppViewer1->priorPage();
+        } else {
+            ppViewer1->priorPage(); // on the first page it stays there, shown from its bottom
             vertical->setValue(vertical->maximum());
         }
         return true;

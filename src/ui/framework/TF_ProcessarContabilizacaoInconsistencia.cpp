@@ -6,6 +6,7 @@
 #include "ui/framework/ModuleLocale.h"
 #include "ui/framework/OrganizaToolBar.h"
 
+#include "data/RotinasBanco.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
@@ -81,13 +82,9 @@ int TF_ProcessarContabilizacaoInconsistencia::quantidade() const { return Q_Inco
 
 void TF_ProcessarContabilizacaoInconsistencia::lerCabecalho()
 {
-    db::Query query(m_database);
-    query.setSql(QStringLiteral("SELECT (SELECT e.razao_social FROM norax_fis.empresa e\n"
-                                "         WHERE e.codigo_empresa = norax.pkg_norax_get_empresa()) razao_social,\n"
-                                "       norax.sysdate() hoje"));
-    query.open();
-    sEmpresaContabil = query.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
-    const QString hoje = query.fieldByName(QStringLiteral("HOJE")).asDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    const QVariant empresa = EmpresaAtual(m_database);
+    sEmpresaContabil = NomeEmpresa(empresa.isValid() ? empresa.toDouble() : 0, m_database);
+    const QString hoje = DataServidor(m_database).toString(QStringLiteral("dd/MM/yyyy"));
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
 }
 

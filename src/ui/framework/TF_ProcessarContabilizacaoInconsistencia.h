@@ -32,7 +32,8 @@ public:
 
     // Prints the list on the default printer.
     void B_ImprimeClick();
-    // The printed list (heading: sEmpresaContabil and sPeriodoContabil, read when it is made).
+    // The printed list (heading: sEmpresaContabil and sPeriodoContabil, read when it is made;
+    // the company as NomeEmpresa names the session's one).
     std::unique_ptr<BandReport> relatorio();
 
     QString sEmpresaContabil;

@@ -154,7 +154,7 @@ TEST_F(ErroTest, AccountingErrorListsTheInconsistenciesAndClearsThem)
         EXPECT_EQ(lista.Grid_Inconsistencia->displayText(lista.DS_Inconsistencia->index(0, 4)), "4512/1");
         // The printed list.
         lista.relatorio()->savePdf(dir.filePath("lista.pdf"));
-        EXPECT_TRUE(lista.sEmpresaContabil == "Frigorífico Modelo");
+        EXPECT_TRUE(lista.sEmpresaContabil == "FRIGORÍFICO MODELO");
         EXPECT_TRUE(lista.sPeriodoContabil.contains(" a "));
         return QDialog::Accepted;
     });
@@ -169,9 +169,41 @@ TEST_F(ErroTest, AccountingErrorListsTheInconsistenciesAndClearsThem)
     text.waitForFinished(30000);
     // Ligatures ("ﬁ") come back as one character: compare in compatibility form.
     const QString printed = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    EXPECT_TRUE(printed.contains("Frigorífico Modelo"));
+    EXPECT_TRUE(printed.contains("FRIGORÍFICO MODELO"));
     EXPECT_TRUE(printed.contains("Embalagens Sul"));
     EXPECT_TRUE(printed.contains("Total:1"));
+}
+
+TEST_F(ErroTest, InconsistencyListHeadingNamesTheSessionsCompany)
+{
+    const struct {
+        const char *empresa; // set on the session; none = never set
+        const char *heading;
+    } cases[] = {
+        {"1", "FRIGORÍFICO MODELO"},
+        {nullptr, "<Todas>"},
+    };
+    for (const auto &c : cases) {
+        db::Connection session;
+        session.open(testsupport::conninfo());
+        if (c.empresa)
+            session.execute(QStringLiteral("SELECT norax.pkg_norax_set_empresa(%1)").arg(c.empresa));
+        TF_ProcessarContabilizacaoInconsistencia lista(session);
+        lista.Q_InconsistenciaReabrir();
+        QTemporaryDir dir;
+        lista.relatorio()->savePdf(dir.filePath("lista.pdf"));
+        EXPECT_EQ(lista.sEmpresaContabil.toStdString(), c.heading);
+        const QString hoje = scalar("SELECT to_char(norax.sysdate(), 'DD/MM/YYYY')");
+        EXPECT_EQ(lista.sPeriodoContabil.toStdString(), (hoje + " a " + hoje).toStdString());
+
+        QProcess text;
+        text.start("pdftotext", {"-layout", dir.filePath("lista.pdf"), "-"});
+        text.waitForFinished(30000);
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString heading = printed.section('\n', 1, 1);
+        EXPECT_TRUE(heading.contains(QString::fromUtf8(c.heading))) << heading.toStdString();
+        EXPECT_TRUE(heading.contains("Período: " + hoje + " a " + hoje)) << heading.toStdString();
+    }
 }
 
 TEST_F(ErroTest, AccountingErrorWithoutInconsistenciesOpensNoWindowAndStillClears)

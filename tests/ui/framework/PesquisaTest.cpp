@@ -416,3 +416,70 @@ TEST_F(PesquisaTest, OlderWordSearchDialogsReturnOneColumn)
     EXPECT_FALSE(cinco.Open("SELECT ctid::text ROWID, codigo, nome FROM pesquisa_material WHERE nome IS NOT NULL",
                             3, result, 2));
 }
+
+TEST_F(PesquisaTest, EveryCallStartsFromAnEmptyTextAndItsOwnColumns)
+{
+    const QString materiais = "SELECT codigo, nome, unidade FROM pesquisa_material ORDER BY codigo";
+
+    // A user finds the tape by typing part of its name: one row, confirmed at once.
+    dialog->parametrosPesquisa.Sql = materiais;
+    modal.then([&](QDialog &) {
+        QTest::keyClicks(dialog->Word_Search, "fita");
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << "one row found: confirmed";
+        return QDialog::Rejected;
+    });
+    auto result = dialog->Open();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->value(0), "2");
+
+    // The next lookup shows the whole list again, and the user picks another row.
+    dialog->parametrosPesquisa.Sql = materiais;
+    modal.then([&](QDialog &) {
+        EXPECT_EQ(dialog->Word_Search->text(), "");
+        EXPECT_FALSE(dialog->B_Localiza->isEnabled());
+        EXPECT_EQ(rows(), 4) << "the empty Contendo: every named row";
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Return);
+        EXPECT_TRUE(dialog->cxGrid1->hasFocus());
+        QTest::keyClick(dialog->cxGrid1, Qt::Key_Down);
+        QTest::keyClick(dialog->cxGrid1, Qt::Key_Down);
+        QTest::keyClick(dialog->cxGrid1, Qt::Key_Return);
+        return QDialog::Rejected;
+    });
+    result = dialog->Open();
+    EXPECT_EQ(modal.shownClasses.size(), 2) << "the second lookup is shown, not confirmed by the old text";
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->value(1), "Copo D'ÁGUA");
+
+    // A multiple selection that the user cancels, then a single selection: its first column
+    // shows its values, with no check box left over from the previous call.
+    dialog->parametrosPesquisa.Sql = "SELECT 0 SEL, codigo, nome FROM pesquisa_material WHERE nome IS NOT NULL ORDER BY codigo";
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    modal.then([&](QDialog &) {
+        EXPECT_EQ(dialog->cxGrid1->columnKind(0), BandedGrid::ColumnKind::Check);
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(dialog->Open());
+
+    dialog->parametrosPesquisa.Sql = materiais;
+    modal.then([&](QDialog &) {
+        BandedGrid *grid = dialog->cxGrid1;
+        EXPECT_TRUE(grid->isVisible());
+        EXPECT_EQ(grid->columnKind(0), BandedGrid::ColumnKind::Text);
+        EXPECT_EQ(grid->displayText(dialog->DataSource1->index(0, 0)), "1");
+        EXPECT_FALSE(dialog->pnlMultiplasSelecao->isVisible());
+        // A click on the first cell selects the row and changes nothing.
+        const QModelIndex first = dialog->DataSource1->index(1, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+        EXPECT_EQ(dialog->Query->recNo(), 2);
+        EXPECT_EQ(dialog->Query->stringAt(1, 0), "2");
+        QTest::keyClick(grid, Qt::Key_Return);
+        return QDialog::Rejected;
+    });
+    result = dialog->Open();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, QStringList({"2", "Fita adesiva", "RL"}));
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}

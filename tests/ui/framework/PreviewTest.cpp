@@ -325,3 +325,44 @@ TEST(Preview, SavesAsPdfThroughTheFileDialog)
     preview.Execute(r.report);
     EXPECT_EQ(pdfPages(file), 3);
 }
+
+TEST(Preview, PageUpOnTheFirstPageAndCtrlZFromThePageNumberBox)
+{
+    ThreePageReport r;
+    uitest::ScriptedModalShow modal;
+    TF_Preview preview;
+    modal.then([&](QDialog &) {
+        PageViewer *viewer = preview.ppViewer1;
+        TNumEdit *box = preview.NumEdit1;
+        QScrollBar *v = viewer->verticalScrollBar();
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_GT(v->maximum(), 0);
+
+        // The first page at its top: Page Up stays on it (no wrap to the last page) and shows
+        // it from its other end, as Page Down does on the last page at its bottom.
+        EXPECT_EQ(viewer->page(), 1);
+        EXPECT_EQ(v->value(), v->minimum());
+        key(box, Qt::Key_PageUp);
+        EXPECT_EQ(viewer->page(), 1);
+        EXPECT_EQ(box->Value(), 1);
+        EXPECT_EQ(v->value(), v->maximum()) << "shown scrolled to its bottom";
+        key(box, Qt::Key_PageDown);
+        EXPECT_EQ(viewer->page(), 2) << "and from its bottom Page Down goes on";
+
+        // Ctrl+Z takes a user from the page-number box to the zoom list; a choice there brings
+        // the focus back to the box.
+        box->selectAll();
+        QTest::keyClicks(box, "3");
+        key(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(preview.AdrockComboBox1->hasFocus()) << "the zoom list has the focus";
+        EXPECT_EQ(viewer->page(), 3) << "leaving the box goes to the typed page";
+        EXPECT_EQ(box->text(), "3") << "the typing is not undone";
+        key(preview.AdrockComboBox1, Qt::Key_Down);
+        EXPECT_EQ(preview.AdrockComboBox1->currentText(), "Página Inteira");
+        EXPECT_EQ(viewer->zoomMode(), PageViewer::ZoomMode::WholePage);
+        EXPECT_TRUE(box->hasFocus());
+        return QDialog::Rejected;
+    });
+    preview.Execute(r.report);
+    EXPECT_EQ(modal.pending(), 0);
+}
