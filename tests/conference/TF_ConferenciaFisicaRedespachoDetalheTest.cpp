@@ -8,7 +8,9 @@
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/ModalShow.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -231,4 +233,31 @@ END $$)"));
     EXPECT_EQ(resultado, QDialog::Rejected);
     EXPECT_TRUE(excecoes.messages.first().contains("contagem recusada pelo teste"));
     EXPECT_EQ(contagens(), "10=11.0000 20=22.0000");
+}
+
+TEST_F(Detalhe, ACountAndEnterStoreTheRowAndMoveToTheNext)
+{
+    TF_ConferenciaFisicaRedespachoDetalhe tela(dm.Database1);
+    QList<int> linhas;
+    QList<int> estados;
+    mostra(tela, 10, QStringLiteral("P"), [&](auto &t) {
+        ui::BandedGrid &g = *t.Grid_ItensOrdemCompra;
+        const QModelIndex primeira = t.View_ItensOrdemCompra->index(0, 3);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(primeira).center());
+        // A user counts item after item: the number typed straight into the cell, one Enter.
+        for (const char *quantidade : {"7", "4"}) {
+            QTest::keyClicks(&g, quantidade);
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && g.viewport()->isAncestorOf(editor)) << "typing opens the editor";
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            linhas << g.currentIndex().row();
+            estados << int(t.Q_ItemOrdemCompra.state());
+        }
+        t.B_Sair->click();
+    });
+    EXPECT_EQ(linhas, (QList<int>{1, 1})) << "on to the next row; the last row stays";
+    EXPECT_EQ(estados.first(), int(db::DatasetState::Browse)) << "the first row was posted on leaving it";
+    EXPECT_EQ(contagens(), "10=7.0000 20=4.0000");
+    EXPECT_TRUE(excecoes.messages.isEmpty()) << excecoes.messages.join(" | ").toStdString();
 }

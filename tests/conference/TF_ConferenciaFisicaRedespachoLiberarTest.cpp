@@ -340,3 +340,31 @@ TEST_F(Liberar, KeyColumnTint)
         EXPECT_EQ(t.B_Liberar->x(), t.B_Sair->x() + t.B_Sair->width());
     });
 }
+
+TEST_F(Liberar, AKeyTypedAndEnterMoveToTheNextOrdersKey)
+{
+    selecionadas({QStringLiteral("2026/2"), QStringLiteral("2026/3")});
+    TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
+    tela.id_Conferencia_OC = 500;
+    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    QList<int> linhas;
+    mostra(tela, [&](auto &t) {
+        auto &g = *t.grd_LiberacaoConferenciaFisica;
+        const QModelIndex primeira = t.view_LiberacaoConferenciaFisica->index(0, t.colunaChave());
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(primeira).center());
+        for (int ordem = 1; ordem <= 2; ++ordem) {
+            QTest::keyClick(&g, Qt::Key_F2);
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && g.viewport()->isAncestorOf(editor));
+            QTest::keyClicks(editor, chaveValida(ordem));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            linhas << g.currentIndex().row();
+        }
+        auto &lista = t.Q_LiberacaoConferenciaFisica;
+        EXPECT_EQ(lista.valueAt(0, QStringLiteral("CHAVE_ACESSO_NFE")).toString(), chaveValida(1));
+        EXPECT_EQ(lista.valueAt(1, QStringLiteral("CHAVE_ACESSO_NFE")).toString(), chaveValida(2));
+    });
+    EXPECT_EQ(linhas, (QList<int>{1, 1})) << "on to the next order's key; the last stays";
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
