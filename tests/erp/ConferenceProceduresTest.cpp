@@ -192,3 +192,30 @@ TEST_F(ConferenceProcedures, RedispatchRowsAreCreatedOnce)
     sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA")).setFloat(99);
     EXPECT_THROW(sp.execProc(), db::Error);
 }
+
+TEST_F(ConferenceProcedures, AReleaseAlreadyOnAConferenceOfTheSameOrderIsNotTakenAgain)
+{
+    // Two users press "&Conferir" on one released order: the first conference takes the row.
+    const double rel = value("SELECT nextval('norax_mat.sq_liberacao_confere_fisica')").toDouble();
+    exec("INSERT INTO norax_mat.liberacao_confere_fisica (id_liberacao_confere_fisica, "
+         "ano_ordem_compra, numero_ordem_compra, placa_veiculo) VALUES (:1, 2026, 1, 'ABC 1234')",
+         {rel});
+    const double primeira = generate(conn, 2026, 1, rel, {});
+    exec("UPDATE norax_mat.item_conferencia_fisica_oc SET quantidade_conferida = 3 "
+         "WHERE id_conferencia_fisica_oc = :1", {primeira});
+    try {
+        generate(conn, 2026, 1, rel, {});
+        ADD_FAILURE() << "the release was taken from the first conference";
+    } catch (const db::Error &e) {
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("A Liberação %1 da Ordem de Compra 2026/1 já pertence à Conferência Física %2!")
+                .arg(rel)
+                .arg(primeira)))
+            << e.message().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(value("SELECT id_conferencia_fisica_oc FROM norax_mat.liberacao_confere_fisica "
+                           "WHERE id_liberacao_confere_fisica = :1", {rel}).toDouble(),
+                     primeira);
+    EXPECT_EQ(value("SELECT count(*) FROM norax_mat.conferencia_fisica_oc").toInt(), 1)
+        << "the refused call leaves no conference behind";
+}
