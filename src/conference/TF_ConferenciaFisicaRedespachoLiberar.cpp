@@ -272,7 +272,23 @@ void TF_ConferenciaFisicaRedespachoLiberar::GravaLiberacoes()
    NOME_MOTORISTA, CHAVE_ACESSO_NFE, USUARIO_LIBERACAO, DATA_LIBERACAO, ID_CONFERENCIA_FISICA_OC)
 VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA,
    :PLACA_VEICULO, :NOME_MOTORISTA, :CHAVE_ACESSO_NFE, session_user, norax.sysdate(),
-   :ID_CONFERENCIA_FISICA_OC))"));
+   CASE WHEN EXISTS (SELECT 1 FROM NORAX_MAT.CONFERENCIA_FISICA_OC C
+                      WHERE C.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC
+                        AND C.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
+                        AND C.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)
+        THEN :ID_CONFERENCIA_FISICA_OC
+        ELSE COALESCE((SELECT MAX(C.ID_CONFERENCIA_FISICA_OC) FROM NORAX_MAT.CONFERENCIA_FISICA_OC C
+                        WHERE C.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
+                          AND C.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
+                          AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L
+                                           WHERE L.ID_CONFERENCIA_FISICA_OC = C.ID_CONFERENCIA_FISICA_OC
+                                             AND L.ANO_ORDEM_COMPRA = C.ANO_ORDEM_COMPRA
+                                             AND L.NUMERO_ORDEM_COMPRA = C.NUMERO_ORDEM_COMPRA)),
+                      :ID_CONFERENCIA_FISICA_OC)
+   END))"));
+    // An order with a conference of its own (not yet released) takes its release row on that
+    // conference, so that the list shows it released with its own plate and key; an order
+    // without one carries the current order's conference until its own is generated.
 
     grd_LiberacaoConferenciaFisica->setUpdatesEnabled(false);
     lista.disableControls();

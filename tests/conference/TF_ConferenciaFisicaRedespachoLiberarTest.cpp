@@ -368,3 +368,31 @@ TEST_F(Liberar, AKeyTypedAndEnterMoveToTheNextOrdersKey)
     EXPECT_EQ(linhas, (QList<int>{1, 1})) << "on to the next order's key; the last stays";
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
+
+TEST_F(Liberar, AnOrderWithAConferenceOfItsOwnIsReleasedOnThatConference)
+{
+    // Order 2026/2 already has an open conference, 2026/3 none; 2026/1 (conference 500) is current.
+    exec(QStringLiteral("INSERT INTO norax_mat.conferencia_fisica_oc (id_conferencia_fisica_oc, "
+                        "ano_ordem_compra, numero_ordem_compra, situacao) VALUES (501, 2026, 2, 'E')"));
+    selecionadas({QStringLiteral("2026/1"), QStringLiteral("2026/2"), QStringLiteral("2026/3")});
+    TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
+    tela.id_Conferencia_OC = 500;
+    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    dialogs.answer(true);
+    mostra(tela, [&](auto &t) {
+        informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"),
+                {chaveValida(1), chaveValida(2), chaveValida(3)});
+        QTest::mouseClick(t.B_Liberar, Qt::LeftButton);
+    });
+    EXPECT_EQ(text(QStringLiteral("SELECT string_agg(numero_ordem_compra || ':' || id_conferencia_fisica_oc, ' ' "
+                                  "ORDER BY numero_ordem_compra) FROM norax_mat.liberacao_confere_fisica")),
+              "1:500 2:501 3:500");
+    // The way the list joins a release row to an order: 2026/2 shows its own plate and key.
+    EXPECT_EQ(text(QStringLiteral(
+                  "SELECT l.chave_acesso_nfe FROM norax_mat.conferencia_fisica_oc c "
+                  "JOIN norax_mat.liberacao_confere_fisica l ON l.ano_ordem_compra = c.ano_ordem_compra "
+                  " AND l.numero_ordem_compra = c.numero_ordem_compra "
+                  " AND l.id_conferencia_fisica_oc = c.id_conferencia_fisica_oc "
+                  "WHERE c.id_conferencia_fisica_oc = 501")),
+              chaveValida(2));
+}
