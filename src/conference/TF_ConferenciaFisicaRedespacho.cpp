@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -58,6 +59,30 @@ struct ControlesDesligados {
 };
 
 bool marcado(const QVariant &v) { return !v.isNull() && v.toString() == QLatin1String("1"); }
+
+// The screens an action opens read their main screen through the module-wide reference: while
+// one is shown, the reference is the main screen that opened it, not the newest one.
+class TelaPrincipalEmUso {
+public:
+    explicit TelaPrincipalEmUso(TF_ConferenciaFisicaRedespacho &principal)
+        : m_anterior(F_ConferenciaFisicaRedespacho)
+    {
+        F_ConferenciaFisicaRedespacho = &principal;
+    }
+    ~TelaPrincipalEmUso() { F_ConferenciaFisicaRedespacho = m_anterior.data(); }
+    TelaPrincipalEmUso(const TelaPrincipalEmUso &) = delete;
+    TelaPrincipalEmUso &operator=(const TelaPrincipalEmUso &) = delete;
+
+private:
+    QPointer<TF_ConferenciaFisicaRedespacho> m_anterior; // null once that screen is gone
+};
+
+template <class Abre, class Entrada>
+void abreTela(TF_ConferenciaFisicaRedespacho &principal, const Abre &abre, Entrada &entrada)
+{
+    const TelaPrincipalEmUso emUso(principal);
+    abre(principal, entrada);
+}
 
 } // namespace
 
@@ -230,9 +255,14 @@ void TF_ConferenciaFisicaRedespacho::criaConsultas()
         << "          OC.NUMERO_ORDEM_COMPRA";
 
     Q_ParametroConfCega = std::make_unique<db::Query>(banco);
+    // The user is compared without regard to case, as NORAX.PERMISSAO_EMPRESA does: the ERP
+    // writes user names in upper case. A row written as session_user gives it comes first.
     Q_ParametroConfCega->sql() << "select usuario, COALESCE(liberar,0) liberar, COALESCE(conferir ,0) conferir"
                                << "from norax_mat.parametro_mat_conf_cega"
-                               << "where codigo_empresa = :codigo_empresa and usuario = session_user";
+                               << "where codigo_empresa = :codigo_empresa"
+                               << "  and upper(usuario) = upper(session_user::text)"
+                               << "order by (usuario = session_user::text) desc, usuario"
+                               << "limit 1";
 
     SP_Gera_Conferencia_Fisica_Oc =
         std::make_unique<db::StoredProc>(banco, QStringLiteral("NORAX_MAT.GERA_CONFERENCIA_FISICA_OC"));
@@ -545,13 +575,11 @@ void TF_ConferenciaFisicaRedespacho::FormShow()
 
 void TF_ConferenciaFisicaRedespacho::PgC_SuprimentosChange()
 {
-    B_Conferir->setEnabled(false);
-    if (!abaCompras()) {
-        // The redispatch list carries no conference and no ticks: release and receipt belong to
-        // the purchase tab.
-        B_Liberar->setEnabled(false);
-        B_Recibo->setEnabled(false);
-    }
+    // The actions follow the list of the tab now shown, once it is searched: a search refused
+    // for its dates leaves them off (the redispatch list carries no conference and no ticks:
+    // release and receipt belong to the purchase tab).
+    for (QToolButton *b : {B_ImprimirEtiqueta, B_Liberar, B_Conferir, B_Recibo})
+        b->setEnabled(false);
     B_LocalizaClick();
 }
 
@@ -778,7 +806,7 @@ void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
         SP_Gera_ordem_Compra_Redespacho->paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA"))
             .setFloat(entrada.numero_ordem_compra);
         SP_Gera_ordem_Compra_Redespacho->execProc();
-        telas.RedespachoDetalhe(*this, entrada);
+        abreTela(*this, telas.RedespachoDetalhe, entrada);
         return;
     }
 
@@ -814,7 +842,7 @@ void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
         entrada.Numero_Nota_Entrada = Qr_Compras->fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
         entrada.Serie = Qr_Compras->fieldByName(QStringLiteral("SERIE")).asString();
         entrada.Codigo_Fornecedor_Nota = Qr_Compras->fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat();
-        telas.ComprasDetalhe(*this, entrada);
+        abreTela(*this, telas.ComprasDetalhe, entrada);
     } catch (...) {
         try {
             Qr_Compras->close();
@@ -877,7 +905,7 @@ void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
         entrada.Redespacho = 1;
         entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
     }
-    telas.Liberar(*this, entrada);
+    abreTela(*this, telas.Liberar, entrada);
     B_LocalizaClick();
 }
 
@@ -980,6 +1008,8 @@ void TF_ConferenciaFisicaRedespacho::DesfazerLiberacao()
 
 void TF_ConferenciaFisicaRedespacho::B_ImprimirEtiquetaClick()
 {
+    if (!B_ImprimirEtiqueta->isEnabled())
+        return;
     TelasConferencia &telas = telasConferencia();
     if (!telas.ImprimeEtiqueta)
         telaIndisponivel("TF_ConferenciaFisicaRedespachoImprimeEtiqueta");
@@ -996,7 +1026,7 @@ void TF_ConferenciaFisicaRedespacho::B_ImprimirEtiquetaClick()
         entrada.numero_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
         entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
     }
-    telas.ImprimeEtiqueta(*this, entrada);
+    abreTela(*this, telas.ImprimeEtiqueta, entrada);
 }
 
 void TF_ConferenciaFisicaRedespacho::B_ReciboClick()
@@ -1009,5 +1039,5 @@ void TF_ConferenciaFisicaRedespacho::VisualizaRecibo(db::Query &query)
     TelasConferencia &telas = telasConferencia();
     if (!telas.Recibo)
         telaIndisponivel("ppRecibo");
-    telas.Recibo(*this, query);
+    abreTela(*this, telas.Recibo, query);
 }

@@ -148,6 +148,7 @@ private:
     Direitos m_direitos;        // read at each open of the purchase list
 };
 
-// The main screen of the latest call of the entry point (null when there is none); the detail
-// screens read its current list rows through it.
+// The main screen of the latest call of the entry point (null when there is none); while a main
+// screen's action shows a screen, that main screen. The detail screens read its current list
+// rows through it.
 extern TF_ConferenciaFisicaRedespacho *F_ConferenciaFisicaRedespacho;

@@ -12,7 +12,8 @@ class TF_ConferenciaFisicaRedespacho;
 
 // What the main screen's actions hand to the screens they open (the public fields those screens
 // carry). The screens also read the main screen's current list rows through the main-screen
-// reference, which do not move while they are open.
+// reference, which is the main screen that opened them while they are open; those rows do not
+// move meanwhile.
 
 // TF_ConferenciaFisicaRedespachoComprasDetalhe ("&Conferir" on the purchase tab).
 struct EntradaComprasDetalhe {

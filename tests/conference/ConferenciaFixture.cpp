@@ -142,12 +142,13 @@ void ConferenciaFixture::nota(int sequencial, const QString &situacao)
                           .arg(sequencial).arg(lit(situacao)));
 }
 
-void ConferenciaFixture::direitos(std::optional<int> liberarFlag, std::optional<int> conferir, int empresa)
+void ConferenciaFixture::direitos(std::optional<int> liberarFlag, std::optional<int> conferir, int empresa,
+                                  const QString &usuario)
 {
     testsupport::exec(QString("DELETE FROM norax_mat.parametro_mat_conf_cega WHERE codigo_empresa = %1")
                           .arg(empresa));
-    testsupport::exec(QString("INSERT INTO norax_mat.parametro_mat_conf_cega VALUES (%1, session_user, %2, %3)")
-                          .arg(empresa).arg(num(liberarFlag)).arg(num(conferir)));
+    testsupport::exec(QString("INSERT INTO norax_mat.parametro_mat_conf_cega VALUES (%1, %2, %3, %4)")
+                          .arg(empresa).arg(usuario, num(liberarFlag), num(conferir)));
 }
 
 int ConferenciaFixture::contar(const QString &sql) { return testsupport::scalar(sql).toInt(); }
@@ -204,9 +205,9 @@ bool ConferenciaFixture::marcada(int row) const
     return tela->Qr_Compras->valueAt(row, "SELECIONADO").toInt() == 1;
 }
 
-void ConferenciaFixture::posiciona(int row)
+void ConferenciaFixture::posiciona(int row, TF_ConferenciaFisicaRedespacho *outra)
 {
-    ui::BandedGrid &grid = *tela->Grid_Compras;
+    ui::BandedGrid &grid = *(outra ? outra : tela.get())->Grid_Compras;
     const QModelIndex cell = grid.model()->index(row, grid.columnOf("RAZAO_SOCIAL_FORNECEDOR"));
     grid.scrollTo(cell);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());

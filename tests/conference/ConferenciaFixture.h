@@ -39,7 +39,9 @@ protected:
                             std::optional<int> nota = std::nullopt, int origemParcial = 0);
     static void liberacao(int id, int ano, int numero, std::optional<int> idConferencia);
     static void nota(int sequencial, const QString &situacao);
-    static void direitos(std::optional<int> liberar, std::optional<int> conferir, int empresa = 7);
+    // The company's only rights row; `usuario` is an SQL expression of the user name.
+    static void direitos(std::optional<int> liberar, std::optional<int> conferir, int empresa = 7,
+                         const QString &usuario = "session_user");
     static int contar(const QString &sql);
 
     // A new main screen, shown (FormCreate and FormShow ran).
@@ -52,8 +54,8 @@ protected:
     // Clicks the tick of a row, as a user does.
     void marca(int row);
     bool marcada(int row) const;
-    // Makes a row current, as a click on it does.
-    void posiciona(int row);
+    // Makes a row current, as a click on it does (on `outra` when given, else on the test's screen).
+    void posiciona(int row, TF_ConferenciaFisicaRedespacho *outra = nullptr);
     // IN-clause values of a key, as this session sees them.
     QStringList clausulaIn(int chave) const;
 

@@ -1,5 +1,6 @@
 #include "ConferenciaFixture.h"
 
+#include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
 #include "data/RotinasBanco.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -319,4 +321,85 @@ TEST_F(Acoes, LabelsAndReceiptGetTheCurrentRows)
     EXPECT_EQ(linhaDuranteTela.last(), "2026/1") << "the label screen still finds the purchase row";
     EXPECT_EQ(abertas, (QStringList{"TF_ConferenciaFisicaRedespachoImprimeEtiqueta", "ppRecibo",
                                     "TF_ConferenciaFisicaRedespachoImprimeEtiqueta"}));
+}
+
+TEST_F(Acoes, TheDetailWorksOnTheMainScreenThatOpenedIt)
+{
+    // The module's own purchase detail, and a receipt that notes the main screen it was for.
+    TelasConferencia telas = telasConferencia();
+    telas.ComprasDetalhe = anteriores.ComprasDetalhe;
+    ASSERT_TRUE(bool(telas.ComprasDetalhe));
+    const TF_ConferenciaFisicaRedespacho *principalDoRecibo = nullptr;
+    telas.Recibo = [&](TF_ConferenciaFisicaRedespacho &principal, db::Query &q) {
+        principalDoRecibo = &principal;
+        reciboConferencia = q.fieldByName("ID_CONFERENCIA_FISICA_OC").asVariant();
+    };
+    installTelasConferencia(std::move(telas));
+
+    ordem(2026, 1);
+    ordem(2026, 2);
+    auto geraConferencia = [](int numero) {
+        return testsupport::scalar(
+                   QString("SELECT norax_mat.gera_conferencia_fisica_oc(2026, %1, 0, 'E', NULL)").arg(numero))
+            .toInt();
+    };
+    const int conferencia1 = geraConferencia(1);
+    const int conferencia2 = geraConferencia(2);
+    liberacao(100, 2026, 1, conferencia1);
+    liberacao(200, 2026, 2, conferencia2);
+
+    struct Caso {
+        const char *nome;
+        bool naAntiga;    // "&Conferir" on the older main screen, else on the newer one
+        bool novaFechada; // the newer one was closed before
+        const char *documento;
+    };
+    const Caso casos[] = {
+        {"older screen", true, false, "2026/1"},
+        {"newer screen", false, false, "2026/2"},
+        {"older screen after the newer one closed", true, true, "2026/1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Two main screens opened non-modally, each on another order.
+        TF_ConferenciaFisicaRedespacho &antiga = abreEBusca();
+        auto nova = std::make_unique<TF_ConferenciaFisicaRedespacho>();
+        nova->show();
+        QApplication::processEvents();
+        QTest::mouseClick(nova->B_Localiza, Qt::LeftButton);
+        ASSERT_EQ(linhas(), (QStringList{"2026/1 Em Conferência", "2026/2 Em Conferência"}));
+        ASSERT_EQ(nova->Qr_Compras->recordCount(), 2);
+        posiciona(0);
+        posiciona(1, nova.get());
+        if (c.novaFechada)
+            nova.reset();
+        TF_ConferenciaFisicaRedespacho &alvo = c.naAntiga ? antiga : *nova;
+        ASSERT_TRUE(alvo.B_Conferir->isEnabled());
+
+        QString documento;
+        reciboConferencia.clear();
+        principalDoRecibo = nullptr;
+        modal->then([&](QDialog &d) {
+            auto *detalhe = dynamic_cast<TF_ConferenciaFisicaRedespachoComprasDetalhe *>(&d);
+            if (!detalhe) {
+                ADD_FAILURE() << "not the purchase detail: " << d.metaObject()->className();
+                return int(QDialog::Rejected);
+            }
+            QApplication::processEvents();
+            documento = detalhe->lblDocumentoOC->text();
+            QTest::mouseClick(detalhe->B_Recibo, Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(alvo.B_Conferir, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(modal->pending(), 0) << "the detail was shown";
+        EXPECT_EQ(documento.toStdString(), c.documento);
+        EXPECT_EQ(principalDoRecibo, &alvo) << "the detail's receipt belongs to the same main screen";
+        EXPECT_EQ(reciboConferencia.toInt(), c.documento == QString("2026/1") ? conferencia1 : conferencia2);
+        EXPECT_EQ(F_ConferenciaFisicaRedespacho, nova ? nova.get() : nullptr)
+            << "the newest main screen is the module's main screen again";
+        EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join('\n').toStdString();
+        erros->messages.clear();
+        nova.reset();
+    }
 }

@@ -12,7 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using Kind = ui::Dialogs::Kind;
@@ -216,6 +218,75 @@ TEST_F(Listas, DatesAreWholeDaysAndAReversedRangeIsRefused)
     EXPECT_TRUE(erros->messages.isEmpty());
 }
 
+TEST_F(Listas, ATabChangeRefusedForItsDatesLeavesNoLabelToPrint)
+{
+    struct Caso {
+        const char *nome;
+        bool redespachosAntes; // the user looked at the (empty) redispatch list before
+    };
+    const Caso casos[] = {
+        {"redispatch list never searched", false},
+        {"empty redispatch list of an earlier search", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        limpaTabelas();
+        direitos(1, 1);
+        ordem(2026, 1);
+        TF_ConferenciaFisicaRedespacho &t = abre();
+        QTabBar *abas = t.PgC_Suprimentos->tabBar();
+        auto clicaAba = [&](QWidget *aba) {
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(t.PgC_Suprimentos->indexOf(aba)).center());
+            QApplication::processEvents();
+        };
+        if (c.redespachosAntes) {
+            clicaAba(t.TabS_Redespachos);
+            ASSERT_TRUE(t.Q_Redespacho->isActive());
+            ASSERT_TRUE(t.Q_Redespacho->isEmpty());
+            clicaAba(t.TabS_Compra);
+        }
+        ASSERT_EQ(linhas(), QStringList{"2026/1 Aguardando Chegada"});
+        ASSERT_TRUE(t.B_ImprimirEtiqueta->isEnabled());
+        ordem(2026, 2, 0, 7, 1, QString()); // a redispatch, found by the next search
+
+        // In the initial date a user tabs from the day to the year, steps it up with the arrow
+        // key, then clicks the other tab.
+        const QDate hoje = t.edtDataFinal->date();
+        ASSERT_EQ(t.edtDataInicial->currentSection(), QDateTimeEdit::DaySection);
+        QTest::keyClick(t.edtDataInicial, Qt::Key_Tab);
+        QTest::keyClick(t.edtDataInicial, Qt::Key_Tab);
+        QTest::keyClick(t.edtDataInicial, Qt::Key_Up);
+        ASSERT_EQ(t.edtDataInicial->date(), hoje.addYears(1));
+        clicaAba(t.TabS_Redespachos);
+        EXPECT_EQ(t.PgC_Suprimentos->currentWidget(), t.TabS_Redespachos);
+        EXPECT_EQ(dialogs->texts(Kind::Warning), QStringList{"Data Final deve ser maior que a Data Inicial!"});
+        EXPECT_EQ(t.View_Redespacho->rowCount(), 0);
+        EXPECT_FALSE(t.B_ImprimirEtiqueta->isEnabled()) << "no redispatch row is shown";
+        EXPECT_FALSE(t.B_Conferir->isEnabled() || t.B_Liberar->isEnabled() || t.B_Recibo->isEnabled());
+        QTest::mouseClick(t.B_ImprimirEtiqueta, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(abertas.isEmpty()) << "the label screen is not opened for a row not shown";
+        EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join('\n').toStdString();
+
+        // With the dates put right, the search lists the redispatch and its labels are printed.
+        QTest::keyClick(t.edtDataInicial, Qt::Key_Down);
+        ASSERT_EQ(t.edtDataInicial->date(), hoje);
+        QTest::mouseClick(t.B_Localiza, Qt::LeftButton);
+        ASSERT_EQ(t.View_Redespacho->rowCount(), 1);
+        ASSERT_TRUE(t.B_ImprimirEtiqueta->isEnabled());
+        QTest::mouseClick(t.B_ImprimirEtiqueta, Qt::LeftButton);
+        ASSERT_TRUE(etiqueta);
+        EXPECT_EQ(etiqueta->Redespacho, 1);
+        EXPECT_EQ(etiqueta->numero_ordem_compra, 2);
+        EXPECT_EQ(abertas, QStringList{"TF_ConferenciaFisicaRedespachoImprimeEtiqueta"});
+        EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join('\n').toStdString();
+
+        dialogs->clear();
+        abertas.clear();
+        etiqueta.reset();
+    }
+}
+
 TEST_F(Listas, AllPurchaseBoxesUncheckedGiveAnEmptyList)
 {
     ordem(2026, 1);
@@ -278,6 +349,58 @@ TEST_F(Listas, RightsDecideTheStartingBoxesAndTheButtons)
         EXPECT_FALSE(t.B_Recibo->isEnabled());
         EXPECT_TRUE(t.B_ImprimirEtiqueta->isEnabled());
     }
+}
+
+TEST_F(Listas, RightsRowsMatchTheUserWithoutRegardToCase)
+{
+    ordem(2026, 1);
+    ordem(2026, 2);
+    conferencia(20, 2026, 2, "F");
+    // Rows of the company by user (an SQL expression of the name) and their LIBERAR = CONFERIR.
+    struct Caso {
+        const char *usuario;
+        int direito;
+        const char *outroUsuario; // a second row, or none
+        int outroDireito;
+        bool linha, pode;
+    };
+    const Caso casos[] = {
+        {"upper(session_user)", 1, nullptr, 0, true, true}, // as the ERP writes user names
+        {"initcap(session_user)", 1, nullptr, 0, true, true},
+        {"upper(session_user)", 0, nullptr, 0, true, false},
+        // The row of the name as session_user gives it decides, whichever was written first.
+        {"session_user", 1, "upper(session_user)", 0, true, true},
+        {"session_user", 0, "upper(session_user)", 1, true, false},
+        {"upper(session_user)", 0, "session_user", 1, true, true},
+        {"upper(session_user) || 'X'", 1, nullptr, 0, false, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.usuario << " " << c.direito << " / "
+                                        << (c.outroUsuario ? c.outroUsuario : "-") << " " << c.outroDireito);
+        direitos(c.direito, c.direito, 7, c.usuario);
+        if (c.outroUsuario)
+            testsupport::exec(QString("INSERT INTO norax_mat.parametro_mat_conf_cega VALUES (7, %1, %2, %2)")
+                                  .arg(c.outroUsuario)
+                                  .arg(c.outroDireito));
+        TF_ConferenciaFisicaRedespacho &t = abre();
+        EXPECT_EQ(t.CkB_AguardandoCompra->isChecked(), c.pode);
+        EXPECT_EQ(t.CkB_LiberadoCompra->isChecked(), c.pode);
+        EXPECT_EQ(t.CkB_ConferenciaFisicaCompra->isChecked(), c.pode);
+
+        t.CkB_ConferidoCompra->setChecked(true);
+        t.CkB_AguardandoCompra->setChecked(true);
+        QTest::mouseClick(t.B_Localiza, Qt::LeftButton);
+        ASSERT_EQ(linhas(), (QStringList{"2026/1 Aguardando Chegada", "2026/2 Conferido"}));
+        posiciona(1);
+        marca(1);
+        ASSERT_TRUE(marcada(1));
+        EXPECT_EQ(t.B_Liberar->text(), "Desfazer Li&beração");
+        EXPECT_EQ(t.B_Liberar->isEnabled(), c.linha);
+        EXPECT_EQ(t.B_Conferir->isEnabled(), c.pode);
+        EXPECT_EQ(t.B_Recibo->isEnabled(), c.pode);
+    }
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join('\n').toStdString();
 }
 
 TEST_F(Listas, TicksAcrossSituationsAreRefused)
