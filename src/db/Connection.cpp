@@ -73,9 +73,20 @@ void Connection::letGo()
     m_owned = false;
 }
 
-static void prepareSession(PGconn *conn)
+namespace
 {
-    // Values are read and written as UTF-8 text and ISO dates.
+
+// The settings the module reads and writes values in: UTF-8 text and ISO dates.
+bool inModuleSettings(PGconn *conn)
+{
+    const char *encoding = PQparameterStatus(conn, "client_encoding");
+    const char *style = PQparameterStatus(conn, "DateStyle");
+    return encoding && qstrcmp(encoding, "UTF8") == 0 && style && qstrncmp(style, "ISO", 3) == 0;
+}
+
+// A connection of the module's own keeps the module's settings for good.
+void prepareSession(PGconn *conn)
+{
     if (PQclientEncoding(conn) != pg_char_to_encoding("UTF8"))
         PQsetClientEncoding(conn, "UTF8");
     const char *style = PQparameterStatus(conn, "DateStyle");
@@ -86,6 +97,31 @@ static void prepareSession(PGconn *conn)
     }
 }
 
+const char *const switchToModuleSettings =
+    "SELECT set_config('client_encoding', 'UTF8', false), set_config('datestyle', 'ISO', false)";
+const char *const restoreSettings =
+    "SELECT set_config('client_encoding', $1, false), set_config('datestyle', $2, false)";
+
+// The last result of the next statement of a pipeline, and the Sync that closes it.
+std::shared_ptr<PGresult> pipelineResult(PGconn *conn)
+{
+    std::shared_ptr<PGresult> last;
+    while (PGresult *r = PQgetResult(conn))
+        last = adoptResult(r);
+    auto sync = adoptResult(PQgetResult(conn));
+    if (sync && PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC && !last)
+        last = sync;
+    return last;
+}
+
+bool succeeded(const std::shared_ptr<PGresult> &r)
+{
+    const auto st = PQresultStatus(r.get());
+    return r && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK);
+}
+
+} // namespace
+
 void Connection::adopt(PGconn *handle)
 {
     letGo();
@@ -95,7 +131,6 @@ void Connection::adopt(PGconn *handle)
         throwResultError(handle, nullptr);
     m_conn = handle;
     m_owned = false;
-    prepareSession(m_conn);
 }
 
 void Connection::open(const QString &conninfo)
@@ -181,12 +216,76 @@ std::shared_ptr<PGresult> Connection::run(const QByteArray &sql, int nParams,
                                           const int *lengths, const int *formats)
 {
     ensureOpen();
+    // An aborted transaction takes nothing but its end, which needs no settings.
+    if (inModuleSettings(m_conn) || PQtransactionStatus(m_conn) == PQTRANS_INERROR ||
+        !PQparameterStatus(m_conn, "client_encoding") || !PQparameterStatus(m_conn, "DateStyle"))
+        return runAsIs(sql, nParams, types, values, lengths, formats);
+    return runInModuleSettings(sql, nParams, types, values, lengths, formats);
+}
+
+std::shared_ptr<PGresult> Connection::runAsIs(const QByteArray &sql, int nParams,
+                                              const unsigned int *types,
+                                              const char *const *values, const int *lengths,
+                                              const int *formats)
+{
     auto r = adoptResult(
         PQexecParams(m_conn, sql.constData(), nParams, types, values, lengths, formats, 0));
-    const auto st = PQresultStatus(r.get());
-    if (r && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK))
+    if (succeeded(r))
         return r;
     throwResultError(m_conn, r.get());
+}
+
+// The session is its owner's (an adopted handle in other settings): the statement runs between
+// a switch to the module's settings and a switch back to the owner's, all in one round trip, so
+// that the owner never finds its session changed, even while a screen of the module stays open.
+// A Sync after each statement lets the statement run as it would alone (in autocommit, its own
+// transaction) and the owner's settings come back when it fails; inside a transaction that it
+// aborts, the switch back waits for the rollback, which undoes the switch itself.
+std::shared_ptr<PGresult> Connection::runInModuleSettings(const QByteArray &sql, int nParams,
+                                                          const unsigned int *types,
+                                                          const char *const *values,
+                                                          const int *lengths,
+                                                          const int *formats)
+{
+    const QByteArray encoding = PQparameterStatus(m_conn, "client_encoding");
+    const QByteArray style = PQparameterStatus(m_conn, "DateStyle");
+    const char *const owners[] = {encoding.constData(), style.constData()};
+    if (!PQenterPipelineMode(m_conn))
+        throwResultError(m_conn, nullptr);
+    int sent = 0;
+    if (PQsendQueryParams(m_conn, switchToModuleSettings, 0, nullptr, nullptr, nullptr, nullptr,
+                          0) &&
+        PQpipelineSync(m_conn)) {
+        ++sent;
+        if (PQsendQueryParams(m_conn, sql.constData(), nParams, types, values, lengths, formats,
+                              0) &&
+            PQpipelineSync(m_conn)) {
+            ++sent;
+            if (PQsendQueryParams(m_conn, restoreSettings, 2, nullptr, owners, nullptr, nullptr,
+                                  0) &&
+                PQpipelineSync(m_conn))
+                ++sent;
+        }
+    }
+    std::shared_ptr<PGresult> results[3];
+    for (int i = 0; i < sent; ++i)
+        results[i] = pipelineResult(m_conn);
+    const bool left = PQexitPipelineMode(m_conn) == 1;
+    if (sent < 3 || !left) {
+        // Only a broken connection stops a pipeline of three short statements half-way.
+        for (const auto &r : results) {
+            if (r && !succeeded(r))
+                throwResultError(m_conn, r.get());
+        }
+        throwResultError(m_conn, nullptr);
+    }
+    if (!succeeded(results[0]))
+        throwResultError(m_conn, results[0].get());
+    if (!succeeded(results[1]))
+        throwResultError(m_conn, results[1].get());
+    if (!succeeded(results[2]))
+        throwResultError(m_conn, results[2].get());
+    return results[1];
 }
 
 int Connection::execute(const QString &sql)
@@ -208,7 +307,9 @@ void Connection::startTransaction()
     ensureOpen();
     if (inTransaction())
         throw Error(QStringLiteral("Já existe uma transação ativa."));
-    execute(QStringLiteral("BEGIN"));
+    // Transaction control carries no values and runs in the owner's settings: a switch back
+    // made inside the transaction would otherwise be undone by its rollback.
+    runAsIs("BEGIN", 0, nullptr, nullptr, nullptr, nullptr);
 }
 
 void Connection::commit()
@@ -216,13 +317,13 @@ void Connection::commit()
     ensureOpen();
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         // COMMIT would answer with a silent rollback: say that nothing was written.
-        execute(QStringLiteral("ROLLBACK"));
+        runAsIs("ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr);
         throw Error(QStringLiteral(
             "A transação foi cancelada por um erro anterior; nenhuma alteração foi gravada."));
     }
     if (!inTransaction())
         return;
-    execute(QStringLiteral("COMMIT"));
+    runAsIs("COMMIT", 0, nullptr, nullptr, nullptr, nullptr);
 }
 
 void Connection::rollback()
@@ -230,7 +331,7 @@ void Connection::rollback()
     if (!inTransaction())
         return;
     try {
-        execute(QStringLiteral("ROLLBACK"));
+        runAsIs("ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr);
     } catch (const ConnectionLost &) {
         // the server discards the transaction of a connection it lost
     }

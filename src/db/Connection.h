@@ -30,6 +30,8 @@ public:
     // Takes over a handle that stays its owner's: close() and the destructor only let go of it.
     // A handle held before is let go of (finished when owned); open datasets keep their rows,
     // which live in memory, and their change logs, so a lost connection can be replaced.
+    // The owner's session settings are left as they are: a statement that needs the module's
+    // (UTF-8 text, ISO dates) switches to them and back to the owner's in its own round trip.
     void adopt(PGconn *handle);
     // Opens a connection of its own (libpq's means: environment, service and password files),
     // letting go of a previous handle as adopt() does. Throws ConnectionLost when the server
@@ -86,6 +88,13 @@ private:
     void attach(Query *q);
     void detach(Query *q);
     void letGo();
+    std::shared_ptr<PGresult> runAsIs(const QByteArray &sql, int nParams,
+                                      const unsigned int *types, const char *const *values,
+                                      const int *lengths, const int *formats);
+    std::shared_ptr<PGresult> runInModuleSettings(const QByteArray &sql, int nParams,
+                                                  const unsigned int *types,
+                                                  const char *const *values, const int *lengths,
+                                                  const int *formats);
 
     PGconn *m_conn = nullptr;
     bool m_owned = false;

@@ -161,3 +161,100 @@ TEST(GridLocalizer, FileBesideTheExecutableLoadedAtCreation)
     EXPECT_TRUE(dm.cxLocalizer.isActive());
     EXPECT_EQ(dm.cxLocalizer.text("NoData", ""), "pt"); // one language: index clamped to it
 }
+
+namespace {
+
+// A value read by the host on its own session, as the bytes its client encoding gives.
+QByteArray valorDoHospedeiro(PGconn *conn, const char *sql)
+{
+    PGresult *r = PQexec(conn, sql);
+    const QByteArray v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1
+                             ? QByteArray(PQgetvalue(r, 0, 0))
+                             : QByteArray("<erro>");
+    PQclear(r);
+    return v;
+}
+
+} // namespace
+
+// A host whose session runs in another client encoding and date style hands it to the module;
+// the module reads and writes accented text and dates right, and the host finds its session
+// as it left it.
+TEST(HostSession, ModuleWorksInTheHostsSessionAndLeavesItsSettings)
+{
+    struct Caso {
+        const char *encoding;
+        const char *dateStyle;
+        const char *dataDoHospedeiro; // 2024-03-05 as the host's session prints it
+    } casos[] = {
+        {"LATIN1", "SQL, DMY", "05/03/2024"},
+        {"WIN1252", "German, DMY", "05.03.2024"},
+        {"UTF8", "Postgres, MDY", "03-05-2024"},
+    };
+    const QString texto = QStringLiteral("AÇÚCAR São João");
+    const QDate data(2024, 3, 5);
+    const QDateTime momento(data, QTime(13, 45, 10));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.encoding);
+        // The characters used are the same in every one of these encodings but UTF-8.
+        const QByteArray textoDoHospedeiro =
+            qstrcmp(c.encoding, "UTF8") == 0 ? texto.toUtf8() : texto.toLatin1();
+        testsupport::HostConnection host;
+        host.exec((QByteArray("SET client_encoding = '") + c.encoding + "'").constData());
+        host.exec((QByteArray("SET DateStyle = '") + c.dateStyle + "'").constData());
+        {
+            const char *params[] = {textoDoHospedeiro.constData()};
+            PGresult *r = PQexecParams(host.handle(),
+                                       "INSERT INTO norax.norax_session (name, c_value, n_value) "
+                                       "VALUES ('*BDE*CLIENTE', $1, 1)",
+                                       1, nullptr, params, nullptr, nullptr, 0);
+            ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(host.handle());
+            PQclear(r);
+        }
+
+        TDataModule_Library dm;
+        DataModule_Library = &dm;
+        dm.DBSync(host.handle());
+        EXPECT_EQ(dm.Database1.params(), QStringList{"CLIENTE=" + texto});
+
+        dm.Database1.startTransaction();
+        InsereClausulaIn(71, texto);
+        dm.Database1.commit();
+        InsereClausulaIn(72, data);
+        InsereClausulaIn(73, momento);
+        EXPECT_EQ(BuscaValor("NORAX.CLAUSULA_IN", "CARACTER", "CHAVE", 71), QVariant(texto));
+        EXPECT_EQ(BuscaValor("NORAX.CLAUSULA_IN", "DATA", "CHAVE", 72),
+                  QVariant(QDateTime(data, QTime(0, 0))));
+        EXPECT_EQ(BuscaValor("NORAX.CLAUSULA_IN", "DATA", "CHAVE", 73), QVariant(momento));
+        EXPECT_EQ(BuscaValor("NORAX.CLAUSULA_IN", "CHAVE", "CARACTER", texto).toInt(), 71);
+        EXPECT_EQ(BuscaValor("NORAX.CLAUSULA_IN", "CHAVE", "DATA", momento).toInt(), 73);
+        // A statement that fails, alone and inside a transaction that is then rolled back.
+        EXPECT_THROW(BuscaValor("NORAX.CLAUSULA_IN", "NAO_EXISTE", "CHAVE", 71), db::Error);
+        dm.Database1.startTransaction();
+        InsereClausulaIn(74, texto);
+        EXPECT_THROW(BuscaValor("NORAX.CLAUSULA_IN", "NAO_EXISTE", "CHAVE", 74), db::Error);
+        dm.Database1.rollback();
+        DataModule_Library = nullptr;
+
+        // What was written, as a UTF-8 session of its own reads it.
+        const QString token =
+            QString::fromLatin1(valorDoHospedeiro(host.handle(), "SELECT norax.sessao_token()"));
+        EXPECT_EQ(testsupport::scalar("SHOW client_encoding"), "UTF8");
+        const QString gravado = "SELECT string_agg(coalesce(caracter, to_char(data, "
+                                "'YYYY-MM-DD HH24:MI:SS')), '|' ORDER BY chave) "
+                                "FROM norax.clausula_in_sessao WHERE token = '" +
+                                token + "'";
+        EXPECT_EQ(testsupport::scalar(gravado),
+                  texto + "|2024-03-05 00:00:00|2024-03-05 13:45:10");
+
+        // The host's session is as the host left it, and the host reads its own data right.
+        EXPECT_EQ(valorDoHospedeiro(host.handle(), "SHOW client_encoding"), c.encoding);
+        EXPECT_EQ(valorDoHospedeiro(host.handle(), "SHOW DateStyle"), c.dateStyle);
+        EXPECT_EQ(valorDoHospedeiro(host.handle(),
+                                    "SELECT caracter FROM norax.clausula_in WHERE chave = 71"),
+                  textoDoHospedeiro);
+        EXPECT_EQ(valorDoHospedeiro(host.handle(),
+                                    "SELECT data::date FROM norax.clausula_in WHERE chave = 72"),
+                  c.dataDoHospedeiro);
+    }
+}

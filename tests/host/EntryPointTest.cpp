@@ -137,3 +137,26 @@ TEST(EntryPointErrors, ErrorsBeforeTheScreenShowsReachTheHost)
     host.exec("ALTER TABLE norax_mat.ordem_compra_fora RENAME TO ordem_compra");
     exportado<LibExitFn>("LibExit")();
 }
+
+TEST_F(EntryPoint, HostSessionSettingsSurviveTheExportsAndAnOpenScreen)
+{
+    host.exec("SET client_encoding = 'LATIN1'");
+    host.exec("SET DateStyle = 'SQL, DMY'");
+    exportado<DBSyncFn>("DBSync")(nullptr, host.handle(), nullptr);
+    const auto configuracao = [this] {
+        return host.scalar("SHOW client_encoding") + " / " + host.scalar("SHOW DateStyle");
+    };
+    EXPECT_EQ(configuracao(), "LATIN1 / SQL, DMY");
+
+    abre(false); // stays open and reads its lists on the host's session
+    QApplication::processEvents();
+    EXPECT_EQ(telasAbertas(), 1);
+    EXPECT_EQ(configuracao(), "LATIN1 / SQL, DMY");
+
+    Visto visto;
+    Fechador fechador(visto);
+    abre(true);
+    EXPECT_EQ(visto.janelas, QStringList{"F_ConferenciaFisicaRedespacho:maximizada"});
+    EXPECT_EQ(configuracao(), "LATIN1 / SQL, DMY");
+    EXPECT_EQ(host.scalar("SELECT DATE '2024-03-05'"), "05/03/2024");
+}
