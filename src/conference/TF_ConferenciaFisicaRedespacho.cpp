@@ -879,6 +879,7 @@ void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
         telaIndisponivel("TF_ConferenciaFisicaRedespachoLiberar");
 
     EntradaLiberar entrada;
+    double gerada = 0; // the conference generated here for the release, if any
     if (abaCompras()) {
         const double idConferencia = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
         if (idConferencia == 0) {
@@ -893,6 +894,7 @@ void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
             sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setNull(db::FieldType::Float);
             sp.execProc();
             entrada.id_Conferencia_OC = sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).asFloat();
+            gerada = entrada.id_Conferencia_OC;
         } else {
             entrada.id_Conferencia_OC = idConferencia;
         }
@@ -905,8 +907,38 @@ void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
         entrada.Redespacho = 1;
         entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
     }
-    abreTela(*this, telas.Liberar, entrada);
+    try {
+        abreTela(*this, telas.Liberar, entrada);
+    } catch (...) {
+        DescartaConferenciaSemLiberacao(gerada);
+        throw;
+    }
+    DescartaConferenciaSemLiberacao(gerada);
     B_LocalizaClick();
+}
+
+void TF_ConferenciaFisicaRedespacho::DescartaConferenciaSemLiberacao(double idConferencia)
+{
+    if (idConferencia <= 0)
+        return;
+    // Nothing was released (the screen left, answered No or its write failed): the conference
+    // made for the release goes too, unless something was counted on it meanwhile.
+    db::Query descarta(Data_Base());
+    descarta.sql()
+        << "WITH ALVO AS ("
+        << "  SELECT C.ID_CONFERENCIA_FISICA_OC FROM NORAX_MAT.CONFERENCIA_FISICA_OC C"
+        << "   WHERE C.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
+        << "     AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L"
+        << "                      WHERE L.ID_CONFERENCIA_FISICA_OC = C.ID_CONFERENCIA_FISICA_OC)"
+        << "     AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC I"
+        << "                      WHERE I.ID_CONFERENCIA_FISICA_OC = C.ID_CONFERENCIA_FISICA_OC"
+        << "                        AND (I.QUANTIDADE_CONFERIDA IS NOT NULL OR I.ORIGEM = 'M'))),"
+        << " ITENS AS (DELETE FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC I USING ALVO"
+        << "            WHERE I.ID_CONFERENCIA_FISICA_OC = ALVO.ID_CONFERENCIA_FISICA_OC RETURNING 1)"
+        << "DELETE FROM NORAX_MAT.CONFERENCIA_FISICA_OC C USING ALVO"
+        << " WHERE C.ID_CONFERENCIA_FISICA_OC = ALVO.ID_CONFERENCIA_FISICA_OC";
+    descarta.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(idConferencia);
+    descarta.execSql();
 }
 
 void TF_ConferenciaFisicaRedespacho::GravaOrdensSelecionadas()

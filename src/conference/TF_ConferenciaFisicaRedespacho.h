@@ -133,6 +133,8 @@ private:
     // Sets every listed order's tick from whether it shares the current row's situation and
     // whether it is ticked now.
     void AplicaMarcacao(const std::function<int(bool mesmaSituacao, bool marcada)> &novoValor);
+    // Removes a conference generated for a release that released nothing.
+    void DescartaConferenciaSemLiberacao(double idConferencia);
     void GravaOrdensSelecionadas();
     void DesfazerLiberacao();
     void listasFechadas();

@@ -57,6 +57,8 @@ void ConferenciaFixture::SetUp()
     };
     telas.Liberar = [this, mostra](TF_ConferenciaFisicaRedespacho &, const EntradaLiberar &e) {
         liberar = e;
+        if (aoLiberar)
+            aoLiberar(e);
         mostra("TF_ConferenciaFisicaRedespachoLiberar");
     };
     telas.ImprimeEtiqueta = [this, mostra](TF_ConferenciaFisicaRedespacho &, const EntradaImprimeEtiqueta &e) {

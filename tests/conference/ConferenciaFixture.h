@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -72,6 +73,9 @@ protected:
     std::optional<EntradaComprasDetalhe> comprasDetalhe;
     std::optional<EntradaRedespachoDetalhe> redespachoDetalhe;
     std::optional<EntradaLiberar> liberar;
+    // What the release screen's user does while it is open (write release rows, say); nothing
+    // by default, as a user who leaves without releasing.
+    std::function<void(const EntradaLiberar &)> aoLiberar;
     std::optional<EntradaImprimeEtiqueta> etiqueta;
     QVariant reciboConferencia;
     QStringList chave1DuranteTela, chave2DuranteTela;

@@ -4,6 +4,7 @@
 #include "data/RotinasBanco.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
+#include "db/Error.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
 
@@ -137,6 +138,14 @@ TEST_F(Acoes, ReleaseOfTwoGeneratesOneConferenceAndListsBothUnderKey2)
     InsereClausulaIn(2, QStringLiteral("2025/99"));
     marca(0);
     marca(1);
+    // The user releases both orders on the generated conference.
+    aoLiberar = [](const EntradaLiberar &e) {
+        testsupport::exec(QString("INSERT INTO norax_mat.liberacao_confere_fisica (id_liberacao_confere_fisica,"
+                                  " ano_ordem_compra, numero_ordem_compra, id_conferencia_fisica_oc)"
+                                  " SELECT nextval('norax_mat.sq_liberacao_confere_fisica'), 2026, n, %1"
+                                  " FROM generate_series(1, 2) n")
+                              .arg(e.id_Conferencia_OC));
+    };
     ASSERT_TRUE(t.B_Liberar->isEnabled());
     ASSERT_EQ(t.B_Liberar->text(), "Li&berar");
     t.B_Liberar->click();
@@ -401,5 +410,48 @@ TEST_F(Acoes, TheDetailWorksOnTheMainScreenThatOpenedIt)
         EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join('\n').toStdString();
         erros->messages.clear();
         nova.reset();
+    }
+}
+
+TEST_F(Acoes, AConferenceMadeForAReleaseThatReleasedNothingDoesNotStayBehind)
+{
+    const struct {
+        const char *nome;
+        std::function<void(const EntradaLiberar &)> usuario;
+        int conferencias; // of order 1 afterwards
+    } casos[] = {
+        {"saiu sem liberar", {}, 0},
+        {"a gravação falhou", [](const EntradaLiberar &) { throw db::Error(QStringLiteral("gravação recusada")); }, 0},
+        {"liberou", [](const EntradaLiberar &e) {
+             testsupport::exec(QString("INSERT INTO norax_mat.liberacao_confere_fisica (id_liberacao_confere_fisica,"
+                                       " ano_ordem_compra, numero_ordem_compra, id_conferencia_fisica_oc)"
+                                       " VALUES (nextval('norax_mat.sq_liberacao_confere_fisica'), 2026, 1, %1)")
+                                   .arg(e.id_Conferencia_OC));
+         }, 1},
+        {"contou enquanto isso", [](const EntradaLiberar &e) {
+             testsupport::exec(QString("UPDATE norax_mat.item_conferencia_fisica_oc SET quantidade_conferida = 2"
+                                       " WHERE id_conferencia_fisica_oc = %1").arg(e.id_Conferencia_OC));
+         }, 1},
+    };
+    ordem(2026, 1);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::exec("DELETE FROM norax_mat.liberacao_confere_fisica;"
+                          "DELETE FROM norax_mat.item_conferencia_fisica_oc;"
+                          "DELETE FROM norax_mat.conferencia_fisica_oc");
+        TF_ConferenciaFisicaRedespacho &t = abreEBusca();
+        int duranteTela = -1;
+        auto usuario = c.usuario;
+        aoLiberar = [&, usuario](const EntradaLiberar &e) {
+            duranteTela = contar("SELECT count(*) FROM norax_mat.conferencia_fisica_oc");
+            if (usuario)
+                usuario(e);
+        };
+        marca(linhaDe("2026/1"));
+        QTest::mouseClick(t.B_Liberar, Qt::LeftButton);
+        EXPECT_EQ(duranteTela, 1) << "generated for the release screen";
+        EXPECT_EQ(contar("SELECT count(*) FROM norax_mat.conferencia_fisica_oc"), c.conferencias);
+        EXPECT_EQ(contar("SELECT count(*) FROM norax_mat.item_conferencia_fisica_oc"), c.conferencias == 0 ? 0 : 1);
+        erros->messages.clear();
     }
 }
