@@ -1,5 +1,7 @@
 #include "ComprasDetalheFixture.h"
 
+#include "UsuarioTeclado.h"
+
 #include "data/ChaveNFe.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
@@ -199,16 +201,8 @@ void ComprasDetalheFixture::digitaCelula(Tela &t, int row, int col, const QStrin
 void ComprasDetalheFixture::digitaSemSair(Tela &t, int row, int col, const QString &texto)
 {
     ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
-    const QModelIndex celula = grid.model()->index(row, col);
-    grid.scrollTo(celula);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(celula).center());
-    ASSERT_EQ(grid.currentIndex(), celula);
-    QTest::keyClick(&grid, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
-    ASSERT_TRUE(editor && grid.viewport()->isAncestorOf(editor)) << "no editor opened";
-    if (auto *linha = qobject_cast<QLineEdit *>(editor))
-        linha->selectAll();
-    QTest::keyClicks(editor, texto);
+    ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(grid, grid.model()->index(row, col), texto), nullptr)
+        << "no editor opened on row " << row << " column " << col;
 }
 
 int ComprasDetalheFixture::linhaMaterial(Tela &t, int material)

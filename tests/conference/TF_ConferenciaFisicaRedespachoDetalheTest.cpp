@@ -3,6 +3,7 @@
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
+#include "UsuarioTeclado.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
@@ -241,16 +242,14 @@ TEST_F(Detalhe, ACountAndEnterStoreTheRowAndMoveToTheNext)
     QList<int> linhas;
     QList<int> estados;
     mostra(tela, 10, QStringLiteral("P"), [&](auto &t) {
+        using U = uitest::UsuarioTeclado;
         ui::BandedGrid &g = *t.Grid_ItensOrdemCompra;
-        const QModelIndex primeira = t.View_ItensOrdemCompra->index(0, 3);
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(primeira).center());
+        ASSERT_TRUE(U::clicaCelula(g, t.View_ItensOrdemCompra->index(0, 3)));
         // A user counts item after item: the number typed straight into the cell, one Enter.
         for (const char *quantidade : {"7", "4"}) {
             QTest::keyClicks(&g, quantidade);
-            QWidget *editor = QApplication::focusWidget();
-            ASSERT_TRUE(editor && g.viewport()->isAncestorOf(editor)) << "typing opens the editor";
-            QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents();
+            ASSERT_NE(U::editorAberto(g), nullptr) << "typing opens the editor";
+            U::tecla(g, Qt::Key_Return);
             linhas << g.currentIndex().row();
             estados << int(t.Q_ItemOrdemCompra.state());
         }

@@ -3,6 +3,7 @@
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
+#include "UsuarioTeclado.h"
 #include "conference/DelegateChaveNFe.h"
 #include "conference/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
@@ -349,16 +350,13 @@ TEST_F(Liberar, AKeyTypedAndEnterMoveToTheNextOrdersKey)
     tela.situacao_OC = QStringLiteral("Aguardando Chegada");
     QList<int> linhas;
     mostra(tela, [&](auto &t) {
+        using U = uitest::UsuarioTeclado;
         auto &g = *t.grd_LiberacaoConferenciaFisica;
-        const QModelIndex primeira = t.view_LiberacaoConferenciaFisica->index(0, t.colunaChave());
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(primeira).center());
         for (int ordem = 1; ordem <= 2; ++ordem) {
-            QTest::keyClick(&g, Qt::Key_F2);
-            QWidget *editor = QApplication::focusWidget();
-            ASSERT_TRUE(editor && g.viewport()->isAncestorOf(editor));
-            QTest::keyClicks(editor, chaveValida(ordem));
-            QTest::keyClick(editor, Qt::Key_Return);
-            QApplication::processEvents();
+            const QModelIndex celula = ordem == 1 ? t.view_LiberacaoConferenciaFisica->index(0, t.colunaChave())
+                                                  : g.currentIndex();
+            ASSERT_NE(U::digitaSemSair(g, celula, chaveValida(ordem)), nullptr);
+            U::tecla(g, Qt::Key_Return);
             linhas << g.currentIndex().row();
         }
         auto &lista = t.Q_LiberacaoConferenciaFisica;

@@ -1,0 +1,53 @@
+#include "UsuarioTeclado.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace uitest {
+
+bool UsuarioTeclado::clicaCelula(QAbstractItemView &grid, const QModelIndex &celula)
+{
+    grid.scrollTo(celula);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(celula).center());
+    QApplication::processEvents();
+    return grid.currentIndex() == celula;
+}
+
+QWidget *UsuarioTeclado::editorAberto(QAbstractItemView &grid)
+{
+    QWidget *foco = QApplication::focusWidget();
+    return foco && grid.viewport()->isAncestorOf(foco) ? foco : nullptr;
+}
+
+QWidget *UsuarioTeclado::digitaSemSair(QAbstractItemView &grid, const QModelIndex &celula,
+                                       const QString &texto)
+{
+    if (!clicaCelula(grid, celula))
+        return nullptr;
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QWidget *editor = editorAberto(grid);
+    if (!editor)
+        return nullptr;
+    if (auto *linha = qobject_cast<QLineEdit *>(editor))
+        linha->selectAll();
+    QTest::keyClicks(editor, texto);
+    return editor;
+}
+
+void UsuarioTeclado::tecla(QAbstractItemView &grid, int tecla)
+{
+    QWidget *alvo = editorAberto(grid);
+    QTest::keyClick(alvo ? alvo : &grid, Qt::Key(tecla));
+    QApplication::processEvents();
+}
+
+void UsuarioTeclado::clica(QAbstractButton &botao)
+{
+    QTest::mouseClick(&botao, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+} // namespace uitest
