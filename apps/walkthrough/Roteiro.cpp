@@ -5,13 +5,45 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <cstdio>
+#include <cstdlib>
+
+Roteiro *Roteiro::s_atual = nullptr;
+
 Roteiro::Roteiro(const QString &pasta) : m_pasta(pasta)
 {
+    s_atual = this;
     m_pasta.mkpath(QStringLiteral("."));
     m_log.setFileName(m_pasta.filePath(QStringLiteral("roteiro.txt")));
     m_log.open(QIODevice::WriteOnly | QIODevice::Text);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { atende(); });
     m_timer.start(30);
+}
+
+Roteiro::~Roteiro()
+{
+    if (s_atual == this)
+        s_atual = nullptr;
+}
+
+void Roteiro::interrompe(const QString &motivo)
+{
+    if (s_atual) {
+        s_atual->registra(QStringLiteral("  [interrompido] ") + motivo);
+        s_atual->m_log.close();
+    }
+    std::fprintf(stderr, "conferencia-walkthrough: roteiro interrompido: %s\n", qPrintable(motivo));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Not exit(): a modal window's event loop and the module's threads are still running, and
+    // nothing of them is worth tearing down in order.
+    std::_Exit(8);
+}
+
+void Roteiro::conferePasso()
+{
+    if (!m_handlers.isEmpty())
+        interrompe(QStringLiteral("a janela %1 não abriu").arg(m_handlers.first().janela));
 }
 
 void Roteiro::registra(const QString &texto)
@@ -45,15 +77,18 @@ void Roteiro::atende()
     if (!w)
         return;
     if (m_atendidas.contains(w)) {
-        // A window its handler did not manage to close (a refusal the walk did not expect) is
-        // closed after a while, so that the walk always ends.
+        // A window its handler did not manage to close (a refusal the walk did not expect) ends
+        // the walk after a while, so that the walk always ends.
         if (w != m_parada) {
             m_parada = w;
             m_desde.restart();
         } else if (m_desde.elapsed() > 10000) {
-            registra(QStringLiteral("  [janela parada, fechada] ") + w->objectName());
-            m_parada = nullptr;
-            w->close();
+            foto(w, QStringLiteral("parada"));
+            interrompe(QStringLiteral("a janela %1 (\"%2\") ficou aberta%3")
+                           .arg(w->objectName(), w->windowTitle(),
+                                m_ultimaMensagem.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" depois da mensagem: ") + m_ultimaMensagem));
         }
         return;
     }
@@ -62,6 +97,7 @@ void Roteiro::atende()
     if (auto *box = qobject_cast<QMessageBox *>(w)) {
         registra(QStringLiteral("  [mensagem] ") + box->text());
         m_mensagens << box->text();
+        m_ultimaMensagem = box->text();
         foto(box, QStringLiteral("mensagem"));
         // A question is answered Yes; the walk's steps only ask what they mean to do.
         if (box->button(QMessageBox::Yes))
@@ -69,9 +105,15 @@ void Roteiro::atende()
         else
             box->accept();
     } else if (!m_handlers.isEmpty()) {
-        const auto handler = m_handlers.takeFirst();
+        const Handler handler = m_handlers.takeFirst();
+        m_ultimaMensagem.clear();
         registra(QStringLiteral("  [janela] ") + w->objectName() + " \"" + w->windowTitle() + "\"");
-        handler(w);
+        if (w->objectName() != handler.janela) {
+            foto(w, QStringLiteral("inesperada"));
+            interrompe(QStringLiteral("abriu a janela %1 (\"%2\") quando se esperava a janela %3")
+                           .arg(w->objectName(), w->windowTitle(), handler.janela));
+        }
+        handler.acao(w);
     } else {
         registra(QStringLiteral("  [janela inesperada, fechada] ") + w->objectName());
         foto(w, QStringLiteral("inesperada"));
@@ -107,9 +149,23 @@ QList<int> Roteiro::linhasCom(QTableView *grid, const QString &campo, const QStr
     return linhas;
 }
 
+int Roteiro::exigeLinha(QTableView *grid, const QString &campo, const QString &texto)
+{
+    const QList<int> linhas = linhasCom(grid, campo, texto);
+    if (linhas.isEmpty())
+        interrompe(QStringLiteral("nenhuma linha da grade %1 tem %2 = %3")
+                       .arg(grid ? grid->objectName() : QStringLiteral("(nenhuma)"), campo, texto));
+    return linhas.first();
+}
+
 void Roteiro::clica(QTableView *grid, int linha, const QString &campo, bool duplo)
 {
-    const QModelIndex i = grid->model()->index(linha, coluna(grid->model(), campo));
+    const int c = grid && grid->model() ? coluna(grid->model(), campo) : -1;
+    if (c < 0 || linha < 0 || linha >= grid->model()->rowCount())
+        interrompe(QStringLiteral("a célula %1 da linha %2 não existe na grade %3")
+                       .arg(campo).arg(linha + 1)
+                       .arg(grid ? grid->objectName() : QStringLiteral("(nenhuma)")));
+    const QModelIndex i = grid->model()->index(linha, c);
     grid->scrollTo(i);
     const QPoint centro = grid->visualRect(i).center();
     if (duplo) {

@@ -1,6 +1,8 @@
 // conferencia-walkthrough PASTA [CONEXAO]: the demo's walk through the module without a display.
 // It loads libconferencia.so from beside itself as the host does and works the main screen as a
-// warehouse user would, leaving screenshots and roteiro.txt in PASTA.
+// warehouse user would, leaving screenshots and roteiro.txt in PASTA. It works on orders of its
+// own (DadosRoteiro.sql), made afresh at each run, so it can be run again on the same database.
+// Anything it does not find ends it with a message on stderr and a non-zero exit status.
 #include "Roteiro.h"
 
 #include <QCheckBox>
@@ -10,6 +12,9 @@
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTabWidget>
 #include <QTimer>
@@ -19,6 +24,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -40,11 +46,42 @@ bool executa(PGconn *c, const char *sql)
     return ok;
 }
 
+// The walk's own orders, replacing those of an earlier run, in one transaction.
+bool preparaDados(PGconn *c)
+{
+    QFile arquivo(QStringLiteral(":/roteiro/DadosRoteiro.sql"));
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        std::fputs("conferencia-walkthrough: os dados do roteiro não estão no programa\n", stderr);
+        return false;
+    }
+    const QByteArray sql = "BEGIN;\n" + arquivo.readAll() + "\nCOMMIT;";
+    if (executa(c, sql.constData()))
+        return true;
+    executa(c, "ROLLBACK");
+    return false;
+}
+
+QToolButton *botao(QWidget *tela, const char *nome)
+{
+    auto *b = Roteiro::exige<QToolButton>(tela, QString::fromLatin1(nome));
+    if (!b->isEnabled())
+        Roteiro::interrompe(QStringLiteral("o botão %1 (\"%2\") da janela %3 está desabilitado")
+                                .arg(b->objectName(), b->text(), tela->objectName()));
+    return b;
+}
+
 void clicaBotao(QWidget *tela, const char *nome)
 {
-    if (auto *b = Roteiro::componente<QToolButton>(tela, QString::fromLatin1(nome)))
-        b->click();
+    botao(tela, nome)->click();
     QApplication::processEvents();
+}
+
+int exigeColuna(const QAbstractItemModel *model, const QString &campo)
+{
+    const int c = Roteiro::coluna(model, campo);
+    if (c < 0)
+        Roteiro::interrompe(QStringLiteral("a coluna %1 não está na grade").arg(campo));
+    return c;
 }
 
 // An NF-e access key with a valid check digit (modulo 11, weights 2 to 9 from the right) for
@@ -73,10 +110,30 @@ QString caracteresDaChave(const QString &texto)
     return r;
 }
 
-void selecionaLinha(QTableView *grid, int linha, const QString &campo)
+// The row of an order (by its number) in a list; the walk ends without it.
+int linhaDaOrdem(QTableView *grid, int numero)
 {
-    if (linha >= 0)
-        Roteiro::clica(grid, linha, campo);
+    return Roteiro::exigeLinha(grid, QStringLiteral("NUMERO_ORDEM_COMPRA"), QString::number(numero));
+}
+
+void selecionaOrdem(QTableView *grid, int numero)
+{
+    Roteiro::clica(grid, linhaDaOrdem(grid, numero), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+}
+
+// The situation the list shows for an order must be the one the step leads to.
+void exigeSituacao(QTableView *grid, const QString &campo, int numero, const QString &esperada,
+                   bool igual = true)
+{
+    const int linha = linhaDaOrdem(grid, numero);
+    const QString situacao =
+        grid->model()->index(linha, exigeColuna(grid->model(), campo)).data().toString();
+    if ((situacao == esperada) != igual)
+        Roteiro::interrompe(QStringLiteral("a ordem %1 está \"%2\"%3\"%4\"")
+                                .arg(numero)
+                                .arg(situacao, igual ? QStringLiteral(", e não ")
+                                                     : QStringLiteral(", ainda "),
+                                     esperada));
 }
 
 // A click that a window handler leaves to the event loop, so that the windows it opens in turn
@@ -86,13 +143,83 @@ void clicaDepois(QWidget *janela, const char *nome)
     QTimer::singleShot(0, janela, [janela, nome] { clicaBotao(janela, nome); });
 }
 
+// Closes a window the walk is done with once `pronto` holds and the window is in front again
+// (a window it opened in turn has closed).
+void fechaQuando(QWidget *janela, std::function<bool()> pronto)
+{
+    auto *fecha = new QTimer(janela);
+    QObject::connect(fecha, &QTimer::timeout, janela, [janela, pronto] {
+        if (QApplication::activeModalWidget() == janela && pronto())
+            janela->close();
+    });
+    fecha->start(100);
+}
+
+bool salvo(const QString &arquivo) { return QFileInfo(arquivo).size() > 0; }
+
+// The save dialog of a preview, given the file name.
+void salvaComo(QWidget *janela, const QString &arquivo)
+{
+    auto *salvar = qobject_cast<QFileDialog *>(janela);
+    if (!salvar)
+        Roteiro::interrompe(QStringLiteral("a janela %1 não é um diálogo de arquivo").arg(janela->objectName()));
+    salvar->selectFile(arquivo);
+    // The dialog's own name edit, as a user types into it: selectFile() leaves that edit as it
+    // is while it has the focus, and accept() reads the name from it.
+    if (auto *nome = salvar->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        nome->setText(arquivo);
+    static_cast<QDialog *>(salvar)->accept(); // QFileDialog's own, protected there
+    if (salvar->isVisible())
+        Roteiro::interrompe(QStringLiteral("o diálogo \"%1\" não aceitou o arquivo %2")
+                                .arg(salvar->windowTitle(), QFileInfo(arquivo).fileName()));
+}
+
 void marcaSituacoes(QWidget *tela, const QStringList &marcadas)
 {
     for (const char *nome : {"CkB_AguardandoCompra", "CkB_LiberadoCompra",
                              "CkB_ConferenciaFisicaCompra", "CkB_ConferidoCompra",
                              "CkB_ConcluidoCompra"})
-        if (auto *ck = Roteiro::componente<QCheckBox>(tela, QString::fromLatin1(nome)))
-            ck->setChecked(marcadas.contains(QString::fromLatin1(nome)));
+        Roteiro::exige<QCheckBox>(tela, QString::fromLatin1(nome))
+            ->setChecked(marcadas.contains(QString::fromLatin1(nome)));
+}
+
+// A file the step leaves behind, logged; the walk ends without it.
+void exigeArquivo(Roteiro &roteiro, const QString &caminho, bool comConteudo = false)
+{
+    const QFileInfo f(caminho);
+    if (!f.exists() || (comConteudo && f.size() == 0)) {
+        roteiro.registra(QStringLiteral("  [falta] ") + f.fileName());
+        Roteiro::interrompe(QStringLiteral("o arquivo %1 não foi gerado").arg(f.fileName()));
+    }
+    roteiro.registra(QStringLiteral("  [arquivo] ") + f.fileName());
+}
+
+// The receipt's line of a material as pdftotext reads the saved PDF (empty without one), or
+// nothing when the tool is not installed.
+std::optional<QString> linhaDoRecibo(const QString &pdf, int material)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        Roteiro::interrompe(QStringLiteral("pdftotext não leu %1").arg(QFileInfo(pdf).fileName()));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression linha(QStringLiteral("^\\s*%1\\s.*$").arg(material),
+                                   QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = linha.match(texto);
+    return m.hasMatch() ? m.captured(0).trimmed() : QString();
+}
+
+// A quantity as the receipt prints it ("1.985", "1.985,5") read back as a number.
+double quantidadeDoRecibo(const QString &linha)
+{
+    QString ultima = linha.section(QRegularExpression(QStringLiteral("\\s+")), -1);
+    ultima.remove(u'.').replace(u',', u'.');
+    bool ok = false;
+    const double valor = ultima.toDouble(&ok);
+    return ok ? valor : -1;
 }
 
 } // namespace
@@ -114,6 +241,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "conferencia-walkthrough: %s", PQerrorMessage(conn.get()));
         return 3;
     }
+    if (!preparaDados(conn.get()))
+        return 4;
     if (!executa(conn.get(), "SELECT norax.pkg_norax_set_empresa(1)") ||
         !executa(conn.get(), "INSERT INTO norax.norax_session (name, c_value, n_value) "
                              "VALUES ('*BDE*LANGUAGE', '1', 1)"))
@@ -128,8 +257,14 @@ int main(int argc, char **argv)
     auto dbSync = reinterpret_cast<DBSyncFn>(modulo.resolve("DBSync"));
     auto abrir = reinterpret_cast<ExFn>(modulo.resolve("Ex_F_ConferenciaFisicaRedespacho"));
     auto libExit = reinterpret_cast<LibExitFn>(modulo.resolve("LibExit"));
+    if (!dbSync || !abrir || !libExit) {
+        std::fputs("conferencia-walkthrough: o módulo não exporta DBSync, "
+                   "Ex_F_ConferenciaFisicaRedespacho e LibExit\n", stderr);
+        return 5;
+    }
 
     roteiro.registra(QStringLiteral("Conferência Física de Suprimentos: roteiro de demonstração"));
+    roteiro.registra(QStringLiteral("(ordens 9001 a 9040 do próprio roteiro, refeitas a cada execução)"));
     dbSync(nullptr, conn.get(), nullptr);
     abrir(nullptr, false);
     QWidget *tela = Roteiro::janela(QStringLiteral("F_ConferenciaFisicaRedespacho"));
@@ -139,8 +274,10 @@ int main(int argc, char **argv)
     }
     tela->showNormal();
     tela->resize(1500, 850);
-    auto *abas = Roteiro::componente<QTabWidget>(tela, QStringLiteral("PgC_Suprimentos"));
-    auto *compras = Roteiro::componente<QTableView>(tela, QStringLiteral("Grid_Compras"));
+    auto *abas = Roteiro::exige<QTabWidget>(tela, QStringLiteral("PgC_Suprimentos"));
+    auto *compras = Roteiro::exige<QTableView>(tela, QStringLiteral("Grid_Compras"));
+    const QString situacaoCompra = QStringLiteral("SITUACAO_COMPRA");
+    const QString selecionado = QStringLiteral("SELECIONADO");
 
     roteiro.registra(QStringLiteral("1. A tela abre na aba Compras com as ordens de hoje."));
     roteiro.foto(tela, QStringLiteral("compras"));
@@ -157,84 +294,84 @@ int main(int argc, char **argv)
     clicaBotao(tela, "B_Localiza");
     roteiro.foto(tela, QStringLiteral("compras-todas-situacoes"));
 
-    roteiro.registra(QStringLiteral("4. Duas ordens \"Aguardando Chegada\" marcadas."));
-    const QList<int> aguardando =
-        Roteiro::linhasCom(compras, QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("Aguardando Chegada"));
-    for (int linha : aguardando.mid(0, 2))
-        Roteiro::clica(compras, linha, QStringLiteral("SELECIONADO"));
+    roteiro.registra(QStringLiteral("4. Duas ordens \"Aguardando Chegada\" marcadas (9001 e 9002)."));
+    for (int numero : {9001, 9002}) {
+        exigeSituacao(compras, situacaoCompra, numero, QStringLiteral("Aguardando Chegada"));
+        Roteiro::clica(compras, linhaDaOrdem(compras, numero), selecionado);
+    }
     roteiro.foto(tela, QStringLiteral("compras-marcadas"));
 
-    roteiro.registra(QStringLiteral("5. Marcar uma ordem de outra situação é recusado."));
-    const QList<int> outras =
-        Roteiro::linhasCom(compras, QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("Conferido"));
-    if (!outras.isEmpty())
-        Roteiro::clica(compras, outras.first(), QStringLiteral("SELECIONADO"));
+    roteiro.registra(QStringLiteral("5. Marcar uma ordem de outra situação (9005, \"Conferido\") é "
+                                     "recusado."));
+    exigeSituacao(compras, situacaoCompra, 9005, QStringLiteral("Conferido"));
+    roteiro.mensagens();
+    Roteiro::clica(compras, linhaDaOrdem(compras, 9005), selecionado);
     Roteiro::espera(200);
+    if (roteiro.mensagens().isEmpty())
+        Roteiro::interrompe(QStringLiteral("a marcação de uma ordem de outra situação não foi recusada"));
     roteiro.foto(tela, QStringLiteral("compras-marcacao-recusada"));
 
     roteiro.registra(QStringLiteral("6. As duas ordens marcadas são liberadas: placa, motorista e "
                                      "a chave de acesso de cada nota."));
-    roteiro.quandoAbrir([&roteiro](QWidget *liberar) {
-        Roteiro::componente<QLineEdit>(liberar, QStringLiteral("edtPlaca"))->setText(QStringLiteral("BRA2E19"));
-        Roteiro::componente<QLineEdit>(liberar, QStringLiteral("edtMotorista"))
+    roteiro.quandoAbrir(QStringLiteral("F_ConferenciaFisicaRedespachoLiberar"), [&roteiro](QWidget *liberar) {
+        Roteiro::exige<QLineEdit>(liberar, QStringLiteral("edtPlaca"))->setText(QStringLiteral("BRA2E19"));
+        Roteiro::exige<QLineEdit>(liberar, QStringLiteral("edtMotorista"))
             ->setText(QStringLiteral("JOSE DA SILVA"));
-        auto *grade = Roteiro::componente<QTableView>(liberar, QStringLiteral("grd_LiberacaoConferenciaFisica"));
-        const int c = Roteiro::coluna(grade->model(), QStringLiteral("CHAVE_ACESSO_NFE"));
+        auto *grade = Roteiro::exige<QTableView>(liberar, QStringLiteral("grd_LiberacaoConferenciaFisica"));
+        const int c = exigeColuna(grade->model(), QStringLiteral("CHAVE_ACESSO_NFE"));
         for (int r = 0; r < grade->model()->rowCount(); ++r)
             grade->model()->setData(grade->model()->index(r, c), chaveNFe(7001 + r), Qt::EditRole);
         roteiro.foto(liberar, QStringLiteral("liberacao"));
         clicaDepois(liberar, "B_Liberar");
     });
     // The button acts right after a tick of the current row: the second order is ticked again.
-    if (aguardando.size() > 1) {
-        Roteiro::clica(compras, aguardando.at(1), QStringLiteral("SELECIONADO"));
-        Roteiro::clica(compras, aguardando.at(1), QStringLiteral("SELECIONADO"));
-    }
+    Roteiro::clica(compras, linhaDaOrdem(compras, 9002), selecionado);
+    Roteiro::clica(compras, linhaDaOrdem(compras, 9002), selecionado);
     clicaBotao(tela, "B_Liberar");
     Roteiro::espera(200);
+    roteiro.conferePasso();
+    for (int numero : {9001, 9002})
+        exigeSituacao(compras, situacaoCompra, numero, QStringLiteral("Aguardando Chegada"), false);
     roteiro.foto(tela, QStringLiteral("compras-liberadas"));
 
-    roteiro.registra(QStringLiteral("7. A liberação de outra ordem é desfeita."));
-    const QList<int> liberadas =
-        Roteiro::linhasCom(compras, QStringLiteral("SITUACAO_COMPRA"), QStringLiteral("Liberado"));
-    if (!liberadas.isEmpty()) {
-        const int linha = liberadas.last();
-        Roteiro::clica(compras, linha, QStringLiteral("SELECIONADO"));
-        clicaBotao(tela, "B_Liberar"); // "Desfazer Li&beração" on a released order
-        Roteiro::espera(200);
-    }
+    roteiro.registra(QStringLiteral("7. A liberação de outra ordem (9004, \"Liberado\") é desfeita."));
+    exigeSituacao(compras, situacaoCompra, 9004, QStringLiteral("Liberado"));
+    Roteiro::clica(compras, linhaDaOrdem(compras, 9004), selecionado);
+    clicaBotao(tela, "B_Liberar"); // "Desfazer Li&beração" on a released order
+    Roteiro::espera(200);
+    exigeSituacao(compras, situacaoCompra, 9004, QStringLiteral("Aguardando Chegada"));
     roteiro.foto(tela, QStringLiteral("liberacao-desfeita"));
 
-    roteiro.registra(QStringLiteral("8. Na aba Redespachos, uma ordem é contada e fechada."));
+    roteiro.registra(QStringLiteral("8. Na aba Redespachos, a ordem 9040 é contada e fechada."));
     abas->setCurrentIndex(1);
-    auto *redespachos = Roteiro::componente<QTableView>(tela, QStringLiteral("Grid_Redespacho"));
-    const QList<int> aguardandoRedespacho =
-        Roteiro::linhasCom(redespachos, QStringLiteral("SITUACAO_REDESPACHO"),
-                           QStringLiteral("Aguardando"));
-    roteiro.quandoAbrir([&roteiro](QWidget *detalhe) {
-        auto *itens = Roteiro::componente<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
-        const int c = Roteiro::coluna(itens->model(), QStringLiteral("QUANTIDADE_CONFERIDA"));
-        for (int r = 0; c >= 0 && r < itens->model()->rowCount(); ++r)
+    auto *redespachos = Roteiro::exige<QTableView>(tela, QStringLiteral("Grid_Redespacho"));
+    exigeSituacao(redespachos, QStringLiteral("SITUACAO_REDESPACHO"), 9040, QStringLiteral("Aguardando"));
+    roteiro.quandoAbrir(QStringLiteral("F_ConferenciaFisicaRedespachoDetalhe"), [&roteiro](QWidget *detalhe) {
+        auto *itens = Roteiro::exige<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
+        const int c = exigeColuna(itens->model(), QStringLiteral("QUANTIDADE_CONFERIDA"));
+        for (int r = 0; r < itens->model()->rowCount(); ++r)
             itens->model()->setData(itens->model()->index(r, c), 10 + r, Qt::EditRole);
         roteiro.foto(detalhe, QStringLiteral("redespacho-contagem"));
         clicaDepois(detalhe, "B_Conferir"); // "&Fechar"
     });
-    if (!aguardandoRedespacho.isEmpty()) {
-        selecionaLinha(redespachos, aguardandoRedespacho.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
-        clicaBotao(tela, "B_Conferir");
-        Roteiro::espera(200);
-    }
+    selecionaOrdem(redespachos, 9040);
+    clicaBotao(tela, "B_Conferir");
+    Roteiro::espera(200);
+    roteiro.conferePasso();
+    exigeSituacao(redespachos, QStringLiteral("SITUACAO_REDESPACHO"), 9040, QStringLiteral("Aguardando"),
+                  false);
     roteiro.foto(tela, QStringLiteral("redespacho-fechado"));
 
-    roteiro.registra(QStringLiteral("9. Conferência da ordem 1018 (fornecedor de CNPJ alfanumérico): "
+    roteiro.registra(QStringLiteral("9. Conferência da ordem 9018 (fornecedor de CNPJ alfanumérico): "
                                      "a chave é digitada, os itens contados, um item não previsto "
                                      "incluído, tudo gravado e a conferência fechada como "
                                      "\"Conferido\"."));
     abas->setCurrentIndex(0);
     marcaSituacoes(tela, {"CkB_LiberadoCompra", "CkB_ConferenciaFisicaCompra", "CkB_ConferidoCompra"});
     clicaBotao(tela, "B_Localiza");
-    roteiro.quandoAbrir([&roteiro](QWidget *detalhe) {
-        auto *chave = Roteiro::componente<QLineEdit>(detalhe, QStringLiteral("Edit_ChaveNFE"));
+    const QString detalheCompras = QStringLiteral("F_ConferenciaFisicaRedespachoComprasDetalhe");
+    roteiro.quandoAbrir(detalheCompras, [&roteiro](QWidget *detalhe) {
+        auto *chave = Roteiro::exige<QLineEdit>(detalhe, QStringLiteral("Edit_ChaveNFE"));
         const QString digitada = chave->text();
         chave->clear();
         chave->setFocus();
@@ -243,138 +380,167 @@ int main(int argc, char **argv)
         QTest::keyClicks(chave, caracteresDaChave(digitada).toLower());
         QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason); // the user leaves the edit
         QApplication::sendEvent(chave, &saida);
-        auto *itens = Roteiro::componente<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
+        auto *itens = Roteiro::exige<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
         QAbstractItemModel *m = itens->model();
-        const int qtd = Roteiro::coluna(m, QStringLiteral("QUANTIDADE_CONFERIDA"));
+        const int qtd = exigeColuna(m, QStringLiteral("QUANTIDADE_CONFERIDA"));
         for (int r = 0; r < m->rowCount(); ++r)
             m->setData(m->index(r, qtd), 100 + 25 * r, Qt::EditRole);
         clicaBotao(detalhe, "B_IncluirItemOC");
         const int nova = m->rowCount() - 1;
-        m->setData(m->index(nova, Roteiro::coluna(m, QStringLiteral("CODIGO_MATERIAL"))), 112,
+        m->setData(m->index(nova, exigeColuna(m, QStringLiteral("CODIGO_MATERIAL"))), 112,
                    Qt::EditRole);
         m->setData(m->index(nova, qtd), 12, Qt::EditRole);
         roteiro.foto(detalhe, QStringLiteral("conferencia-contagem"));
         clicaDepois(detalhe, "B_Gravar");
     });
-    roteiro.quandoAbrir([&roteiro](QWidget *detalhe) {
+    roteiro.quandoAbrir(detalheCompras, [&roteiro](QWidget *detalhe) {
         roteiro.foto(detalhe, QStringLiteral("conferencia-gravada"));
         clicaDepois(detalhe, "B_Conferir"); // "&Conferido"
     });
     for (int vez = 0; vez < 2; ++vez) {
-        const QList<int> linha = Roteiro::linhasCom(compras, QStringLiteral("NUMERO_ORDEM_COMPRA"),
-                                                    QStringLiteral("1018"));
-        if (linha.isEmpty())
-            break;
-        selecionaLinha(compras, linha.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+        selecionaOrdem(compras, 9018);
         clicaBotao(tela, "B_Conferir");
         Roteiro::espera(200);
     }
-    roteiro.foto(tela, QStringLiteral("compras-1018-conferido"));
+    roteiro.conferePasso();
+    exigeSituacao(compras, situacaoCompra, 9018, QStringLiteral("Conferido"));
+    roteiro.foto(tela, QStringLiteral("compras-9018-conferido"));
 
-    roteiro.registra(QStringLiteral("10. O recibo da conferência é salvo em PDF."));
+    roteiro.registra(QStringLiteral("10. Conferência da ordem 9019 pelo teclado: cada quantidade é "
+                                     "digitada no editor da célula (F2), a última fica no editor e "
+                                     "\"&Gravar\" é clicado sem sair dela; a conferência reaberta "
+                                     "mostra o recibo (\"&Recibo\") com essa quantidade."));
+    // Counts in the grid's order (by material): 107, then 112 left in its editor.
+    const QStringList contagens = {QStringLiteral("118"), QStringLiteral("1985")};
+    const int materialDigitado = 112;
+    roteiro.quandoAbrir(detalheCompras, [&roteiro, contagens](QWidget *detalhe) {
+        auto *itens = Roteiro::exige<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
+        if (itens->model()->rowCount() != contagens.size())
+            Roteiro::interrompe(QStringLiteral("a ordem 9019 tem %1 itens, e não %2")
+                                    .arg(itens->model()->rowCount())
+                                    .arg(contagens.size()));
+        detalhe->activateWindow();
+        QWidget *editor = nullptr;
+        for (int r = 0; r < contagens.size(); ++r) {
+            // A click on the next row's cell leaves the editor before, which writes it.
+            Roteiro::clica(itens, r, QStringLiteral("QUANTIDADE_CONFERIDA"));
+            QTest::keyClick(itens, Qt::Key_F2);
+            editor = itens->indexWidget(itens->currentIndex());
+            if (!editor)
+                Roteiro::interrompe(QStringLiteral("F2 não abriu o editor da quantidade na linha %1")
+                                        .arg(r + 1));
+            QTest::keyClicks(editor, contagens.at(r));
+        }
+        roteiro.foto(detalhe, QStringLiteral("contagem-digitada"));
+        roteiro.registra(QStringLiteral("  [editor aberto] ") + contagens.constLast());
+        QTimer::singleShot(0, detalhe, [detalhe] {
+            QToolButton *gravar = botao(detalhe, "B_Gravar");
+            QTest::mouseClick(gravar, Qt::LeftButton);
+        });
+    });
+    selecionaOrdem(compras, 9019);
+    clicaBotao(tela, "B_Conferir");
+    Roteiro::espera(200);
+    roteiro.conferePasso();
+
+    const QString reciboContagem = roteiro.pasta().filePath(QStringLiteral("recibo-contagem.pdf"));
+    roteiro.quandoAbrir(detalheCompras, [&roteiro, reciboContagem](QWidget *detalhe) {
+        roteiro.foto(detalhe, QStringLiteral("contagem-gravada"));
+        clicaDepois(detalhe, "B_Recibo");
+        fechaQuando(detalhe, [reciboContagem] { return salvo(reciboContagem); });
+    });
+    roteiro.quandoAbrir(QStringLiteral("F_Preview"), [&roteiro, reciboContagem](QWidget *preview) {
+        roteiro.foto(preview, QStringLiteral("recibo-contagem"));
+        clicaDepois(preview, "B_SalvarPDF");
+        fechaQuando(preview, [reciboContagem] { return salvo(reciboContagem); });
+    });
+    roteiro.quandoAbrir(QStringLiteral("QFileDialog"), [reciboContagem](QWidget *janela) {
+        salvaComo(janela, reciboContagem);
+    });
+    selecionaOrdem(compras, 9019);
+    clicaBotao(tela, "B_Conferir");
+    Roteiro::espera(200);
+    roteiro.conferePasso();
+    exigeArquivo(roteiro, reciboContagem);
+    if (const auto linha = linhaDoRecibo(reciboContagem, materialDigitado)) {
+        if (linha->isEmpty())
+            Roteiro::interrompe(QStringLiteral("o recibo não traz o material %1").arg(materialDigitado));
+        roteiro.registra(QStringLiteral("  [recibo] ") + *linha);
+        if (quantidadeDoRecibo(*linha) != contagens.constLast().toDouble())
+            Roteiro::interrompe(QStringLiteral("o recibo traz \"%1\" para o material %2, e não a "
+                                               "quantidade digitada %3")
+                                    .arg(*linha)
+                                    .arg(materialDigitado)
+                                    .arg(contagens.constLast()));
+    } else {
+        roteiro.registra(QStringLiteral("  [não conferido] sem pdftotext, o texto do recibo não foi lido"));
+    }
+
+    roteiro.registra(QStringLiteral("11. O recibo da conferência da ordem 9018 é salvo em PDF."));
     abas->setCurrentIndex(0);
     marcaSituacoes(tela, {"CkB_ConferidoCompra"});
     clicaBotao(tela, "B_Localiza");
     const QString pdf = roteiro.pasta().filePath(QStringLiteral("recibo.pdf"));
-    roteiro.quandoAbrir([&roteiro](QWidget *preview) {
+    roteiro.quandoAbrir(QStringLiteral("F_Preview"), [&roteiro, pdf](QWidget *preview) {
         roteiro.foto(preview, QStringLiteral("recibo"));
         clicaDepois(preview, "B_SalvarPDF");
+        fechaQuando(preview, [pdf] { return salvo(pdf); });
     });
-    roteiro.quandoAbrir([pdf](QWidget *janela) {
-        if (auto *salvar = qobject_cast<QFileDialog *>(janela)) {
-            salvar->selectFile(pdf);
-            static_cast<QDialog *>(salvar)->accept(); // QFileDialog::accept reads the name
-        }
-        // Back in the preview, which is then closed.
-        QTimer::singleShot(100, [] {
-            if (QWidget *preview = QApplication::activeModalWidget())
-                preview->close();
-        });
-    });
-    QList<int> conferidos =
-        Roteiro::linhasCom(compras, QStringLiteral("NUMERO_ORDEM_COMPRA"), QStringLiteral("1018"));
-    if (conferidos.isEmpty())
-        conferidos = Roteiro::linhasCom(compras, QStringLiteral("SITUACAO_COMPRA"),
-                                        QStringLiteral("Conferido"));
-    if (!conferidos.isEmpty()) {
-        selecionaLinha(compras, conferidos.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
-        clicaBotao(tela, "B_Recibo");
-    }
-    roteiro.registra(QFileInfo::exists(pdf) ? QStringLiteral("  [arquivo] recibo.pdf")
-                                            : QStringLiteral("  [falta] recibo.pdf"));
+    roteiro.quandoAbrir(QStringLiteral("QFileDialog"), [pdf](QWidget *janela) { salvaComo(janela, pdf); });
+    selecionaOrdem(compras, 9018);
+    clicaBotao(tela, "B_Recibo");
+    roteiro.conferePasso();
+    exigeArquivo(roteiro, pdf);
 
-    roteiro.registra(QStringLiteral("11. A próxima etiqueta de um item conferido é visualizada "
+    roteiro.registra(QStringLiteral("12. A próxima etiqueta de um item conferido é visualizada "
                                      "(\"&Visualizar\") e salva em PNG, sem imprimir."));
+    const QString etiquetas = QStringLiteral("F_ConferenciaFisicaRedespachoImprimeEtiqueta");
     const QString visualizada = roteiro.pasta().filePath(QStringLiteral("etiqueta-visualizada.png"));
-    auto visualizou = std::make_shared<bool>(false);
-    roteiro.quandoAbrir([visualizou](QWidget *etiquetas) {
-        clicaDepois(etiquetas, "B_Visualizar");
-        // Closed once the preview was saved and the screen is in front again.
-        auto *fecha = new QTimer(etiquetas);
-        QObject::connect(fecha, &QTimer::timeout, etiquetas, [visualizou, etiquetas] {
-            if (*visualizou && QApplication::activeModalWidget() == etiquetas)
-                etiquetas->close();
-        });
-        fecha->start(100);
+    roteiro.quandoAbrir(etiquetas, [visualizada](QWidget *janela) {
+        clicaDepois(janela, "B_Visualizar");
+        fechaQuando(janela, [visualizada] { return salvo(visualizada); });
     });
-    roteiro.quandoAbrir([&roteiro](QWidget *preview) {
+    roteiro.quandoAbrir(QStringLiteral("F_Preview"), [&roteiro, visualizada](QWidget *preview) {
         roteiro.foto(preview, QStringLiteral("etiqueta-visualizada"));
         clicaDepois(preview, "B_SalvarPNG");
+        fechaQuando(preview, [visualizada] { return salvo(visualizada); });
     });
-    roteiro.quandoAbrir([visualizada, visualizou](QWidget *janela) {
-        if (auto *salvar = qobject_cast<QFileDialog *>(janela)) {
-            salvar->selectFile(visualizada);
-            static_cast<QDialog *>(salvar)->accept();
-        }
-        QTimer::singleShot(100, [visualizou] {
-            if (QWidget *preview = QApplication::activeModalWidget())
-                preview->close();
-            *visualizou = true;
-        });
+    roteiro.quandoAbrir(QStringLiteral("QFileDialog"), [visualizada](QWidget *janela) {
+        salvaComo(janela, visualizada);
     });
-    if (!conferidos.isEmpty()) {
-        selecionaLinha(compras, conferidos.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
-        clicaBotao(tela, "B_ImprimirEtiqueta");
-    }
+    selecionaOrdem(compras, 9018);
+    clicaBotao(tela, "B_ImprimirEtiqueta");
+    roteiro.conferePasso();
     roteiro.mensagens();
-    roteiro.registra(QFileInfo::exists(visualizada)
-                         ? QStringLiteral("  [arquivo] etiqueta-visualizada.png")
-                         : QStringLiteral("  [falta] etiqueta-visualizada.png"));
+    exigeArquivo(roteiro, visualizada);
 
-    roteiro.registra(QStringLiteral("12. Etiquetas de um item conferido: uma para um arquivo como "
+    roteiro.registra(QStringLiteral("13. Etiquetas de um item conferido: uma para um arquivo como "
                                      "porta, outra para a fila de impressão padrão (\"PRN\")."));
     const QString portaArquivo = roteiro.pasta().filePath(QStringLiteral("etiqueta-porta.txt"));
     for (const QString &porta : {portaArquivo, QStringLiteral("PRN")}) {
-        roteiro.quandoAbrir([&roteiro, porta](QWidget *etiquetas) {
-            Roteiro::componente<QComboBox>(etiquetas, QStringLiteral("cbPorta"))->setEditText(porta);
-            auto *itens = Roteiro::componente<QTableView>(etiquetas, QStringLiteral("grdRecepcaoFisicaMaterial"));
+        roteiro.quandoAbrir(etiquetas, [&roteiro, porta](QWidget *janela) {
+            Roteiro::exige<QComboBox>(janela, QStringLiteral("cbPorta"))->setEditText(porta);
+            auto *itens = Roteiro::exige<QTableView>(janela, QStringLiteral("grdRecepcaoFisicaMaterial"));
             QAbstractItemModel *m = itens->model();
-            if (m->rowCount() > 0) {
-                m->setData(m->index(0, Roteiro::coluna(m, QStringLiteral("QTDE_IMPRESSAO"))), 1, Qt::EditRole);
-                m->setData(m->index(0, Roteiro::coluna(m, QStringLiteral("IMPRIMIR"))), 1, Qt::EditRole);
-            }
-            roteiro.foto(etiquetas, QStringLiteral("etiquetas"));
-            clicaDepois(etiquetas, "B_Imprimir");
-            // Closed once the print was sent and the screen is in front again.
-            auto *fecha = new QTimer(etiquetas);
-            QObject::connect(fecha, &QTimer::timeout, etiquetas, [&roteiro, etiquetas] {
-                if (QApplication::activeModalWidget() == etiquetas &&
-                    roteiro.mensagensVistas().contains(QStringLiteral("Impressão enviada!")))
-                    etiquetas->close();
+            if (m->rowCount() == 0)
+                Roteiro::interrompe(QStringLiteral("a tela de etiquetas não tem itens"));
+            m->setData(m->index(0, exigeColuna(m, QStringLiteral("QTDE_IMPRESSAO"))), 1, Qt::EditRole);
+            m->setData(m->index(0, exigeColuna(m, QStringLiteral("IMPRIMIR"))), 1, Qt::EditRole);
+            roteiro.foto(janela, QStringLiteral("etiquetas"));
+            clicaDepois(janela, "B_Imprimir");
+            fechaQuando(janela, [&roteiro] {
+                return roteiro.mensagensVistas().contains(QStringLiteral("Impressão enviada!"));
             });
-            fecha->start(100);
         });
-        if (!conferidos.isEmpty()) {
-            selecionaLinha(compras, conferidos.first(), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
-            clicaBotao(tela, "B_ImprimirEtiqueta");
-        }
-        roteiro.mensagens();
+        selecionaOrdem(compras, 9018);
+        clicaBotao(tela, "B_ImprimirEtiqueta");
+        roteiro.conferePasso();
+        if (!roteiro.mensagens().contains(QStringLiteral("Impressão enviada!")))
+            Roteiro::interrompe(QStringLiteral("a etiqueta para %1 não foi enviada").arg(porta));
     }
 
     libExit(); // waits for the label jobs still running
-    roteiro.registra(QFileInfo(portaArquivo).size() > 0
-                         ? QStringLiteral("  [arquivo] etiqueta-porta.txt")
-                         : QStringLiteral("  [falta] etiqueta-porta.txt"));
+    exigeArquivo(roteiro, portaArquivo, true);
     roteiro.registra(QStringLiteral("Fim."));
     std::printf("%s\n", qPrintable(roteiro.pasta().absolutePath()));
     return 0;
