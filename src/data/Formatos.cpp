@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 const QLocale &LocaleModulo()
 {
@@ -92,6 +94,72 @@ QString arredonda(double valor, int casas)
 bool ehMarcador(QChar c) { return c == u'0' || c == u'#'; }
 
 // Formats |valor| through one section.
+// A piece of the integer picture: a digit placeholder or a literal text.
+struct Peca {
+    QChar marcador; // '0' or '#'; null for a literal
+    QString literal;
+};
+
+std::vector<Peca> pecasInteiras(const QString &figura)
+{
+    std::vector<Peca> pecas;
+    for (qsizetype i = 0; i < figura.size(); ++i) {
+        const QChar c = figura.at(i);
+        if (c == u'"' || c == u'\'') {
+            const qsizetype fim = figura.indexOf(c, i + 1);
+            const qsizetype ate = fim < 0 ? figura.size() : fim;
+            pecas.push_back({QChar(), figura.mid(i + 1, ate - i - 1)});
+            i = ate;
+        } else if (ehMarcador(c)) {
+            pecas.push_back({c, QString()});
+        } else if (c != u',') { // the thousands mark is no literal
+            pecas.push_back({QChar(), QString(c)});
+        }
+    }
+    return pecas;
+}
+
+bool temLiterais(const QString &figura)
+{
+    const std::vector<Peca> pecas = pecasInteiras(figura);
+    return std::any_of(pecas.begin(), pecas.end(), [](const Peca &p) { return p.marcador.isNull(); });
+}
+
+// The digits laid into a picture with literals between its placeholders ("0000-0000"): from the
+// right, a digit for each placeholder and each literal where it stands; digits beyond the
+// placeholders go before the first one, literals with no digit to their left are left out.
+QString comLiterais(const QString &figura, const QString &digitos)
+{
+    const std::vector<Peca> pecas = pecasInteiras(figura);
+    qsizetype resta = digitos.size();
+    QString r;
+    bool literalPendente = false;
+    QString pendente;
+    for (auto it = pecas.rbegin(); it != pecas.rend(); ++it) {
+        if (it->marcador.isNull()) {
+            pendente.prepend(it->literal);
+            literalPendente = true;
+            continue;
+        }
+        if (resta == 0)
+            continue;
+        if (literalPendente) {
+            r.prepend(pendente);
+            pendente.clear();
+            literalPendente = false;
+        }
+        r.prepend(digitos.at(--resta));
+    }
+    if (resta > 0) {
+        if (literalPendente) {
+            r.prepend(pendente);
+            pendente.clear();
+        }
+        r.prepend(digitos.left(resta));
+    }
+    return r;
+}
+
 QString aplicaSecao(const QString &secao, double valor)
 {
     // Prefix and suffix are what lies before the first and after the last digit placeholder,
@@ -144,7 +212,9 @@ QString aplicaSecao(const QString &secao, double valor)
         parteInteira.clear();
     while (parteInteira.size() < minInteiros)
         parteInteira.prepend(u'0');
-    if (milhar) {
+    if (temLiterais(inteira)) {
+        parteInteira = comLiterais(inteira, parteInteira);
+    } else if (milhar) {
         for (qsizetype i = parteInteira.size() - 3; i > 0; i -= 3)
             parteInteira.insert(i, u'.');
     }

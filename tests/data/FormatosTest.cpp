@@ -28,6 +28,13 @@ TEST(FormatFloat, Pictures)
         {"0.00;(0.00);zero", 0, "zero"},
         {"0.0000", 1.23456789, "1,2346"},
         {"", 1.5, "1,5"},
+        // Literals between the digit placeholders stay where they stand, quoted or not.
+        {"0000-0000", 1234, "0000-1234"},
+        {"'CX'000'-'000", 1234, "CX001-234"},
+        {"00-00", 123456, "1234-56"},
+        {"##-##", 5, "5"},
+        {"##-##", 123, "1-23"},
+        {"0'/'000", 12.4, "0/012"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(FormatFloat(c.formato, c.valor), c.esperado) << c.formato << " " << c.valor;
