@@ -166,16 +166,27 @@ void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &s
     }
 
     dados.open();
+    // A placeholder names a column as the query returns it: upper case, unless the query quotes
+    // its alias ("peso"), which keeps its case.
+    const QString textoDados = dados.sql().text();
+    QStringList nomesColunas;
+    for (int i = 0; i < dados.fieldCount(); ++i) {
+        const db::Field &coluna = dados.field(i);
+        const QString &servidor = coluna.serverName();
+        nomesColunas << (servidor == servidor.toLower() &&
+                          textoDados.contains(u'"' + servidor + u'"', Qt::CaseSensitive)
+                      ? servidor
+                      : coluna.fieldName());
+    }
     for (dados.first(); !dados.eof(); dados.next()) {
         QString texto = modelo;
         bool unicode = false;
         for (int i = 0; i < dados.fieldCount(); ++i) {
             const db::Field &coluna = dados.field(i);
-            const QString simples = QStringLiteral("<<") + coluna.fieldName() + QStringLiteral(">>");
+            const QString simples = QStringLiteral("<<") + nomesColunas.at(i) + QStringLiteral(">>");
             if (texto.contains(simples, Qt::CaseSensitive))
                 texto.replace(simples, coluna.asString(), Qt::CaseInsensitive);
-            const QString largo =
-                QStringLiteral("<<UNICODE ") + coluna.fieldName() + QStringLiteral(">>");
+            const QString largo = QStringLiteral("<<UNICODE ") + nomesColunas.at(i) + QStringLiteral(">>");
             if (texto.contains(largo, Qt::CaseSensitive)) {
                 texto.replace(largo, HexParaTexto(coluna.asString().toLatin1()), Qt::CaseInsensitive);
                 unicode = true;

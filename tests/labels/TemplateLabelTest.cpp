@@ -171,6 +171,21 @@ TEST_F(Templates, PlaceholdersNeedTheirExactCaseOnceThenEveryCaseIsReplaced)
     EXPECT_EQ(m_pty.read(), QStringLiteral("x x x <<Peso>> AãJ AãJ z z\r\n").toUtf8());
 }
 
+TEST_F(Templates, AQuotedAliasKeepsItsCaseForThePlaceholders)
+{
+    // "peso" is quoted and keeps its lower case; qtd is not and reads QTD.
+    layout(QStringLiteral("SELECT 1.5 AS \"peso\", 2 AS qtd, 'x' AS \"Misto\""),
+           QStringLiteral("^XA<<peso>>|<<PESO>>|<<QTD>>|<<qtd>>|<<Misto>>^XZ"));
+    EXPECT_TRUE(job(etiquetaZpl()).ImprimirEtiquetaLayout(false));
+    EXPECT_EQ(m_pty.read(), QByteArray("^XA1,5|1,5|2|2|x^XZ\r\n"));
+
+    // Without its exact form the quoted alias is not filled.
+    sql(QStringLiteral("UPDATE norax_ven.layout_exp SET layout_etiqueta = '^XA<<PESO>>^XZ' "
+                       "WHERE id_layout_exp = 900"));
+    EXPECT_TRUE(job(etiquetaZpl()).ImprimirEtiquetaLayout(false));
+    EXPECT_EQ(m_pty.read(), QByteArray("^XA<<PESO>>^XZ\r\n"));
+}
+
 TEST_F(Templates, MissingParameterStopsBeforeAnythingPrints)
 {
     layout(QStringLiteral("SELECT n FROM generate_series(1, 2) n WHERE :PESO > 0 AND :XYZ = 1"),
