@@ -337,7 +337,8 @@ void LabelJob::GerarLoteEntrada()
                 .setFloat(etiqueta.idLinhaProducao);
             producao.paramByName(QStringLiteral("id_pre_etiqueta")).setFloat(etiqueta.PreEtiquetaID);
             producao.paramByName(QStringLiteral("id_lote_entrada")).setFloat(id);
-            producao.paramByName(QStringLiteral("data_producao")).setDateTime(etiqueta.dataProducao);
+            // The production day: bound as a date, without the time of day.
+            ligarData(producao.paramByName(QStringLiteral("data_producao")), etiqueta.dataProducao);
             producao.paramByName(QStringLiteral("string_plc")).setString(plc);
             producao.paramByName(QStringLiteral("mensagem_erro"))
                 .setString(QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));

@@ -186,9 +186,13 @@ TEST_F(Fixture, AutomaticProductionCarriesThePlcText)
     e.PreEtiquetaQtdePecas = 3;
     e.PreEtiquetaID = 44;
     e.pesoLiquido = 12.5;
+    e.dataProducao = QDateTime(QDate(2026, 5, 6), QTime(14, 30, 5));
     LabelJob &j = job(e);
     j.validouEtq = true;
     j.GerarLoteEntrada();
+    EXPECT_EQ(valor("SELECT data_producao FROM norax_pcp.producao_automatica"),
+              QStringLiteral("2026-05-06 00:00:00"))
+        << "the production day, without its time";
     EXPECT_EQ(valor("SELECT concat_ws('|', string_plc, id_pre_etiqueta, id_lote_entrada = " +
                     j.etiqueta.idLoteEntradaGerado.toString() +
                     ", mensagem_erro, usuario_criacao = session_user, origem_automatica) "
