@@ -69,6 +69,16 @@ inline void ligarTexto(db::Param &p, const QVariant &v)
         p.setString(v.toString());
 }
 
+// A box number; an empty one (its numbering failed) is null, so that no statement keyed on the
+// box number ever matches another unnumbered box.
+inline void ligarNumeroCaixa(db::Param &p, const QString &numero)
+{
+    if (numero.trimmed().isEmpty())
+        p.setNull(db::FieldType::String);
+    else
+        p.setString(numero);
+}
+
 // The text of an error as the user sees it.
 inline QString textoErro(const std::exception &e)
 {

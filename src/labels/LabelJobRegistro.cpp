@@ -187,7 +187,7 @@ void LabelJob::GerarLoteEntrada()
                 ligarNumero(par, v);
         };
         p("id_lote_entrada").setFloat(id);
-        p("numero_caixa").setString(etiqueta.numeroCaixa);
+        ligarNumeroCaixa(p("numero_caixa"), etiqueta.numeroCaixa);
         p("data_producao").setDateTime(etiqueta.dataProducao);
         p("sequencial_produto").setFloat(etiqueta.sequencialProduto);
         p("peso").setFloat(etiqueta.pesoLiquido);
@@ -443,7 +443,7 @@ bool LabelJob::AtualizarPrateleira()
             posicao.paramByName(QStringLiteral("tipo_prateleira")).setString(etiqueta.tipoPrateleira);
             posicao.paramByName(QStringLiteral("sequencial_produto"))
                 .setFloat(etiqueta.sequencialProduto);
-            posicao.paramByName(QStringLiteral("numero_caixa")).setString(etiqueta.numeroCaixa);
+            ligarNumeroCaixa(posicao.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
             posicao.execSql();
         });
         return true;

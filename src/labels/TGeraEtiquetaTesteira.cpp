@@ -228,7 +228,7 @@ void TGeraEtiquetaTesteira::registrarSegundaVia()
     marca.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.lote_entrada "
                                 "    set segunda_via = 1 "
                                 "  where numero_caixa = :numero_caixa "));
-    marca.paramByName(QStringLiteral("numero_caixa")).setString(etiqueta.numeroCaixa);
+    labels::ligarNumeroCaixa(marca.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
     marca.execSql();
 
     db::Query registro(m_job.bd());
@@ -249,7 +249,7 @@ void TGeraEtiquetaTesteira::desfazerSegundaVia()
     desfaz.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.lote_entrada "
                                  "    set segunda_via = 0 "
                                  "  where numero_caixa = :numero_caixa "));
-    desfaz.paramByName(QStringLiteral("numero_caixa")).setString(etiqueta.numeroCaixa);
+    labels::ligarNumeroCaixa(desfaz.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
     desfaz.execSql();
 }
 

@@ -154,6 +154,21 @@ TEST_F(Fixture, RegistrationStoresTheRowAndNullsForZeroValues)
     EXPECT_TRUE(dialogos.shown.isEmpty());
 }
 
+TEST_F(Fixture, AnUnnumberedBoxIsStoredWithoutANumberAndMatchesNoOther)
+{
+    // Numbering failed twice: neither box takes '' as its number.
+    for (int vez = 0; vez < 2; ++vez) {
+        TEtiqueta e = pedido();
+        e.numeroCaixa = QString();
+        LabelJob &j = job(e);
+        j.validouEtq = true;
+        j.GerarLoteEntrada();
+    }
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada WHERE numero_caixa IS NULL"), 2);
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada WHERE numero_caixa = ''"), 0);
+    EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
 TEST_F(Fixture, RegistrationKeepsNonZeroOptionalValues)
 {
     TEtiqueta e = pedido();
