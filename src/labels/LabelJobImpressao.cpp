@@ -231,7 +231,9 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
     const QString conteudo = campo.fieldByName(QStringLiteral("CONTEUDO")).asString();
     const bool fixo = campo.fieldByName(QStringLiteral("FIXO")).asInteger() == 1;
     const bool elimina = campo.fieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asInteger() == 1;
-    const QString f = literal(campo.fieldByName(QStringLiteral("FORMATO")).asString());
+    // No format is null, as on the ERP's database, where '' is null: the value then pads nothing.
+    const QString formato = campo.fieldByName(QStringLiteral("FORMATO")).asString();
+    const QString f = formato.isEmpty() ? QStringLiteral("NULL") : literal(formato);
     const QString n = campo.fieldByName(QStringLiteral("TAMANHO")).asString();
     const QString nls = QStringLiteral("'NLS_NUMERIC_CHARACTERS='',.'''");
 
@@ -245,8 +247,9 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
     if (tipo != u"V" && tipo != u"U") {
         const QString c = literal(conteudo);
         sufixo.clear(); // a constant never carries the suffix
+        // An empty text is null there too: a fixed width pads nothing for it.
         expressao = elimina ? QStringLiteral("TRIM(%1)").arg(c)
-                            : (fixo ? QStringLiteral("RPAD(%1, %2)").arg(c, n) : c);
+                            : (fixo ? QStringLiteral("RPAD(NULLIF(%1, ''), %2)").arg(c, n) : c);
     } else {
         // The column is found without regard to case and named by its position, so the
         // layout's text never becomes part of the statement as an identifier.
@@ -258,7 +261,7 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
             const QString num = QStringLiteral("norax.to_char((%1)::numeric, %2, %3)").arg(col, f, nls);
             if (fixo)
                 expressao = elimina ? QStringLiteral("TRIM(%1)").arg(num)
-                                    : QStringLiteral("RPAD(TRIM(%1), %2)").arg(num, n);
+                                    : QStringLiteral("RPAD(NULLIF(TRIM(%1), ''), %2)").arg(num, n);
             else
                 expressao = elimina ? QStringLiteral("TRIM( %1)").arg(num) : num;
             break;
@@ -268,7 +271,7 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
             const QString data = QStringLiteral("norax.to_char((%1)::timestamp , %2)").arg(col, f);
             if (fixo)
                 expressao = elimina ? QStringLiteral("TRIM(%1)").arg(data)
-                                    : QStringLiteral("RPAD(%1, %2)").arg(data, n);
+                                    : QStringLiteral("RPAD(NULLIF(%1, ''), %2)").arg(data, n);
             else
                 expressao = elimina ? QStringLiteral("TRIM( %1)").arg(data) : data;
             break;
@@ -278,7 +281,7 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
             const QString texto = QStringLiteral("(%1)::text").arg(col);
             if (fixo)
                 expressao = elimina ? QStringLiteral("TRIM(%1)").arg(texto)
-                                    : QStringLiteral("RPAD(%1, %2)").arg(texto, n);
+                                    : QStringLiteral("RPAD(NULLIF(%1, ''), %2)").arg(texto, n);
             else
                 expressao = elimina ? QStringLiteral("TRIM(%1)").arg(texto) : texto;
             break;
