@@ -8,8 +8,6 @@
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/OrganizaToolBar.h"
 
-#include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -191,17 +189,6 @@ void TF_ConferenciaFisicaRedespachoDetalhe::MostraCabecalho()
     lblSituacao->setText(texto("SITUACAOREDESPACHO"));
 }
 
-void TF_ConferenciaFisicaRedespachoDetalhe::ConfirmaEditor()
-{
-    QWidget *foco = QApplication::focusWidget();
-    auto *grid = Grid_ItensOrdemCompra;
-    if (!foco || foco == grid || foco == grid->viewport() || !grid->isAncestorOf(foco))
-        return;
-    const QModelIndex atual = grid->currentIndex();
-    if (QAbstractItemDelegate *delegate = grid->itemDelegateForIndex(atual))
-        emit delegate->commitData(foco);
-}
-
 void TF_ConferenciaFisicaRedespachoDetalhe::GravaItens()
 {
     auto &itens = Q_ItemOrdemCompra;
@@ -228,7 +215,6 @@ void TF_ConferenciaFisicaRedespachoDetalhe::GravaItens()
 void TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick()
 {
     const QString alvo = B_Conferir->text() == Fechar ? QStringLiteral("F") : QStringLiteral("P");
-    ConfirmaEditor();
     if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
         if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
             Q_ItemOrdemCompra.edit();
@@ -267,7 +253,7 @@ void TF_ConferenciaFisicaRedespachoDetalhe::reject()
 {
     bool gravou = false;
     ui::runGuarded(this, [this, &gravou] {
-        ConfirmaEditor();
+        ConfirmaEdicao(); // closing the window is no toolbar click
         if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
             if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
                 Q_ItemOrdemCompra.edit();

@@ -66,8 +66,6 @@ protected:
 private:
     void AbreTela();
     void MostraCabecalho();
-    // Commits a value still open in the grid's editor into the item list.
-    void ConfirmaEditor();
 
     db::Connection &m_connection;
 };
