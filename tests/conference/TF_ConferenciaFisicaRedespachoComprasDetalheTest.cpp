@@ -905,7 +905,8 @@ TEST_F(ComprasDetalheTest, ReciboWaitsWhileTheItemListIsBeingEditedOrInserted)
         recibo << t.B_Recibo->isEnabled();
         QTest::mouseClick(t.B_IncluirItemOC, Qt::LeftButton);
         recibo << t.B_Recibo->isEnabled();
-        t.Q_ItemConferenciaFisica->cancel();
+        QTest::keyClick(t.Grid_ItensOrdemCompra, Qt::Key_Escape); // the new row given up
+        QApplication::processEvents();
         recibo << t.B_Recibo->isEnabled();
         return int(QDialog::Rejected);
     });

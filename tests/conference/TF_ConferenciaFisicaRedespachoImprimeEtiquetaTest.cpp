@@ -5,6 +5,7 @@
 #include "PrinterCapture.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
+#include "UsuarioTeclado.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 #include "conference/TelasConferencia.h"
@@ -542,7 +543,18 @@ TEST_F(VisualizaEtiqueta, ShowsTheItemsNextLabelAsItPrintsAndWritesNothing)
     // The same label printed for real: the preview drew exactly what the printer got.
     labeltest::Pty pty;
     t.cbPorta->setEditText(pty.slavePath());
-    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 1}});
+    // A user types one label for material 30, presses Enter and ticks it.
+    {
+        using U = uitest::UsuarioTeclado;
+        ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
+        const int linha = int(materiais().indexOf(QStringLiteral("30")));
+        db::DatasetModel &m = *t.view_RecepcaoFisicaMaterial;
+        ASSERT_TRUE(U::clicaCelula(g, m.index(linha, m.columnOf(QStringLiteral("QTDE_IMPRESSAO")))));
+        ASSERT_NE(U::digitaSemSair(g, m.index(linha, m.columnOf(QStringLiteral("QTDE_IMPRESSAO"))), "1"), nullptr);
+        U::tecla(g, Qt::Key_Return);
+        ASSERT_TRUE(U::clicaCelula(g, m.index(linha, m.columnOf(QStringLiteral("IMPRIMIR")))));
+        ASSERT_EQ(t.QuantidadeSelecionada(), 1);
+    }
     dialogos.answer(true);
     QTest::mouseClick(t.B_Imprimir, Qt::LeftButton);
     ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));

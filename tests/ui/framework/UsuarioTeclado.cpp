@@ -10,6 +10,11 @@ namespace uitest {
 
 bool UsuarioTeclado::clicaCelula(QAbstractItemView &grid, const QModelIndex &celula)
 {
+    // A user works in the window in front (a dialog closed just before may have left another).
+    if (!grid.window()->isActiveWindow()) {
+        grid.window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(grid.window());
+    }
     grid.scrollTo(celula);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(celula).center());
     QApplication::processEvents();
