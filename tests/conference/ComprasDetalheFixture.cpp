@@ -205,6 +205,21 @@ void ComprasDetalheFixture::digitaSemSair(Tela &t, int row, int col, const QStri
         << "no editor opened on row " << row << " column " << col;
 }
 
+int ComprasDetalheFixture::conferenciaLiberada(int numero, bool comNota)
+{
+    const QString cnpjFornecedor = QStringLiteral("11222333000181"); // supplier 501
+    ordem(numero);
+    const int id = conferencia(numero, "E");
+    liberacao(numero, id, chave(cnpjFornecedor));
+    if (comNota)
+        testsupport::exec(QString("UPDATE norax_mat.conferencia_fisica_oc SET numero_nota_entrada = 5501, "
+                                  "serie = '1', codigo_fornecedor_nota = 501, chave_acesso_nfe = '%1' "
+                                  "WHERE id_conferencia_fisica_oc = %2")
+                              .arg(chave(cnpjFornecedor))
+                              .arg(id));
+    return id;
+}
+
 int ComprasDetalheFixture::linhaMaterial(Tela &t, int material)
 {
     const db::Dataset &itens = *t.Q_ItemConferenciaFisica;

@@ -44,6 +44,9 @@ protected:
     static int conferencia(int numero, const QString &situacao, int origemParcial = 0);
     // A release row of the order with plate and key, on the given conference.
     static void liberacao(int numero, int idConferencia, const QString &chave);
+    // An order of company 7 released with the order supplier's key and its conference in 'E';
+    // with `comNota` the conference already holds that invoice (5501, series 1). Returns its id.
+    static int conferenciaLiberada(int numero, bool comNota = false);
     // A 44-digit key with a valid check digit: state 42, 2501, issuer, model, series, number.
     static QString chave(const QString &cnpj, const QString &modelo = "55", int serie = 1, int numero = 5501);
     static QString valor(const QString &sql) { return testsupport::scalar(sql); }

@@ -766,14 +766,7 @@ TEST_F(ComprasDetalheTest, ACountLeftOpenInItsCellIsTakenByEveryToolbarAction)
     int numero = 761;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.botao);
-        ordem(numero);
-        const int id = conferencia(numero, "E");
-        liberacao(numero, id, chave(CnpjCompra));
-        testsupport::exec(QString("UPDATE norax_mat.conferencia_fisica_oc SET numero_nota_entrada = 5501, "
-                                  "serie = '1', codigo_fornecedor_nota = 501, chave_acesso_nfe = '%1' "
-                                  "WHERE id_conferencia_fisica_oc = %2")
-                              .arg(chave(CnpjCompra))
-                              .arg(id));
+        const int id = conferenciaLiberada(numero, true);
         bool fechou = false;
         confere(numero, [&](Tela &t) {
             const int q = t.colunaQuantidade();
@@ -798,9 +791,7 @@ TEST_F(ComprasDetalheTest, ACountLeftOpenInItsCellIsTakenByEveryToolbarAction)
 
 TEST_F(ComprasDetalheTest, IncluirWithACountStillOpenKeepsItAndAddsTheNewRow)
 {
-    ordem(771);
-    const int id = conferencia(771, "E");
-    liberacao(771, id, chave(CnpjCompra));
+    const int id = conferenciaLiberada(771);
     confere(771, [&](Tela &t) {
         const int q = t.colunaQuantidade();
         digitaSemSair(t, linhaMaterial(t, 9001), q, "42");
@@ -826,14 +817,7 @@ TEST_F(ComprasDetalheTest, ARefusedKeyIsNeverStoredAndNeverClosesTheConference)
     chaveRuim[43] = QChar('0' + (chaveRuim[43].digitValue() + 1) % 10);
     for (const char *botao : {"B_Conferir", "B_Gravar"}) {
         SCOPED_TRACE(botao);
-        ordem(781);
-        const int id = conferencia(781, "E");
-        liberacao(781, id, chave(CnpjCompra));
-        testsupport::exec(QString("UPDATE norax_mat.conferencia_fisica_oc SET numero_nota_entrada = 5501, "
-                                  "serie = '1', codigo_fornecedor_nota = 501, chave_acesso_nfe = '%1' "
-                                  "WHERE id_conferencia_fisica_oc = %2")
-                              .arg(chave(CnpjCompra))
-                              .arg(id));
+        const int id = conferenciaLiberada(781, true);
         dialogs->clear();
         bool aberta = false;
         confere(781, [&](Tela &t) {
@@ -862,9 +846,7 @@ TEST_F(ComprasDetalheTest, ARefusedKeyIsNeverStoredAndNeverClosesTheConference)
 
 TEST_F(ComprasDetalheTest, AHeaderWhoseWriteFailedIsWrittenByTheRetryNeverTakenAsSaved)
 {
-    ordem(791);
-    const int id = conferencia(791, "E");
-    liberacao(791, id, chave(CnpjCompra));
+    const int id = conferenciaLiberada(791);
     // A real refusal of the server: the invoice number 9090 breaks a check constraint.
     testsupport::exec("ALTER TABLE norax_mat.conferencia_fisica_oc ADD CONSTRAINT recusa_9090 "
                       "CHECK (numero_nota_entrada IS DISTINCT FROM 9090) NOT VALID");
@@ -892,9 +874,7 @@ TEST_F(ComprasDetalheTest, AHeaderWhoseWriteFailedIsWrittenByTheRetryNeverTakenA
 
 TEST_F(ComprasDetalheTest, ReciboWaitsWhileTheItemListIsBeingEditedOrInserted)
 {
-    ordem(801);
-    const int id = conferencia(801, "E");
-    liberacao(801, id, chave(CnpjCompra));
+    conferenciaLiberada(801);
     QList<bool> recibo;
     confere(801, [&](Tela &t) {
         recibo << t.B_Recibo->isEnabled();
@@ -915,9 +895,7 @@ TEST_F(ComprasDetalheTest, ReciboWaitsWhileTheItemListIsBeingEditedOrInserted)
 
 TEST_F(ComprasDetalheTest, ANewRowWhoseDefaultsFailIsCancelledAndBlocksNothing)
 {
-    ordem(811);
-    const int id = conferencia(811, "E");
-    liberacao(811, id, chave(CnpjCompra));
+    const int id = conferenciaLiberada(811);
     confere(811, [&](Tela &t) {
         // The item sequence is out of reach: the new row cannot get its key.
         testsupport::exec("ALTER SEQUENCE norax_mat.sq_item_conferencia_fisica_oc RENAME TO sq_fora");
@@ -941,9 +919,7 @@ TEST_F(ComprasDetalheTest, ANewRowWhoseDefaultsFailIsCancelledAndBlocksNothing)
 
 TEST_F(ComprasDetalheTest, AnUncountedItemStaysUncountedUntilANumberIsTyped)
 {
-    ordem(821);
-    const int id = conferencia(821, "E");
-    liberacao(821, id, chave(CnpjCompra));
+    const int id = conferenciaLiberada(821);
     testsupport::exec(QString("UPDATE norax_mat.item_conferencia_fisica_oc SET quantidade_conferida = 4 "
                               "WHERE id_conferencia_fisica_oc = %1 AND codigo_material = 9001")
                           .arg(id));
@@ -981,9 +957,7 @@ TEST_F(ComprasDetalheTest, ATypedCodeIsCheckedHoweverTheRowIsLeft)
         {"material inexistente, Gravar", false, "424242", true, "Material não encontrado."},
         {"unidade inexistente, Gravar", true, "XX", true, "Unidade de Medida não encontrada."},
     };
-    ordem(831);
-    const int id = conferencia(831, "E");
-    liberacao(831, id, chave(CnpjCompra));
+    const int id = conferenciaLiberada(831);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         dialogs->clear();
