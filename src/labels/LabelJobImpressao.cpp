@@ -547,13 +547,7 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
                                 arquivo + aspas + QStringLiteral("!"),
                             20);
         } else {
-            // Lines joined without their line ends.
-            while (!entrada.atEnd()) {
-                QByteArray linha = entrada.readLine();
-                while (linha.endsWith('\n') || linha.endsWith('\r'))
-                    linha.chop(1);
-                texto += QString::fromLatin1(linha);
-            }
+            texto = juntarLinhas(entrada.readAll());
             if (entrada.error() != QFileDevice::NoError)
                 MostrarMensagem(QStringLiteral("Problemas ao ler o arquivo de impressão ") + aspas +
                                     arquivo + aspas + QStringLiteral("!"),
@@ -568,7 +562,7 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
     if (porta.toUpper() == u"GENERIC") {
         ImprimirSpoolRaw(porta, texto + QStringLiteral("\r\n"));
     } else if (porta == u"TSPRN" || porta == u"PRN") {
-        if (!Spooler::imprimir({}, (texto + QStringLiteral("\r\n")).toUtf8(), Spooler::formatoTexto,
+        if (!Spooler::imprimir({}, bytesDaPorta(texto, porta), Spooler::formatoTexto,
                                QStringLiteral("Etiqueta"))
                  .ok())
             MostrarMensagem(geral, 20);
@@ -583,7 +577,7 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
             return 1;
         }
         try {
-            saida.escrever(texto.toLatin1() + "\r\n");
+            saida.escrever(bytesDaPorta(texto, porta));
         } catch (const std::exception &) {
             MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
         }
