@@ -488,24 +488,26 @@ void LabelJob::validarRetornoMateriaPrima()
     // The balance check runs even after a failed check.
     try {
         db::Query saldo(bd());
+        // Only production orders with deboned return parts give a row: an order without any
+        // has no balance to check, and the return passes.
         saldo.setSql(QStringLiteral(
             "SELECT OP.ID_ORDEM_PRODUCAO, "
-            "       (SELECT COALESCE(SUM(PD.PESO), 0) "
-            "          FROM norax_pec.pesagem_desossa PD "
-            "          JOIN norax_ven.produto PP ON PP.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO "
-            "         WHERE PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO "
-            "           AND PP.TIPO_PECA IN (SELECT PPR.TIPO_PECA_RETORNO "
-            "                                  FROM norax_pcp.parametros_produto_retorno PPR "
-            "                                  JOIN norax_pcp.parametros PR "
-            "                                    ON PR.ID_PARAMETROS = PPR.ID_PARAMETROS "
-            "                                 WHERE PPR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO "
-            "                                   AND PR.CODIGO_EMPRESA = T.CODIGO_EMPRESA)) "
+            "       SUM(PD.PESO) "
             "     - COALESCE((SELECT SUM(EDR.PESO_RETORNO) "
             "                   FROM norax_pec.entrada_desossa_retorno EDR "
             "                  WHERE EDR.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO), 0) SALDO_RETORNO "
             "  FROM norax_pcp.ordem_producao OP "
             "  JOIN norax_pcp.tabela_pcp T ON T.ID_TABELA_PCP = OP.ID_TABELA_PCP "
+            "  JOIN norax_pec.pesagem_desossa PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO "
+            "  JOIN norax_ven.produto PP ON PP.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO "
             " WHERE OP.ID_TABELA_PCP = :ID_TABELA_PCP "
+            "   AND PP.TIPO_PECA IN (SELECT PPR.TIPO_PECA_RETORNO "
+            "                          FROM norax_pcp.parametros_produto_retorno PPR "
+            "                          JOIN norax_pcp.parametros PR "
+            "                            ON PR.ID_PARAMETROS = PPR.ID_PARAMETROS "
+            "                         WHERE PPR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO "
+            "                           AND PR.CODIGO_EMPRESA = T.CODIGO_EMPRESA) "
+            " GROUP BY OP.ID_ORDEM_PRODUCAO "
             " ORDER BY SALDO_RETORNO DESC"));
         ligarNumero(saldo.paramByName(QStringLiteral("ID_TABELA_PCP")), etiqueta.idTabelaPcp);
         saldo.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setFloat(etiqueta.sequencialProduto);

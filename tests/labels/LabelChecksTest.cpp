@@ -318,6 +318,49 @@ TEST_F(Checks, ReturnModeShowsTheBalanceMessageAfterAFailedCheck)
     EXPECT_EQ(dialogos.shown[1].fontSize, 25);
 }
 
+// The balance counts production orders with deboned return parts only; the largest decides.
+TEST_F(Checks, ReturnBalanceComesFromOrdersWithDebonedReturnParts)
+{
+    struct Caso {
+        const char *pesagens;    // deboning weighings (id, order, product, weight, null)
+        double retorno;          // weight returned
+        const char *mensagem;    // expected rejection, or null when the return passes
+    };
+    const Caso casos[] = {
+        {"(1, 40, 100, 50, NULL)", 3, nullptr}, // no return part deboned: nothing to check
+        {"(1, 40, 101, 5, NULL), (2, 41, 101, 7, NULL)", 6, nullptr}, // 6 of order 41 suffice
+        {"(1, 40, 101, 5, NULL), (2, 41, 101, 7, NULL)", 7, "1,000"},   // order 41 has 7 - 1 = 6
+    };
+    sql("INSERT INTO norax_ven.produto (sequencial_produto, codigo_produto, descricao, tipo_peca) "
+        "VALUES (101, 'P101', 'Costela', 'COS')");
+    sql("INSERT INTO norax_pcp.parametros VALUES (1, 1)");
+    sql("INSERT INTO norax_pcp.parametros_produto_retorno VALUES (1, 1, 100, 'COS')");
+    sql("INSERT INTO norax_pcp.ordem_producao VALUES (40, 500, NULL), (41, 500, NULL)");
+    sql("INSERT INTO norax_pcp.historico_horas_tabela_pcp (id_tabela_pcp, data, situacao) "
+        "VALUES (500, norax.sysdate(), 'I')");
+    sql("INSERT INTO norax_pec.entrada_desossa_retorno VALUES (1, 41, 101, 1)");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.pesagens) + " / " + std::to_string(c.retorno));
+        sql("DELETE FROM norax_pec.pesagem_desossa");
+        sql(QStringLiteral("INSERT INTO norax_pec.pesagem_desossa VALUES %1").arg(c.pesagens));
+        dialogos.shown.clear();
+        TEtiqueta e = pedido();
+        e.etiquetaRetornoMateriaPrima = true;
+        e.pesoRetornoMateriaPrima = c.retorno;
+        EXPECT_EQ(valida(e), c.mensagem == nullptr);
+        if (c.mensagem) {
+            ASSERT_EQ(dialogos.shown.size(), 1);
+            EXPECT_EQ(dialogos.shown[0].text,
+                      "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação "
+                      "é necessário que exista ao menos " +
+                          QString::fromLatin1(c.mensagem) +
+                          "Kg lançados na Entrada da Produção !");
+        } else {
+            EXPECT_TRUE(dialogos.shown.empty());
+        }
+    }
+}
+
 TEST_F(Checks, TraceabilityPiecesLimitTheBoxToTheHeadsThatCameIn)
 {
     sql("UPDATE norax_pcp.item_tabela_pcp SET fator_rastreabilidade_desossa = 2");
