@@ -88,7 +88,7 @@ public:
     int ImprimirPorta(const QString &arquivo, const QString &porta);
     int ImprimirSpool(const QString &arquivo, const QString &impressora);
 
-    // The folder of the print files: the temporary folder + "NORAX".
+    // The folder of the print files (labels::pastaImpressao).
     static QString pastaImpressao();
 
     // ---- preview ---------------------------------------------------------------------------
@@ -133,7 +133,6 @@ private:
     bool imprimirTemplate(double idLayout, const QString &sqlLayout);
     bool imprimirCampos(db::Query &cabecalho, double idLayout);
     void MontarCampoLayout(db::Query &campo, db::Query &dados, QString &selecao);
-    QString nomeArquivoImpressao(const QString &pasta);
     void ligarParametrosCampos(db::Query &dados);
 
     // Checks of ValidarEtiqueta.

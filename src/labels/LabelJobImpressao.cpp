@@ -4,6 +4,7 @@
 #include "labels/LabelJobRoutines.h"
 #include "labels/LabelParameters.h"
 #include "data/Formatos.h"
+#include "labels/PastaImpressao.h"
 #include "labels/PrinterPort.h"
 #include "labels/Spooler.h"
 #include "labels/TParametrosEtiquetaList.h"
@@ -21,6 +22,7 @@
 #include <QStringConverter>
 
 #include <cmath>
+#include <unistd.h>
 #include <exception>
 
 using namespace labels;
@@ -115,7 +117,7 @@ QByteArray bytesDaPorta(const QString &texto, const QString &porta)
 
 } // namespace
 
-QString LabelJob::pastaImpressao() { return QDir::tempPath() + QStringLiteral("/NORAX"); }
+QString LabelJob::pastaImpressao() { return labels::pastaImpressao(); }
 
 // ---- 1. Choosing the layout --------------------------------------------------------------------
 
@@ -197,20 +199,6 @@ bool LabelJob::imprimirTemplate(double idLayout, const QString &sqlLayout)
 }
 
 // ---- 3 to 8. Field path ------------------------------------------------------------------------
-
-QString LabelJob::nomeArquivoImpressao(const QString &pasta)
-{
-    const QString base = pasta + QStringLiteral("/etiqueta_") + nomeSeguro(etiqueta.numeroCaixa);
-    QString nome = base;
-    int tentativas = 0;
-    while (QFile::exists(nome)) {
-        if (tentativas > 10)
-            throw db::Abort();
-        ++tentativas;
-        nome = base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
-    }
-    return nome;
-}
 
 void LabelJob::ligarParametrosCampos(db::Query &dados)
 {
@@ -302,11 +290,6 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
 
 bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
 {
-    const QString pasta = pastaImpressao();
-    if (!visualizando_ && !QDir().mkpath(pasta))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível criar a pasta %1").arg(pasta).toStdString());
-
     const QString idCabecalho = cabecalho.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asString();
     const QString descricao = cabecalho.fieldByName(QStringLiteral("DESCRICAO")).asString();
     const QString sqlLayout = cabecalho.fieldByName(QStringLiteral("SQL")).asString();
@@ -314,9 +297,17 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
     bool completo = false;
     bool resultado = false;
     QString arquivo;
+    QFile saida;
     try {
-        if (!visualizando_)
-            arquivo = nomeArquivoImpressao(pasta);
+        if (!visualizando_) {
+            const int fd = criarArquivoImpressao(
+                prepararPastaImpressao(), QStringLiteral("etiqueta_") + nomeSeguro(etiqueta.numeroCaixa),
+                arquivo);
+            if (!saida.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                throw std::runtime_error(saida.errorString().toStdString());
+            }
+        }
 
         if (cabecalho.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
             MostrarMensagem(QStringLiteral("O Layout Informado(") + FloatToStr(idLayout) +
@@ -378,9 +369,6 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             CancelarEtiqueta(QStringLiteral("02-") + mensagem);
             ExibirMensagem();
         } else {
-            QFile saida(arquivo);
-            if (!visualizando_ && !saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw std::runtime_error(saida.errorString().toStdString());
             QByteArray conteudo; // what the print file gets
             bool escrito = true;
             std::exception_ptr falhaEscrita;

@@ -4,11 +4,20 @@
 #include "PrinterCapture.h"
 
 #include "db/Abort.h"
+#include "labels/PastaImpressao.h"
 #include "labels/Spooler.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <set>
+#include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,12 +37,15 @@ protected:
         LabelJobFixture::SetUp();
         ASSERT_TRUE(m_tmp.isValid());
         m_antigo = qgetenv("TMPDIR");
+        m_runtimeAntigo = qgetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", m_tmp.path().toLocal8Bit());
         m_porta = m_tmp.filePath(QStringLiteral("porta.prn"));
     }
     void TearDown() override
     {
         qputenv("TMPDIR", m_antigo);
+        qputenv("XDG_RUNTIME_DIR", m_runtimeAntigo);
         LabelJobFixture::TearDown();
     }
     TEtiqueta etiquetaLayout()
@@ -53,6 +65,7 @@ protected:
 
     QTemporaryDir m_tmp;
     QByteArray m_antigo;
+    QByteArray m_runtimeAntigo;
     QString m_porta;
 };
 
@@ -206,31 +219,131 @@ TEST_F(Layouts, NoDataListsEveryParameterAndCancelsTheBox)
     EXPECT_FALSE(QFile::exists(m_porta));
 }
 
-TEST_F(Layouts, TwelfthTakenFileNameFailsTheLabel)
+// A name already taken, or a link planted under the box's name, is left alone: the label gets a
+// file of its own and prints.
+TEST_F(Layouts, TakenPrintFileNamesAndPlantedLinksAreLeftAlone)
 {
     sql("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo) "
-        "VALUES (900, 'Ocupado', 'SELECT 1 x', 1)");
-    // A box number with path separators stays inside the print folder.
-    TEtiqueta e = etiquetaLayout();
-    e.numeroCaixa = QStringLiteral("../../CX/1");
-    const QString pasta = LabelJob::pastaImpressao();
-    ASSERT_TRUE(QDir().mkpath(pasta));
-    const QString base = pasta + QStringLiteral("/etiqueta_____CX_1");
-    auto cria = [](const QString &nome) {
+        "VALUES (900, 'Ocupado', 'SELECT ''linha'' x', 1)");
+    sql("INSERT INTO norax_ven.layout_exp_registro VALUES (1, 900, 1, 0, NULL)");
+    sql("INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, conteudo) "
+        "VALUES (1, 1, 'V', 'X')");
+    const QString pasta = labels::prepararPastaImpressao();
+    const QString alvo = m_tmp.filePath(QStringLiteral("alheio.txt"));
+    auto escreve = [](const QString &nome, const QByteArray &texto) {
         QFile f(nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
     };
-    cria(base);
-    // Time-stamped names of this second and the next few.
-    const QDateTime agora = QDateTime::currentDateTime();
-    for (int s = 0; s < 5; ++s)
-        cria(base + agora.addSecs(s).toString(QStringLiteral("ddMMyy_HH_mm_ss")));
-    LabelJob &j = job(e);
-    EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
-    ASSERT_EQ(dialogos.shown.size(), 1);
-    EXPECT_TRUE(dialogos.shown[0].text.endsWith(QStringLiteral("Ocupado!\r\rOperation aborted")))
-        << dialogos.shown[0].text.toStdString();
-    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 6); // only the files made above
+    escreve(alvo, "de outro");
+    // The box number's separators stay inside the print folder.
+    const QString taken = pasta + QStringLiteral("/etiqueta_____CX_1");
+    escreve(taken, "ocupado");
+    ASSERT_TRUE(QFile::link(alvo, pasta + QStringLiteral("/etiqueta_CX2")));
+
+    for (const char *caixa : {"../../CX/1", "CX2"}) {
+        SCOPED_TRACE(caixa);
+        QFile::remove(m_porta);
+        TEtiqueta e = etiquetaLayout();
+        e.numeroCaixa = QString::fromLatin1(caixa);
+        LabelJob &j = job(e);
+        EXPECT_TRUE(j.ImprimirEtiquetaLayout(false));
+        EXPECT_TRUE(dialogos.shown.empty());
+        EXPECT_EQ(lerArquivo(m_porta), "linha\r\n");
+    }
+    EXPECT_EQ(lerArquivo(taken), "ocupado");
+    EXPECT_EQ(lerArquivo(alvo), "de outro");
+    EXPECT_EQ(arquivosImpressao().size(), 2); // only the two planted above
+}
+
+// Jobs with one box number ("ISENTO") at the same moment each get a file of their own.
+TEST(PastaImpressao, ConcurrentJobsNeverShareAFile)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    constexpr int jobs = 16;
+    std::vector<QString> nomes(jobs);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < jobs; ++i)
+        threads.emplace_back([&, i] {
+            const int fd = labels::criarArquivoImpressao(tmp.path(), QStringLiteral("etiqueta_ISENTO"),
+                                                         nomes[i]);
+            const QByteArray linha = QByteArray::number(i).repeated(4096);
+            EXPECT_EQ(::write(fd, linha.constData(), size_t(linha.size())), linha.size());
+            ::close(fd);
+        });
+    for (std::thread &t : threads)
+        t.join();
+    std::set<QString> distintos(nomes.begin(), nomes.end());
+    EXPECT_EQ(distintos.size(), size_t(jobs));
+    for (int i = 0; i < jobs; ++i) {
+        EXPECT_TRUE(QFileInfo(nomes[i]).fileName().startsWith(QStringLiteral("etiqueta_ISENTO")));
+        EXPECT_EQ(lerArquivo(nomes[i]), QByteArray::number(i).repeated(4096));
+    }
+}
+
+// Run by the test below as the second user: makes its print folder and one file, and says where.
+TEST(PastaImpressao, SecondUserRole)
+{
+    const QString saida = qEnvironmentVariable("CONFERENCIA_TESTE_PASTA_SAIDA");
+    if (saida.isEmpty())
+        GTEST_SKIP() << "run by EachUserOfTheMachineHasAPrivateFolder";
+    QString nome;
+    const int fd = labels::criarArquivoImpressao(labels::prepararPastaImpressao(),
+                                                 QStringLiteral("etiqueta_CX1"), nome);
+    ::close(fd);
+    QFile f(saida);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(nome.toUtf8());
+}
+
+// Two users of one workstation print through one temporary folder: each gets a folder that only
+// they can enter, whoever printed first.
+TEST(PastaImpressao, EachUserOfTheMachineHasAPrivateFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as a second user needs root";
+    QTemporaryDir tmp; // a shared temporary folder, as /tmp is
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(::chmod(QFile::encodeName(tmp.path()).constData(), 01777) == 0);
+    const QByteArray tmpAntigo = qgetenv("TMPDIR");
+    const QByteArray runtimeAntigo = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    QTemporaryDir runtime; // this user's runtime folder, which the second user must not take
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+
+    const QString minha = labels::prepararPastaImpressao();
+    QString meuArquivo;
+    ::close(labels::criarArquivoImpressao(minha, QStringLiteral("etiqueta_CX1"), meuArquivo));
+
+    const QString saida = tmp.filePath(QStringLiteral("saida.txt"));
+    QProcess outro;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CONFERENCIA_TESTE_PASTA_SAIDA"), saida);
+    outro.setProcessEnvironment(ambiente);
+    outro.start(QStringLiteral("runuser"),
+                {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                 QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                 QStringLiteral("--gtest_filter=PastaImpressao.SecondUserRole")});
+    ASSERT_TRUE(outro.waitForFinished(60000));
+    qputenv("TMPDIR", tmpAntigo);
+    qputenv("XDG_RUNTIME_DIR", runtimeAntigo);
+    ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardOutput().toStdString()
+                                   << outro.readAllStandardError().toStdString();
+
+    const QString deles = QString::fromUtf8(lerArquivo(saida));
+    ASSERT_FALSE(deles.isEmpty());
+    const QString pastaDeles = QFileInfo(deles).path();
+    EXPECT_NE(pastaDeles, minha);
+    EXPECT_TRUE(pastaDeles.startsWith(tmp.path())) << pastaDeles.toStdString();
+    for (const auto &[pasta, dono] : {std::pair{minha, 0u}, std::pair{pastaDeles, 65534u}}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pasta).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, dono);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << pasta.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(meuArquivo));
 }
 
 TEST_F(Layouts, PortFailureCancelsTheBoxWithItsMessage)
