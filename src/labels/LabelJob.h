@@ -76,8 +76,20 @@ public:
     void GerarLoteEntrada();
     void AtualizarLoteAbate();
     bool AtualizarPrateleira();
+    // Cancels the current box: frees its shelf position, deletes its lot entry, undoes a
+    // reprocessing mark. A box is cancelled once: a second call for the same box does nothing.
     void CancelarEtiqueta(const QString &motivo);
+    // A new label starts: nothing of it is registered or cancelled yet.
+    void novaCaixa();
+    // After an error that ends the job: a box this label registered and that nobody cancelled
+    // is cancelled with `motivo`, so that no box stays registered without its label.
+    void cancelarCaixaPendente(const QString &motivo);
+    bool caixaCancelada() const { return caixaCancelada_; }
     void MarcarImpressaoRegistroAbate(TEtiqueta etq);
+    // Second copy: marks the box's lot entry and records the copy, in one transaction; the
+    // mark is undone when the copy does not print (its record stays).
+    void RegistrarSegundaVia();
+    void DesfazerSegundaVia();
 
     // ---- checks ----------------------------------------------------------------------------
     void ValidarEtiqueta();
@@ -146,6 +158,8 @@ private:
     bool ordemIniciada();
 
     bool visualizando_ = false;
+    bool caixaRegistrada_ = false; // this label inserted its lot entry (or started to)
+    bool caixaCancelada_ = false;  // this label's box was cancelled
     double layoutAtual_ = 0;
     bool secundarioAtual_ = false;
     QString codigoResolucao_;

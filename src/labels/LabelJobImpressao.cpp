@@ -139,9 +139,11 @@ bool LabelJob::ImprimirEtiquetaLayout(bool secundario)
     cabecalho.paramByName(QStringLiteral("ID_LAYOUT")).setFloat(idLayout);
     cabecalho.open();
     if (cabecalho.isEmpty()) {
-        MostrarMensagem(QStringLiteral("Verifique a existência do Layout Informado(") +
-                            FloatToStr(idLayout) + QStringLiteral(")!"),
-                        20);
+        const QString mensagem = QStringLiteral("Verifique a existência do Layout Informado(") +
+                                 FloatToStr(idLayout) + QStringLiteral(")!");
+        MostrarMensagem(mensagem, 20);
+        // The job ends here: the box it registered for this label goes too.
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem);
         throw db::Abort();
     }
     if (cabecalho.fieldByName(QStringLiteral("NOVO_LAYOUT")).asInteger() == 1)
@@ -191,7 +193,9 @@ bool LabelJob::imprimirTemplate(double idLayout, const QString &sqlLayout)
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &e) {
-        MostrarMensagem(textoErro(e), 20);
+        const QString mensagem = textoErro(e);
+        MostrarMensagem(mensagem, 20);
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem);
         resultado = false;
     }
     etiquetaImpressa = resultado;
@@ -457,19 +461,40 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
         Impressaodll = false;
         return false;
     }
-    if (idLayout != 0)
-        MarcaUsoLayout(bd(), idLayout);
-    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
-        MarcarImpressaoRegistroAbate(etiqueta);
+    // The print file goes whatever happens from here on.
+    struct Remocao {
+        const QString &arquivo;
+        ~Remocao()
+        {
+            if (!arquivo.isEmpty())
+                QFile::remove(arquivo);
+        }
+    } remocao{arquivo};
+    try {
+        if (idLayout != 0)
+            MarcaUsoLayout(bd(), idLayout);
+        if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade &&
+            !etiqueta.cracha.trimmed().isEmpty())
+            MarcarImpressaoRegistroAbate(etiqueta);
+    } catch (const std::exception &e) {
+        const QString mensagem =
+            QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") + kCr +
+            idCabecalho + QStringLiteral(" - ") + descricao + QStringLiteral("!") + kCr + kCr +
+            textoErro(e);
+        MostrarMensagem(mensagem, 9);
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem);
+        completo = false;
+        resultado = false;
+    }
     if (completo && !Impressaodll) {
         const int r = etiqueta.usaSpoolImpressora ? ImprimirSpool(arquivo, QString())
                                                   : ImprimirPorta(arquivo, etiqueta.portaImpressora);
         resultado = r == 0;
-        if (!resultado)
-            CancelarEtiqueta(QStringLiteral("04-Falha na impressão"));
     }
-    if (!arquivo.isEmpty() && QFile::exists(arquivo))
-        QFile::remove(arquivo);
+    // Every label that did not print has its box cancelled, once (a failed direct send or
+    // print file included).
+    if (!resultado)
+        CancelarEtiqueta(QStringLiteral("04-Falha na impressão"));
     Impressaodll = false;
     etiquetaImpressa = resultado;
     return resultado;

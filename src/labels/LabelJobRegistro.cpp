@@ -139,6 +139,7 @@ void LabelJob::GerarLoteEntrada()
     try {
         etiqueta.idLoteEntradaGerado =
             ProximoValorSequencia(QStringLiteral("norax_pcp.sq_lote_entrada"), bd());
+        caixaRegistrada_ = true;
         const double id = etiqueta.idLoteEntradaGerado.toDouble();
 
         db::Query insere(bd());
@@ -455,10 +456,24 @@ bool LabelJob::AtualizarPrateleira()
 
 // ---- 5. Cancellation ---------------------------------------------------------------------------
 
+void LabelJob::novaCaixa()
+{
+    caixaRegistrada_ = false;
+    caixaCancelada_ = false;
+}
+
+void LabelJob::cancelarCaixaPendente(const QString &motivo)
+{
+    if (caixaRegistrada_ && !caixaCancelada_)
+        CancelarEtiqueta(motivo);
+}
+
 void LabelJob::CancelarEtiqueta(const QString &motivo)
 {
-    if (visualizando_)
-        return; // a preview registered nothing
+    // A preview registered nothing; a box already cancelled has nothing left to undo, and
+    // undoing a reprocessing twice would delete a genuine movement of the earlier lot.
+    if (visualizando_ || caixaCancelada_)
+        return;
     const bool prateleira = etiqueta.atualizaPrateleira;
     const bool lote = etiqueta.geraLoteEntrada;
     const bool reprocesso = etiqueta.reprocessamento == 1;
@@ -520,6 +535,7 @@ void LabelJob::CancelarEtiqueta(const QString &motivo)
             movimento.execSql();
         }
     });
+    caixaCancelada_ = true;
 }
 
 // ---- 6. Slaughter-record print mark ------------------------------------------------------------
@@ -550,4 +566,39 @@ void LabelJob::MarcarImpressaoRegistroAbate(TEtiqueta etq)
     ligarData(marca.paramByName(QStringLiteral("DATA_ABATE")), etq.dataAbate);
     ligarNumero(marca.paramByName(QStringLiteral("CODIGO_EMPRESA")), etq.codigoEmpresa);
     marca.execSql();
+}
+
+// ---- 7. Second copy ----------------------------------------------------------------------------
+
+void LabelJob::RegistrarSegundaVia()
+{
+    emTransacao(bd(), [&] {
+        db::Query marca(bd());
+        marca.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.lote_entrada "
+                                    "    set segunda_via = 1 "
+                                    "  where numero_caixa = :numero_caixa "));
+        ligarNumeroCaixa(marca.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
+        marca.execSql();
+
+        db::Query registro(bd());
+        registro.setSql(QStringLiteral(
+            "INSERT INTO norax_pcp.segunda_via (id_lote_entrada, id_motivo_segunda_via, estacao) "
+            "VALUES (:id_lote_entrada, :id_motivo_segunda_via, :estacao)"));
+        registro.paramByName(QStringLiteral("id_lote_entrada"))
+            .setFloat(numeroObrigatorio(etiqueta.idLoteEntrada));
+        registro.paramByName(QStringLiteral("id_motivo_segunda_via"))
+            .setFloat(numeroObrigatorio(etiqueta.idMotivoSegundaVia));
+        registro.paramByName(QStringLiteral("estacao")).setString(etiqueta.nomeTerminal);
+        registro.execSql();
+    });
+}
+
+void LabelJob::DesfazerSegundaVia()
+{
+    db::Query desfaz(bd());
+    desfaz.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.lote_entrada "
+                                 "    set segunda_via = 0 "
+                                 "  where numero_caixa = :numero_caixa "));
+    ligarNumeroCaixa(desfaz.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
+    desfaz.execSql();
 }

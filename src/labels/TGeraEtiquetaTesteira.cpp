@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "labels/LabelBinds.h"
 #include "labels/TFixCriticalSection.h"
+#include "db/Abort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -172,6 +173,7 @@ void TGeraEtiquetaTesteira::executarEtiquetas()
 
         m_job.validouEtq = true;
         etiqueta.retornoValidacaoTesteira = m_job.validouEtq;
+        m_job.novaCaixa();
 
         if (etiqueta.validaTesteira) {
             m_job.ValidarEtiqueta();
@@ -183,25 +185,33 @@ void TGeraEtiquetaTesteira::executarEtiquetas()
             }
         }
 
-        if (m_job.validouEtq && etiqueta.geraLoteEntrada) {
-            etiqueta.producao = 1;
-            m_job.GerarLoteEntrada();
-        }
-        if (etiqueta.atualizaLoteAbate == 1)
-            m_job.AtualizarLoteAbate();
-        if (m_job.validouEtq && etiqueta.atualizaPrateleira)
-            m_job.AtualizarPrateleira();
+        bool segundaViaMarcada = false;
+        try {
+            if (m_job.validouEtq && etiqueta.geraLoteEntrada) {
+                etiqueta.producao = 1;
+                m_job.GerarLoteEntrada();
+            }
+            if (etiqueta.atualizaLoteAbate == 1)
+                m_job.AtualizarLoteAbate();
+            if (m_job.validouEtq && etiqueta.atualizaPrateleira)
+                m_job.AtualizarPrateleira();
 
-        if (m_job.validouEtq && etiqueta.imprimeTesteira) {
-            if (etiqueta.seta2ViaImpressa)
-                registrarSegundaVia();
-            bool impressa = m_job.ImprimirEtiquetaLayout(false);
-            if (impressa)
-                impressa = m_job.ImprimirEtiquetaLayout(true);
-            if (!impressa && etiqueta.seta2ViaImpressa)
-                desfazerSegundaVia();
+            if (m_job.validouEtq && etiqueta.imprimeTesteira) {
+                if (etiqueta.seta2ViaImpressa) {
+                    m_job.RegistrarSegundaVia();
+                    segundaViaMarcada = true;
+                }
+                bool impressa = m_job.ImprimirEtiquetaLayout(false);
+                if (impressa)
+                    impressa = m_job.ImprimirEtiquetaLayout(true);
+                if (!impressa && segundaViaMarcada)
+                    m_job.DesfazerSegundaVia();
+            }
+        } catch (...) {
+            // The job ends here; the box it registered must not stay without its label.
+            encerrarCaixa(std::current_exception(), segundaViaMarcada);
+            throw;
         }
-
         etiqueta.retornoValidacaoTesteira = m_job.validouEtq;
 
         AvancarBarraProgresso();
@@ -222,35 +232,25 @@ void TGeraEtiquetaTesteira::executarEtiquetas()
     }
 }
 
-void TGeraEtiquetaTesteira::registrarSegundaVia()
+void TGeraEtiquetaTesteira::encerrarCaixa(std::exception_ptr erro, bool segundaViaMarcada)
 {
-    db::Query marca(m_job.bd());
-    marca.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.lote_entrada "
-                                "    set segunda_via = 1 "
-                                "  where numero_caixa = :numero_caixa "));
-    labels::ligarNumeroCaixa(marca.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
-    marca.execSql();
-
-    db::Query registro(m_job.bd());
-    registro.setSql(QStringLiteral(
-        "INSERT INTO norax_pcp.segunda_via (id_lote_entrada, id_motivo_segunda_via, estacao) "
-        "VALUES (:id_lote_entrada, :id_motivo_segunda_via, :estacao)"));
-    registro.paramByName(QStringLiteral("id_lote_entrada"))
-        .setFloat(labels::numeroObrigatorio(etiqueta.idLoteEntrada));
-    registro.paramByName(QStringLiteral("id_motivo_segunda_via"))
-        .setFloat(labels::numeroObrigatorio(etiqueta.idMotivoSegundaVia));
-    registro.paramByName(QStringLiteral("estacao")).setString(etiqueta.nomeTerminal);
-    registro.execSql();
-}
-
-void TGeraEtiquetaTesteira::desfazerSegundaVia()
-{
-    db::Query desfaz(m_job.bd());
-    desfaz.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.lote_entrada "
-                                 "    set segunda_via = 0 "
-                                 "  where numero_caixa = :numero_caixa "));
-    labels::ligarNumeroCaixa(desfaz.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
-    desfaz.execSql();
+    QString motivo = m_job.mensagemSincronizada; // an abort has shown its message already
+    try {
+        std::rethrow_exception(erro);
+    } catch (const db::Abort &) {
+    } catch (const std::exception &e) {
+        motivo = QStringLiteral("Problemas ao gerar Etiqueta Testeira! ") + QChar(u'\r') +
+                 QString::fromUtf8(e.what());
+        m_job.MostrarMensagem(motivo, 12);
+    } catch (...) {
+    }
+    try {
+        m_job.cancelarCaixaPendente(QStringLiteral("03-") + motivo);
+        if (segundaViaMarcada)
+            m_job.DesfazerSegundaVia();
+    } catch (const std::exception &) {
+        // The connection itself failed: nothing more can be undone from here.
+    }
 }
 
 // ---- the caller's objects, on the user-interface thread ----------------------------------------

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <exception>
 
 // Lives on the user-interface thread and tells when a label job has been freed.
 class MonitorTrabalhosEtiqueta : public QObject {
@@ -61,8 +62,9 @@ private:
 
     void IniciarProcesso();
     void executarEtiquetas();
-    void registrarSegundaVia();
-    void desfazerSegundaVia();
+    // After an error that ends the job inside a label: says so (an abort has said it already),
+    // cancels the box the label registered and undoes its second-copy mark.
+    void encerrarCaixa(std::exception_ptr erro, bool segundaViaMarcada);
 
     void IniciarStatus();
     void IniciarBarraProgresso();

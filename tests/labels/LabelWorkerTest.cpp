@@ -13,6 +13,7 @@
 #include "ui/framework/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -110,7 +111,9 @@ SELECT setval('norax_pcp.sq_numero_caixa', 1233);
 )SQL"));
         ASSERT_TRUE(m_tmp.isValid());
         m_antigo = qgetenv("TMPDIR");
+        m_runtimeAntigo = qgetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", m_tmp.path().toLocal8Bit()); // print files of the test's own
     }
     void TearDown() override
     {
@@ -118,6 +121,7 @@ SELECT setval('norax_pcp.sq_numero_caixa', 1233);
         TGeraEtiquetaTesteira::definirPausaConfirmacao(800);
         LabelJob::definirExibidorPadrao(nullptr, {});
         qputenv("TMPDIR", m_antigo);
+        qputenv("XDG_RUNTIME_DIR", m_runtimeAntigo);
         dm.Database1.close();
         DataModule_Library = nullptr;
         LabelJobFixture::TearDown();
@@ -173,6 +177,7 @@ SELECT setval('norax_pcp.sq_numero_caixa', 1233);
     TDataModule_Library dm;
     QTemporaryDir m_tmp;
     QByteArray m_antigo;
+    QByteArray m_runtimeAntigo;
     QStringList eventos;
 };
 
@@ -332,10 +337,14 @@ TEST_F(Worker, SecondCopyIsMarkedAndUndoneWhenPrintingFails)
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.segunda_via"), 2) << "the record stays";
 }
 
-TEST_F(Worker, AFailingSecondCopyStatementEndsTheJobSilently)
+// The second-copy mark and its record are one step: when the record cannot be written, the
+// mark is not left behind, the user is told, and the job ends before printing.
+TEST_F(Worker, AFailingSecondCopyRecordLeavesNoMarkAndEndsTheJob)
 {
     Registro status(QStringLiteral("s"), &eventos);
     labeltest::Pty pty;
+    sql(QStringLiteral("INSERT INTO norax_pcp.lote_entrada (id_lote_entrada, numero_caixa, segunda_via) "
+                       "VALUES (77, 'CX1', 0)"));
     TEtiqueta e = impressa(pty.slavePath());
     e.qtdEtiquetas = 2;
     e.numeroCaixa = QStringLiteral("CX1");
@@ -343,8 +352,96 @@ TEST_F(Worker, AFailingSecondCopyStatementEndsTheJobSilently)
     e.BarraStatus = &status;
     EXPECT_TRUE(executar(e));
     EXPECT_TRUE(linhas(pty).isEmpty());
-    EXPECT_TRUE(dialogos.shown.isEmpty());
+    EXPECT_EQ(valor("SELECT segunda_via FROM norax_pcp.lote_entrada WHERE id_lote_entrada = 77"), "0");
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.segunda_via"), 0);
+    ASSERT_EQ(dialogos.shown.size(), 1);
+    EXPECT_TRUE(dialogos.shown[0].text.startsWith(QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r")))
+        << dialogos.shown[0].text.toStdString();
+    EXPECT_EQ(dialogos.shown[0].fontSize, 12);
     EXPECT_EQ(eventos, QStringList{QStringLiteral("s:Etiquetas : 1 de 2")});
+}
+
+// A box whose label does not print is cancelled, once, whatever step failed; the job's print
+// file does not stay behind.
+TEST_F(Worker, ABoxWhoseLabelDoesNotPrintIsCancelledOnce)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(TEtiqueta &)> prepara;
+        QString motivo; // the start of the recorded reason
+    };
+    const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    const Caso casos[] = {
+        {"layout not found", [](TEtiqueta &e) { e.idLayoutImpressao = 999; },
+         QStringLiteral("03-Verifique a existência do Layout Informado(999)!")},
+        {"layout usage mark fails",
+         [](TEtiqueta &) {
+             sql("CREATE OR REPLACE FUNCTION public.layout_bloqueado() RETURNS trigger "
+                 "LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'layout bloqueado'; END$$");
+             sql("CREATE TRIGGER bloqueia BEFORE UPDATE ON norax_ven.layout_exp "
+                 "FOR EACH STATEMENT EXECUTE FUNCTION public.layout_bloqueado()");
+         },
+         QStringLiteral("03-Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !")},
+        {"direct mode send fails",
+         [this](TEtiqueta &e) {
+             sql("UPDATE norax_ven.layout_exp_campo SET tipo = 'U' WHERE ordem = 2");
+             e.portaImpressora = m_tmp.path(); // a folder cannot be written
+         },
+         QStringLiteral("04-Falha na impressão")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TEtiqueta e = impressa(porta);
+        e.geraLoteEntrada = true;
+        e.numeroCaixa = QStringLiteral("CX1");
+        c.prepara(e);
+        executar(e);
+        EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 0);
+        EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada_cancelamento"), 1);
+        EXPECT_TRUE(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento")
+                        .startsWith(c.motivo))
+            << valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento").toStdString();
+        EXPECT_FALSE(QFile::exists(porta));
+        EXPECT_TRUE(QDir(LabelJob::pastaImpressao()).entryList(QDir::Files).isEmpty());
+        sql("DROP TRIGGER IF EXISTS bloqueia ON norax_ven.layout_exp");
+        sql("UPDATE norax_ven.layout_exp_campo SET tipo = 'V' WHERE ordem = 2");
+        sql("DELETE FROM norax_pcp.lote_entrada_cancelamento");
+        dialogos.shown.clear();
+    }
+}
+
+// A box whose shelf step failed is cancelled then; when its label then fails to print, the
+// reprocessing is not undone a second time, which would delete a genuine movement of the lot.
+TEST_F(Worker, AShelfFailureAndAPrintFailureCancelTheBoxOnce)
+{
+    sql("INSERT INTO norax_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, "
+        "peso, tipo_movimento, especie_movimento, data_producao) "
+        "VALUES (900, 'VELHA', 100, 10, 1, 'PRD', '2026-01-01'), (901, 'CX1', 100, 1, 1, 'PRD', "
+        "'2026-01-01')");
+    // The earlier lot's own movement of today, before this job.
+    sql("INSERT INTO norax_pcp.conta_corrente_lote (id_conta_corrente_lote, id_lote_entrada, "
+        "data_criacao, usuario_criacao) VALUES (5, 900, norax.sysdate(), 'ESTOQUE')");
+    sql("SELECT setval('norax_pcp.sq_conta_corrente_lote', 10)");
+    sql("INSERT INTO norax_pcp.prateleira VALUES (1, 1, 100, 1)");
+    sql("INSERT INTO norax_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem) "
+        "VALUES (11, 1, 1)");
+    TEtiqueta e = impressa(m_tmp.path()); // a folder: the label cannot be printed
+    e.geraLoteEntrada = true;
+    e.numeroCaixa = QStringLiteral("CX1"); // taken by lot 901: the shelf step fails
+    e.atualizaPrateleira = true;
+    e.tipoPrateleira = QStringLiteral("P");
+    e.reprocessamento = 1;
+    e.idLoteAnteriorRep = 900;
+    executar(e);
+    ASSERT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada_cancelamento"), 1);
+    EXPECT_TRUE(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento")
+                    .startsWith(QStringLiteral("01-")));
+    EXPECT_EQ(valor("SELECT string_agg(id_conta_corrente_lote::text, ',') "
+                    "FROM norax_pcp.conta_corrente_lote"),
+              QStringLiteral("5"));
+    EXPECT_EQ(valor("SELECT concat_ws('|', reprocessamento, cancelado) FROM norax_pcp.lote_entrada "
+                    "WHERE id_lote_entrada = 900"),
+              QStringLiteral("0|0"));
 }
 
 TEST_F(Worker, TerminationBetweenLabelsStopsBeforeTheNextOne)

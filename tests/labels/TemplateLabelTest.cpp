@@ -204,7 +204,10 @@ TEST_F(Templates, MissingParameterStopsBeforeAnythingPrints)
     EXPECT_EQ(dialogos.shown[0].fontSize, 20);
     EXPECT_EQ(m_pty.read(300), QByteArray());
     EXPECT_EQ(usos(), 0);
-    EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 1); // not cancelled
+    // The label never prints: its box does not stay registered.
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 0);
+    EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
+              QStringLiteral("03-") + dialogos.shown[0].text);
 }
 
 TEST_F(Templates, ExtraParametersAndInternalLabelValuesReachTheQuery)
