@@ -531,8 +531,7 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ImprimirEtiquetaItem()
     const TEtiqueta e = EtiquetaDoItem(qtdeImpressao);
     // As many labels as the grid shows: a conferred weight may make the quantity fractional.
     const int etiquetas = QString::number(std::max(qtdeImpressao, 0.0), 'f', 0).toInt();
-    for (int i = 0; i < etiquetas; ++i)
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
+    TGeraEtiquetaTesteira::CriarEtqs(e, false, etiquetas);
 }
 
 void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick()

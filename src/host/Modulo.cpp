@@ -81,8 +81,12 @@ void finaliza()
 {
     if (!g_iniciado)
         return;
-    // Running label jobs show their messages through the dialogs and use the data module.
-    aguardaTrabalhosEtiqueta();
+    // Running label jobs show their messages through the dialogs and use the data module: they
+    // are waited for, but not without limit (CONFERENCIA_SAIDA_LIMITE_MS, 60 s by default, longer
+    // than a port write may take).
+    bool ok = false;
+    const int limite = qEnvironmentVariableIntValue("CONFERENCIA_SAIDA_LIMITE_MS", &ok);
+    encerraTrabalhosEtiqueta(ok && limite >= 0 ? limite : 60000, stderr);
     ui::ExceptionHook::uninstall();
     for (const QPointer<QWidget> &tela : std::as_const(g_telasNaoModais))
         delete tela.data();

@@ -13,21 +13,21 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
-#include <QSemaphore>
+#include <QMutex>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <deque>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
 std::atomic<int> g_pausa{-1};
-int g_ativos = 0; // user-interface thread only
-
-QSemaphore &vagasSpool()
-{
-    static QSemaphore *vagas = new QSemaphore(TGeraEtiquetaTesteira::maxTrabalhosSpool);
-    return *vagas;
-}
+std::atomic<int> g_ativos{0}; // jobs queued or running, not yet freed
 
 // Status bars take the text through showMessage, labels through their text property.
 void definirTexto(QObject *alvo, const QString &texto)
@@ -74,14 +74,182 @@ int TGeraEtiquetaTesteira::pausaConfirmacao()
 
 void TGeraEtiquetaTesteira::definirPausaConfirmacao(int ms) { g_pausa.store(ms < 0 ? 0 : ms); }
 
-int TGeraEtiquetaTesteira::trabalhosEmAndamento() { return g_ativos; }
+int TGeraEtiquetaTesteira::trabalhosEmAndamento() { return g_ativos.load(); }
+
+// ---- the queue ---------------------------------------------------------------------------------
+
+// Many jobs of one request, made one at a time as their turn comes.
+struct LoteEtiquetas {
+    TEtiqueta pedido;
+    bool interna = false;
+    int restantes = 0;
+    QString conninfo;
+    QVariant empresa;
+    bool empresaLida = false;
+};
+
+// One queue of jobs and the threads serving it: a thread takes the next job, runs it and ends
+// when nothing is left.
+struct FilaEtiquetas {
+    struct Item {
+        TGeraEtiquetaTesteira *trabalho = nullptr; // a job made by CriarEtq
+        std::shared_ptr<LoteEtiquetas> lote;      // or jobs still to be made
+    };
+
+    explicit FilaEtiquetas(int max) : maxThreads(max) {}
+
+    void enfileirar(Item item)
+    {
+        QMutexLocker trava(&mutex);
+        itens.push_back(std::move(item));
+        if (threads < maxThreads) {
+            ++threads;
+            ++g_threads;
+            QThread *t = QThread::create([this] { servir(); });
+            QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
+            t->start();
+        }
+    }
+
+    // The next job, made now when it comes from a batch; null when the queue is empty, and
+    // then this thread leaves.
+    TGeraEtiquetaTesteira *proximo()
+    {
+        QMutexLocker trava(&mutex);
+        while (!itens.empty()) {
+            Item &frente = itens.front();
+            if (frente.trabalho) {
+                TGeraEtiquetaTesteira *t = frente.trabalho;
+                itens.pop_front();
+                return t;
+            }
+            LoteEtiquetas &l = *frente.lote;
+            if (l.restantes <= 0) {
+                itens.pop_front();
+                continue;
+            }
+            --l.restantes;
+            auto *t = new TGeraEtiquetaTesteira(l.pedido, l.interna, l.conninfo, l.empresa,
+                                                l.empresaLida);
+            if (l.restantes == 0)
+                itens.pop_front();
+            // Freed by deferred deletion on the user-interface thread, as CriarEtq's jobs are.
+            if (QCoreApplication *app = QCoreApplication::instance())
+                t->moveToThread(app->thread());
+            return t;
+        }
+        --threads;
+        --g_threads;
+        return nullptr;
+    }
+
+    void servir()
+    {
+        while (TGeraEtiquetaTesteira *t = proximo()) {
+            t->run();
+            t->deleteLater();
+        }
+    }
+
+    // Jobs not started yet, taken out of the queue.
+    std::vector<TGeraEtiquetaTesteira *> retirar(int &deLotes)
+    {
+        QMutexLocker trava(&mutex);
+        std::vector<TGeraEtiquetaTesteira *> feitos;
+        deLotes = 0;
+        for (Item &i : itens) {
+            if (i.trabalho)
+                feitos.push_back(i.trabalho);
+            else
+                deLotes += i.lote->restantes;
+        }
+        itens.clear();
+        return feitos;
+    }
+
+    QMutex mutex;
+    std::deque<Item> itens;
+    const int maxThreads;
+    int threads = 0;
+    static inline std::atomic<int> g_threads{0};
+};
+
+namespace {
+
+// Port jobs take turns anyway (one lock for the whole job): one thread serves them all.
+FilaEtiquetas &filaPorta()
+{
+    static FilaEtiquetas *f = new FilaEtiquetas(1);
+    return *f;
+}
+
+FilaEtiquetas &filaSpool()
+{
+    static FilaEtiquetas *f = new FilaEtiquetas(TGeraEtiquetaTesteira::maxTrabalhosSpool);
+    return *f;
+}
+
+FilaEtiquetas &filaDe(const TEtiqueta &etq)
+{
+    return etq.usaSpoolImpressora ? filaSpool() : filaPorta();
+}
+
+std::mutex g_rodando;                            // guards g_emExecucao
+std::vector<TGeraEtiquetaTesteira *> g_emExecucao; // running jobs, for descartarFila
+
+} // namespace
+
+int TGeraEtiquetaTesteira::threadsEmUso() { return FilaEtiquetas::g_threads.load(); }
 
 TGeraEtiquetaTesteira *TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta &etq, bool etqInterna)
 {
     auto *t = new TGeraEtiquetaTesteira(etq, etqInterna);
-    connect(t, &QThread::finished, t, &QObject::deleteLater);
-    t->start();
+    filaDe(etq).enfileirar({t, nullptr});
     return t;
+}
+
+void TGeraEtiquetaTesteira::CriarEtqs(const TEtiqueta &etq, bool etqInterna, int quantidade)
+{
+    if (quantidade <= 0)
+        return;
+    monitor();
+    auto lote = std::make_shared<LoteEtiquetas>();
+    lote->pedido = etq;
+    lote->interna = etqInterna;
+    lote->restantes = quantidade;
+    // The main connection belongs to this thread: its settings and company are read here, once.
+    try {
+        db::Connection &principal = Data_Base();
+        lote->conninfo = principal.conninfo();
+        lote->empresa = LabelJob::empresaDe(principal);
+        lote->empresaLida = true;
+    } catch (const std::exception &e) {
+        lote->conninfo = QString::fromUtf8(e.what());
+    }
+    g_ativos += quantidade;
+    filaDe(etq).enfileirar({nullptr, std::move(lote)});
+}
+
+int TGeraEtiquetaTesteira::descartarFila()
+{
+    int descartados = 0;
+    for (FilaEtiquetas *f : {&filaPorta(), &filaSpool()}) {
+        int deLotes = 0;
+        for (TGeraEtiquetaTesteira *t : f->retirar(deLotes)) {
+            t->m_job.setProcessoTerminado(true);
+            t->deleteLater();
+            ++descartados;
+        }
+        g_ativos -= deLotes;
+        descartados += deLotes;
+    }
+    {
+        std::lock_guard trava(g_rodando);
+        for (TGeraEtiquetaTesteira *t : g_emExecucao)
+            t->Terminate();
+    }
+    emit monitor()->trabalhoLiberado();
+    return descartados;
 }
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna)
@@ -100,6 +268,15 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInter
     }
 }
 
+// A job of a batch: counted when the batch was queued.
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna,
+                                             const QString &conninfo, const QVariant &empresa,
+                                             bool empresaLida)
+    : m_job(etq, etqInterna), etiqueta(m_job.etiqueta), m_conninfo(conninfo), m_empresa(empresa),
+      m_empresaLida(empresaLida)
+{
+}
+
 TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
 {
     --g_ativos;
@@ -108,14 +285,14 @@ TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
 
 void TGeraEtiquetaTesteira::run()
 {
+    {
+        std::lock_guard trava(g_rodando);
+        g_emExecucao.push_back(this);
+    }
     bool travou = false;
-    bool vaga = false;
     try {
         // Job start: port jobs one at a time; the connection only once the job may run.
-        if (etiqueta.usaSpoolImpressora) {
-            vagasSpool().acquire();
-            vaga = true;
-        } else {
+        if (!etiqueta.usaSpoolImpressora) {
             TFixCriticalSection::instancia().lock();
             travou = true;
         }
@@ -142,8 +319,10 @@ void TGeraEtiquetaTesteira::run()
     m_job.setProcessoTerminado(true);
     if (travou)
         TFixCriticalSection::instancia().unlock();
-    if (vaga)
-        vagasSpool().release();
+    {
+        std::lock_guard trava(g_rodando);
+        std::erase(g_emExecucao, this);
+    }
     emit trabalhoEncerrado();
 }
 
@@ -395,4 +574,20 @@ bool aguardaTrabalhosEtiqueta(int limiteMs)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+bool encerraTrabalhosEtiqueta(int limiteMs, std::FILE *relatorio)
+{
+    if (aguardaTrabalhosEtiqueta(limiteMs))
+        return true;
+    const int descartadas = TGeraEtiquetaTesteira::descartarFila();
+    aguardaTrabalhosEtiqueta(std::min(limiteMs, 2000));
+    if (relatorio) {
+        std::fprintf(relatorio,
+                     "conferencia: encerrado com %d trabalho(s) de etiqueta ainda em andamento; "
+                     "%d etiqueta(s) da fila não impressa(s)\n",
+                     TGeraEtiquetaTesteira::trabalhosEmAndamento(), descartadas);
+        std::fflush(relatorio);
+    }
+    return false;
 }

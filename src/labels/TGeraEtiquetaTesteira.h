@@ -3,10 +3,11 @@
 #include "labels/LabelJob.h"
 #include "labels/TEtiqueta.h"
 
-#include <QThread>
+#include <QObject>
 #include <QVariant>
 
 #include <atomic>
+#include <cstdio>
 #include <exception>
 
 // Lives on the user-interface thread and tells when a label job has been freed.
@@ -16,24 +17,29 @@ signals:
     void trabalhoLiberado();
 };
 
-// The worker of one label request: numbers, checks, registers and prints every label of its own
+// The job of one label request: numbers, checks, registers and prints every label of its own
 // copy of the request, reports progress to the caller's objects on the user-interface thread and
-// frees itself when the job ends. Jobs that print through a port take turns through the
-// process-wide lock; spooler jobs run alongside, a few at a time.
+// frees itself when it ends. Jobs wait in a queue and run on a bounded set of threads: port jobs
+// on one thread, in turn, through the process-wide lock; spooler jobs on up to
+// maxTrabalhosSpool threads alongside. Threads start as jobs arrive and end when the queue is
+// empty, so threads and memory stay flat however many labels are asked for.
 //
-// Create it on the user-interface thread, with the module's database open: the job's connection
-// is a twin of Data_Base() with the same company. Nothing the job does reaches its caller as an
-// exception.
-class TGeraEtiquetaTesteira : public QThread {
+// Create jobs on the user-interface thread, with the module's database open: each job's
+// connection is a twin of Data_Base() with the same company. Nothing a job does reaches its
+// caller as an exception.
+class TGeraEtiquetaTesteira : public QObject {
     Q_OBJECT
 public:
-    // Copies and prepares the request and starts the job. The returned pointer is valid only
-    // while the job runs (until processoTerminado()).
+    // Copies and prepares the request and queues its job. The returned pointer is valid only
+    // while the job waits or runs (until processoTerminado()).
     static TGeraEtiquetaTesteira *CriarEtq(const TEtiqueta &etq, bool etqInterna);
+    // Queues `quantidade` jobs of one request, one label each as CriarEtq would make them; the
+    // request is kept once and each job is made when its turn comes.
+    static void CriarEtqs(const TEtiqueta &etq, bool etqInterna, int quantidade);
 
     bool processoTerminado() const { return m_job.processoTerminado(); }
     // Asks the job to stop before its next label.
-    void Terminate() { requestInterruption(); }
+    void Terminate() { m_interromper.store(true); }
 
     // How long the confirmation panel stays up after each label (default 800 ms; the
     // environment variable CONFERENCIA_PAUSA_ETIQUETA_MS sets the starting value).
@@ -43,23 +49,30 @@ public:
     // Spooler jobs that may run at once (each holds a database connection).
     static constexpr int maxTrabalhosSpool = 4;
 
-    // Jobs created and not yet freed (user-interface thread).
+    // Jobs queued or running and not yet freed.
     static int trabalhosEmAndamento();
+    // Threads serving label jobs now (at most 1 + maxTrabalhosSpool).
+    static int threadsEmUso();
+    // Drops the jobs that have not started (nothing of them was registered) and asks the
+    // running ones to stop before their next label; returns how many were dropped.
+    static int descartarFila();
     // An object on the user-interface thread that tells when a job was freed.
     static MonitorTrabalhosEtiqueta *monitor();
 
     ~TGeraEtiquetaTesteira() override;
 
 signals:
-    // Emitted on the worker as the job ends, after the lock is released.
+    // Emitted on the job's thread as the job ends, after the lock is released.
     void trabalhoEncerrado();
-
-protected:
-    void run() override; // Execute
 
 private:
     TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna);
+    TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna, const QString &conninfo,
+                          const QVariant &empresa, bool empresaLida);
+    friend struct FilaEtiquetas;
 
+    void run(); // Execute, on a queue thread
+    bool isInterruptionRequested() const { return m_interromper.load(); }
     void IniciarProcesso();
     void executarEtiquetas();
     // After an error that ends the job inside a label: says so (an abort has said it already),
@@ -82,8 +95,14 @@ private:
     QString m_conninfo;
     QVariant m_empresa;
     bool m_empresaLida = false;
+    std::atomic<bool> m_interromper{false};
 };
 
 // Waits, with the event loop running, until every label job of the process has ended and been
 // freed (LibExit). With a limit (ms), gives up after it and returns false.
 bool aguardaTrabalhosEtiqueta(int limiteMs = -1);
+
+// Shut-down (LibExit): waits up to limiteMs for every label job. When some are left, drops the
+// jobs that have not started, asks the running ones to stop, waits a little more and writes to
+// `relatorio` what it left behind. True when every job had ended.
+bool encerraTrabalhosEtiqueta(int limiteMs, std::FILE *relatorio);

@@ -21,9 +21,11 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -651,6 +653,52 @@ TEST_F(Worker, ShutDownWaitsForRunningJobs)
     aguardaTrabalhosEtiqueta();
     EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 0);
     EXPECT_EQ(contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 900"), 6);
+}
+
+// Threads of this process, as the system counts them.
+int threadsDoProcesso()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("Threads:"))
+            return linha.mid(8).trimmed().toInt();
+    return -1;
+}
+
+// A hundred thousand labels wait in the queue on one thread while a port is held (as by a
+// stalled printer); shutting down does not wait for them without limit, drops those that never
+// started and says so.
+TEST_F(Worker, ManyLabelsWaitOnOneThreadAndShutDownIsBounded)
+{
+    const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    TFixCriticalSection &trava = TFixCriticalSection::instancia();
+    trava.lock();
+    const int antes = threadsDoProcesso();
+    TEtiqueta e = impressa(porta);
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    TGeraEtiquetaTesteira::CriarEtqs(e, false, 100000);
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 100001);
+    EXPECT_EQ(TGeraEtiquetaTesteira::threadsEmUso(), 1);
+    EXPECT_LE(threadsDoProcesso() - antes, 1);
+
+    QTemporaryFile relatorio;
+    ASSERT_TRUE(relatorio.open());
+    std::FILE *saida = std::fopen(QFile::encodeName(relatorio.fileName()).constData(), "w");
+    ASSERT_NE(saida, nullptr);
+    EXPECT_FALSE(encerraTrabalhosEtiqueta(300, saida));
+    std::fclose(saida);
+    trava.unlock();
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(limite));
+    EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 0);
+    EXPECT_EQ(QString::fromUtf8(relatorio.readAll()),
+              QStringLiteral("conferencia: encerrado com 1 trabalho(s) de etiqueta ainda em "
+                             "andamento; 100000 etiqueta(s) da fila não impressa(s)\n"));
+    // The job that had started was asked to stop before its label.
+    EXPECT_EQ(contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 900"), 0);
+    EXPECT_TRUE(esperarAte([] { return TGeraEtiquetaTesteira::threadsEmUso() == 0; }, limite));
 }
 
 #include "LabelWorkerTest.moc"
