@@ -1,6 +1,8 @@
 // Labels per second through the whole label pipeline (worker thread, its own connection, box
 // numbering, rendering, the port) to a file port with no confirmation pause, against the time
 // the server spent on the jobs' statements plus the time to write the same bytes to the port.
+// Then the threads and memory that 10,000 queued labels take, asked as one request of 10,000 (as
+// the label screen does) and as 10,000 requests, while a port is held so that none runs.
 // Usage: labels_bench [conninfo] [labels]  (default: PG*, 200). The database must hold the ERP
 // schema (erp/load); the bench writes a layout of its own (id 99001) and lot numbers into it.
 #include "data/TDataModule_Library.h"
@@ -9,6 +11,7 @@
 #include "db/Query.h"
 #include "labels/PrinterPort.h"
 #include "labels/TEtiqueta.h"
+#include "labels/TFixCriticalSection.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -38,6 +42,21 @@ Estatisticas estatisticas(db::Connection &c)
                             "  FROM pg_stat_database WHERE datname = current_database()"));
     q.open();
     return {q.fieldByName(QStringLiteral("T")).asFloat(), q.fieldByName(QStringLiteral("A")).asFloat()};
+}
+
+// "Threads:" and "VmRSS:" (KiB) of this process.
+std::pair<long, long> threadsEMemoria()
+{
+    long threads = -1, rss = -1;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &linha : status.readAll().split('\n')) {
+            if (linha.startsWith("Threads:"))
+                threads = linha.mid(8).trimmed().toLong();
+            else if (linha.startsWith("VmRSS:"))
+                rss = linha.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    return {threads, rss};
 }
 
 void esperar(int ms)
@@ -130,6 +149,24 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
                     servidorMs / n, escritaMs / n);
         std::printf("ratio pipeline / (server + writes): %.2f\n", pipelineMs / (servidorMs + escritaMs));
         std::printf("statements (transactions) per label: %.1f\n", comandos);
+
+        const int fila = 10000;
+        for (const bool umPedido : {true, false}) {
+            TFixCriticalSection::instancia().lock(); // a port held: nothing of the queue runs
+            const auto [threadsAntes, memoriaAntes] = threadsEMemoria();
+            if (umPedido)
+                TGeraEtiquetaTesteira::CriarEtqs(e, false, fila);
+            else
+                for (int i = 0; i < fila; ++i)
+                    TGeraEtiquetaTesteira::CriarEtq(e, false);
+            const auto [threadsDepois, memoriaDepois] = threadsEMemoria();
+            std::printf("%d labels queued as %s: threads +%ld, memory +%ld KiB\n", fila,
+                        umPedido ? "one request" : "separate requests",
+                        threadsDepois - threadsAntes, memoriaDepois - memoriaAntes);
+            TGeraEtiquetaTesteira::descartarFila();
+            TFixCriticalSection::instancia().unlock();
+            aguardaTrabalhosEtiqueta();
+        }
         DataModule_Library = nullptr;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "labels_bench: %s\n", e.what());
