@@ -6,6 +6,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,6 +117,13 @@ void TF_Global_Form5::ConfirmaEdicao()
     QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TF_Global_Form5::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduzir();
+    QDialog::changeEvent(event);
 }
 
 } // namespace ui

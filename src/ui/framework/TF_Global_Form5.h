@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QAbstractButton;
+class QEvent;
 class QFrame;
 class QToolButton;
 
@@ -37,6 +38,12 @@ public:
     // Makes `button` (a grid's own "+"/"-" button, say) run ConfirmaEdicao before the handlers
     // connected after this call.
     void confirmaEdicaoAntes(QAbstractButton *button);
+
+protected:
+    // Sets every text the screen shows in the current language. A screen calls it at the end of
+    // its constructor; it runs again when the application's language changes.
+    virtual void traduzir() {}
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *m_clientArea;
