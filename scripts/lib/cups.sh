@@ -1,8 +1,10 @@
-# Private CUPS daemon in a folder, reached over a Unix socket in that folder only; it leaves the
+# Private CUPS daemon in a folder, reached over a Unix socket in that folder and, as the server
+# of shared printers "\\127.0.0.1\queue", on a free TCP port of 127.0.0.1 only; it leaves the
 # system's own daemon alone. Sourced by scripts/test.
-#   cups_start DIR   starts it, exports CUPS_SERVER and CONFERENCIA_CUPS_DIR, sets CUPS_PID, and
-#                    creates the raw queue "Captura" (the default destination), whose "capture"
-#                    backend appends each job's bytes to DIR/out/captura.prn.
+#   cups_start DIR   starts it, exports CUPS_SERVER, CONFERENCIA_CUPS_DIR and IPP_PORT (the TCP
+#                    port, which libcups takes as the IPP port of every server), sets CUPS_PID,
+#                    and creates the raw queue "Captura" (the default destination), whose
+#                    "capture" backend appends each job's bytes to DIR/out/captura.prn.
 #   cups_queue NAME FILE   adds a raw capture queue writing to FILE.
 # A raw queue with a file: device writes nothing, hence the small backend.
 cups_start() {
@@ -37,9 +39,14 @@ ErrorLog $dir/log/error_log
 PageLog $dir/log/page_log
 Printcap $dir/run/printcap
 EOS
-  cat > "$dir/etc/cupsd.conf" <<EOS
+  local port attempt
+  CUPS_PID=
+  for attempt in 1 2 3 4 5; do
+    port=$(cups_free_port) || break
+    cat > "$dir/etc/cupsd.conf" <<EOS
 LogLevel warn
 Listen $dir/cups.sock
+Listen 127.0.0.1:$port
 Browsing No
 WebInterface No
 IdleExitTimeout 0
@@ -55,19 +62,44 @@ PreserveJobHistory No
   </Limit>
 </Policy>
 EOS
-  export CUPS_SERVER=$dir/cups.sock
-  export CONFERENCIA_CUPS_DIR=$dir
-  /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
-  CUPS_PID=$!
-  local i
-  for i in $(seq 1 200); do lpstat -r >/dev/null 2>&1 && break; sleep 0.05; done
-  if ! lpstat -r >/dev/null 2>&1; then
+    export CUPS_SERVER=$dir/cups.sock
+    export CONFERENCIA_CUPS_DIR=$dir
+    : >"$dir/log/error_log"
+    /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+    CUPS_PID=$!
+    local i
+    for i in $(seq 1 200); do lpstat -r >/dev/null 2>&1 && break; sleep 0.05; done
+    # The port may have been taken in the meantime (then the daemon runs without it, and what
+    # answers there is somebody else): then another one.
+    if lpstat -r >/dev/null 2>&1 && ! grep -q "Unable to open listen socket" "$dir/log/error_log" &&
+      lpstat -h "127.0.0.1:$port" -r >/dev/null 2>&1; then
+      export IPP_PORT=$port
+      break
+    fi
+    kill "$CUPS_PID" 2>/dev/null || true
+    wait "$CUPS_PID" 2>/dev/null || true
+    CUPS_PID=
+  done
+  if [ -z "${CUPS_PID:-}" ]; then
     echo "cups: the private daemon did not start" >&2
     cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
     return 1
   fi
   cups_queue Captura "$dir/out/captura.prn"
   lpadmin -d Captura
+}
+
+# A TCP port of 127.0.0.1 that nothing listens on, below the range of outgoing connections.
+cups_free_port() {
+  local port i
+  for i in $(seq 1 100); do
+    port=$((20000 + RANDOM % 12000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return 0
+    fi
+  done
+  return 1
 }
 
 cups_queue() {

@@ -1,16 +1,26 @@
 #include "labels/PrinterPort.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace labels {
 namespace {
+
+constexpr int kLimitePadraoMs = 30000;
+// How often a port held by another label, or a driver that cannot be polled, is tried again.
+constexpr int kIntervaloMs = 10;
 
 std::runtime_error falha(const QString &o_que, const QString &caminho, int erro)
 {
@@ -19,7 +29,83 @@ std::runtime_error falha(const QString &o_que, const QString &caminho, int erro)
             .toStdString());
 }
 
+void pausa(const QDeadlineTimer &prazo)
+{
+    QThread::msleep(ulong(std::clamp<qint64>(prazo.remainingTime(), 1, kIntervaloMs)));
+}
+
+// Takes the port's exclusive lock, waiting for the label that holds it up to `limiteMs`.
+void reservar(int fd, const QString &alvo, int limiteMs)
+{
+    const QDeadlineTimer prazo(limiteMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        const int erro = errno;
+        if (erro == EINTR)
+            continue;
+        // A file system without locks still prints, one label at a time or not.
+        if (erro == ENOLCK || erro == EOPNOTSUPP || erro == EINVAL)
+            return;
+        if (erro != EWOULDBLOCK)
+            throw falha(QStringLiteral("não foi possível reservar"), alvo, erro);
+        if (prazo.hasExpired())
+            throw falha(QStringLiteral("ocupada por outra impressão por mais de %1 ms:")
+                            .arg(limiteMs),
+                        alvo, erro);
+        pausa(prazo);
+    }
+}
+
 } // namespace
+
+PrinterPort::Destino PrinterPort::destino(const QString &porta)
+{
+    Destino d;
+    const QString nome = porta.trimmed();
+
+    static const QRegularExpression compartilhada(
+        QStringLiteral(R"(^[\\/]{2}([^\\/]+)[\\/]([^\\/]+)$)"));
+    if (const auto m = compartilhada.match(nome); m.hasMatch()) {
+        d.tipo = Tipo::Compartilhada;
+        d.servidor = m.captured(1).trimmed();
+        d.fila = m.captured(2).trimmed();
+        if (!d.servidor.isEmpty() && !d.fila.isEmpty())
+            return d;
+        d = Destino();
+    }
+
+    QString chave = nome.toUpper();
+    if (chave.endsWith(u':'))
+        chave.chop(1);
+    if (chave == u"PRN")
+        chave = QStringLiteral("LPT1");
+    else if (chave == u"AUX")
+        chave = QStringLiteral("COM1");
+    static const QRegularExpression dispositivo(QStringLiteral("^(LPT|COM)([1-9][0-9]{0,8})$"));
+    const auto m = dispositivo.match(chave);
+    if (!m.hasMatch()) {
+        d.caminho = porta;
+        return d;
+    }
+    d.tipo = Tipo::Dispositivo;
+    d.caminho = qEnvironmentVariable(("CONFERENCIA_PORTA_" + chave).toLatin1());
+    if (d.caminho.isEmpty()) {
+        const qint64 n = m.captured(2).toLongLong() - 1;
+        d.caminho = m.captured(1) == u"LPT" ? QStringLiteral("/dev/lp%1").arg(n)
+                                            : QStringLiteral("/dev/ttyS%1").arg(n);
+    }
+    return d;
+}
+
+int PrinterPort::limiteMs()
+{
+    bool ok = false;
+    const int valor = qEnvironmentVariableIntValue("CONFERENCIA_PORTA_LIMITE_MS", &ok);
+    return ok && valor > 0 ? valor : kLimitePadraoMs;
+}
+
+PrinterPort::PrinterPort() = default;
 
 PrinterPort::~PrinterPort()
 {
@@ -27,37 +113,42 @@ PrinterPort::~PrinterPort()
         ::close(fd_);
 }
 
-QString PrinterPort::caminho(const QString &porta)
-{
-    const QString nome = porta.trimmed().toUpper();
-    static const QRegularExpression dispositivo(QStringLiteral("^(LPT|COM)([1-4])$"));
-    const QString chave = nome == u"PRN" ? QStringLiteral("LPT1") : nome;
-    const auto m = dispositivo.match(chave);
-    if (!m.hasMatch())
-        return porta;
-    const QString ajuste = qEnvironmentVariable(("CONFERENCIA_PORTA_" + chave).toLatin1());
-    if (!ajuste.isEmpty())
-        return ajuste;
-    const int n = m.captured(2).toInt() - 1;
-    return m.captured(1) == u"LPT" ? QStringLiteral("/dev/lp%1").arg(n)
-                                   : QStringLiteral("/dev/ttyS%1").arg(n);
-}
-
 void PrinterPort::abrir(const QString &porta)
 {
-    const QString alvo = caminho(porta);
-    // A mapped device must exist: creating a plain file in its place would swallow the labels.
-    const bool mapeada = alvo != porta;
-    int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
-    if (!mapeada)
-        flags |= O_CREAT | O_TRUNC;
-    const QByteArray nativo = alvo.toLocal8Bit();
+    if (fd_ >= 0 || remessa_)
+        throw std::runtime_error("porta já aberta");
+    const Destino d = destino(porta);
+    limite_ = limiteMs();
+    falhou_ = false;
+    if (d.tipo == Tipo::Compartilhada) {
+        alvo_ = porta.trimmed();
+        remessa_ = std::make_unique<Spooler::Remessa>(d.servidor, d.fila, Spooler::formatoRaw,
+                                                      QStringLiteral("Etiqueta"), limite_);
+        return;
+    }
+    alvo_ = d.caminho;
+    // Non-blocking, so that neither a serial port waiting for its carrier nor a printer that
+    // takes no more data holds the label past the limit. A device is never created; a file is
+    // emptied only once it is locked, as another label may still be going into it.
+    int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    if (d.tipo == Tipo::Arquivo)
+        flags |= O_CREAT;
+    const QByteArray nativo = alvo_.toLocal8Bit();
     int fd;
     do
         fd = ::open(nativo.constData(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        throw falha(QStringLiteral("não foi possível abrir"), alvo, errno);
+        throw falha(QStringLiteral("não foi possível abrir"), alvo_, errno);
+    try {
+        reservar(fd, alvo_, limite_);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)
+            throw falha(QStringLiteral("não foi possível esvaziar"), alvo_, errno);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     if (::isatty(fd)) {
         termios t{};
         if (::tcgetattr(fd, &t) == 0) {
@@ -70,28 +161,68 @@ void PrinterPort::abrir(const QString &porta)
 
 void PrinterPort::escrever(const QByteArray &dados)
 {
+    if (remessa_) {
+        try {
+            remessa_->escrever(dados);
+        } catch (...) {
+            falhou_ = true;
+            throw;
+        }
+        return;
+    }
     if (fd_ < 0)
         throw std::runtime_error("porta não aberta");
+    // The limit runs while the port takes nothing; every byte it takes starts it again.
+    QDeadlineTimer prazo(limite_);
+    bool esperou = false;
     qsizetype feito = 0;
     while (feito < dados.size()) {
         const ssize_t n = ::write(fd_, dados.constData() + feito, size_t(dados.size() - feito));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw falha(QStringLiteral("falha ao escrever em"), QString::number(fd_), errno);
+        if (n > 0) {
+            feito += n;
+            prazo.setRemainingTime(limite_);
+            esperou = false;
+            continue;
         }
-        feito += n;
+        const int erro = n < 0 ? errno : EAGAIN;
+        if (erro == EINTR)
+            continue;
+        if (erro != EAGAIN && erro != EWOULDBLOCK) {
+            falhou_ = true;
+            throw falha(QStringLiteral("falha ao escrever em"), alvo_, erro);
+        }
+        if (prazo.hasExpired()) {
+            falhou_ = true;
+            // What is left in the driver would only hold up closing the port.
+            if (::isatty(fd_))
+                ::tcflush(fd_, TCOFLUSH);
+            throw falha(QStringLiteral("a porta não recebeu dados por %1 ms:").arg(limite_),
+                        alvo_, erro);
+        }
+        // A driver that cannot be polled reports room at once: wait a little between tries.
+        if (esperou)
+            pausa(prazo);
+        pollfd p{fd_, POLLOUT, 0};
+        const int r = ::poll(&p, 1, int(std::max<qint64>(prazo.remainingTime(), 0)));
+        esperou = r > 0;
     }
 }
 
 void PrinterPort::fechar()
 {
+    if (remessa_) {
+        const std::unique_ptr<Spooler::Remessa> remessa = std::move(remessa_);
+        // A job whose data did not all go is dropped (cancelled), not printed in part.
+        if (!falhou_)
+            remessa->concluir();
+        return;
+    }
     if (fd_ < 0)
         return;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR)
-        throw falha(QStringLiteral("falha ao fechar"), QString::number(fd), errno);
+        throw falha(QStringLiteral("falha ao fechar"), alvo_, errno);
 }
 
 } // namespace labels

@@ -1,26 +1,51 @@
 #pragma once
 
+#include "labels/Spooler.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace labels {
 
-// A printer port opened for writing: the device or file that a port name stands for.
+// A printer port opened for writing: the device, file or shared printer that a port name stands
+// for (PrinterPort::destino).
 //
-// "LPT1".."LPT4" (any letter case; "PRN" is LPT1) are /dev/lp0../dev/lp3 and "COM1".."COM4" are
-// /dev/ttyS0../dev/ttyS3, unless the environment variable CONFERENCIA_PORTA_<NAME> (for example
-// CONFERENCIA_PORTA_COM1=/dev/ttyUSB0) maps the name elsewhere; any other name is the file or
-// device it names, created when missing and rewritten. A terminal device is switched to raw
-// output, as a serial port sends the bytes unchanged.
+// A device or file is held under an exclusive lock (flock) from opening to closing, so that one
+// label at a time reaches it, from this process or any other. Waiting for that lock and waiting
+// for the port to take more data are each bounded by the setting CONFERENCIA_PORTA_LIMITE_MS
+// (milliseconds, 30000 when unset); a port that stays busy past it fails with the system's
+// reason. A terminal device is switched to raw output, as a serial port sends the bytes
+// unchanged.
 class PrinterPort {
 public:
-    PrinterPort() = default;
+    enum class Tipo { Arquivo, Dispositivo, Compartilhada };
+
+    // What a port name means.
+    //   Dispositivo    "COMn" / "LPTn" for any n >= 1, in any letter case, with or without a
+    //                  trailing colon ("PRN" is LPT1, "AUX" is COM1): /dev/ttyS(n-1) /
+    //                  /dev/lp(n-1), unless the environment variable CONFERENCIA_PORTA_<NAME>
+    //                  (upper case, no colon; for example CONFERENCIA_PORTA_COM5=/dev/ttyUSB0)
+    //                  maps it elsewhere. It must exist: it is never created.
+    //   Compartilhada  "\\host\queue" (or "//host/queue"): a raw job to the queue of the CUPS
+    //                  server on that host, at the IPP port (ippPort()).
+    //   Arquivo        any other name: the file it names, created when missing and rewritten.
+    struct Destino {
+        Tipo tipo = Tipo::Arquivo;
+        QString caminho;  // Arquivo, Dispositivo
+        QString servidor; // Compartilhada
+        QString fila;     // Compartilhada
+    };
+    static Destino destino(const QString &porta);
+
+    // CONFERENCIA_PORTA_LIMITE_MS, or its default.
+    static int limiteMs();
+
+    PrinterPort();
     PrinterPort(const PrinterPort &) = delete;
     PrinterPort &operator=(const PrinterPort &) = delete;
-    ~PrinterPort(); // closes silently when still open
-
-    // The path a port name is opened as.
-    static QString caminho(const QString &porta);
+    ~PrinterPort(); // closes silently when still open (an unfinished shared job is cancelled)
 
     // Each step throws std::runtime_error with the system's reason on failure.
     void abrir(const QString &porta);
@@ -29,6 +54,10 @@ public:
 
 private:
     int fd_ = -1;
+    QString alvo_; // for messages
+    int limite_ = 0;
+    bool falhou_ = false; // a write failed: closing does not finish a shared printer's job
+    std::unique_ptr<Spooler::Remessa> remessa_; // a shared printer's job
 };
 
 } // namespace labels

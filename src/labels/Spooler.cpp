@@ -1,9 +1,15 @@
 #include "labels/Spooler.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <cups/cups.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <sys/socket.h>
 
 namespace labels {
 namespace {
@@ -28,7 +34,147 @@ struct Destino {
     }
 };
 
+// Called while a network wait finds nothing: it goes on waiting until the step's deadline.
+int aguardar(http_t *, void *prazo)
+{
+    return static_cast<QDeadlineTimer *>(prazo)->hasExpired() ? 0 : 1;
+}
+
+std::runtime_error falhaCups(const QString &o_que, const QString &onde, http_t *http = nullptr)
+{
+    // A request that did not get through has the connection's error as its reason.
+    const int erro = http ? httpError(http) : 0;
+    const QString motivo = erro != 0 ? QString::fromLocal8Bit(std::strerror(erro))
+                                     : QString::fromUtf8(cupsLastErrorString());
+    return std::runtime_error(QStringLiteral("%1 %2: %3").arg(o_que, onde, motivo).toStdString());
+}
+
 } // namespace
+
+struct Spooler::Remessa::Conexao {
+    QByteArray servidor;
+    QByteArray fila;
+    QString onde; // for messages
+    int limiteMs = 0;
+    QDeadlineTimer prazo; // of the step under way
+    http_t *http = nullptr;
+    int trabalho = 0;
+    bool documentoAberto = false;
+    bool concluida = false;
+
+    Conexao() = default;
+    Conexao(const Conexao &) = delete;
+    Conexao &operator=(const Conexao &) = delete;
+    ~Conexao()
+    {
+        if (trabalho > 0 && !concluida) {
+            // The connection may be in the middle of a request: the job is cancelled over a
+            // fresh one.
+            httpClose(http);
+            http = nullptr;
+            try {
+                http = conectar();
+                cupsCancelJob2(http, fila.constData(), trabalho, 0);
+            } catch (const std::exception &) {
+                // the server is gone, and the job with no document will not print
+            }
+        }
+        httpClose(http);
+    }
+
+    // Each step (connecting and opening the job, a write, closing the document) has the limit.
+    void etapa() { prazo.setRemainingTime(limiteMs); }
+
+    // Connects to the server, or throws with the reason why it cannot.
+    http_t *conectar()
+    {
+        etapa();
+        // A zero wait only resolves the name, so that a failed connection keeps its reason.
+        http_t *h = httpConnect2(servidor.constData(), ippPort(), nullptr, AF_UNSPEC,
+                                 HTTP_ENCRYPTION_IF_REQUESTED, 1, 0, nullptr);
+        if (!h)
+            throw falhaCups(QStringLiteral("não foi possível conectar a"), onde);
+        if (httpReconnect2(h, limiteMs, nullptr) != 0) {
+            const int erro = httpError(h);
+            httpClose(h);
+            throw std::runtime_error(QStringLiteral("não foi possível conectar a %1: %2")
+                                         .arg(onde, QString::fromLocal8Bit(std::strerror(erro)))
+                                         .toStdString());
+        }
+        httpSetTimeout(h, std::min(limiteMs, 100) / 1000.0, aguardar, &prazo);
+        return h;
+    }
+};
+
+Spooler::Remessa::Remessa(const QString &servidor, const QString &fila, const char *formato,
+                          const QString &titulo, int limiteMs)
+    : c_(std::make_unique<Conexao>())
+{
+    c_->servidor = servidor.toUtf8();
+    c_->fila = fila.toUtf8();
+    c_->onde = QStringLiteral("\\\\%1\\%2").arg(servidor, fila);
+    c_->limiteMs = limiteMs;
+    c_->http = c_->conectar();
+    const QByteArray tituloUtf8 = titulo.toUtf8();
+    // Create-Job by the queue's own address: cupsCreateJob would look the queue up on the local
+    // server as well when this one does not answer in time.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, c_->servidor.constData(),
+                     ippPort(), "/printers/%s", c_->fila.constData());
+    char recurso[HTTP_MAX_URI];
+    {
+        char esquema[32], usuario[256], host[256];
+        int porta = 0;
+        httpSeparateURI(HTTP_URI_CODING_ALL, uri, esquema, sizeof esquema, usuario,
+                        sizeof usuario, host, sizeof host, &porta, recurso, sizeof recurso);
+    }
+    ipp_t *pedido = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 tituloUtf8.constData());
+    ipp_t *resposta = cupsDoRequest(c_->http, pedido, recurso); // frees the request
+    if (ipp_attribute_t *id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER);
+        id && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        c_->trabalho = ippGetInteger(id, 0);
+    ippDelete(resposta);
+    if (c_->trabalho <= 0) {
+        c_->trabalho = 0;
+        throw falhaCups(QStringLiteral("não foi possível criar o trabalho em"), c_->onde,
+                        c_->http);
+    }
+    if (cupsStartDocument(c_->http, c_->fila.constData(), c_->trabalho, tituloUtf8.constData(),
+                          formato, 1) != HTTP_STATUS_CONTINUE)
+        throw falhaCups(QStringLiteral("não foi possível abrir o documento em"), c_->onde,
+                        c_->http);
+    c_->documentoAberto = true;
+}
+
+Spooler::Remessa::~Remessa() = default;
+
+void Spooler::Remessa::escrever(const QByteArray &dados)
+{
+    if (!c_->documentoAberto)
+        throw std::runtime_error("documento não aberto");
+    c_->etapa();
+    if (!dados.isEmpty() &&
+        cupsWriteRequestData(c_->http, dados.constData(), size_t(dados.size())) !=
+            HTTP_STATUS_CONTINUE)
+        throw falhaCups(QStringLiteral("falha ao enviar dados para"), c_->onde, c_->http);
+}
+
+void Spooler::Remessa::concluir()
+{
+    if (!c_->documentoAberto)
+        throw std::runtime_error("documento não aberto");
+    c_->etapa();
+    const ipp_status_t estado = cupsFinishDocument(c_->http, c_->fila.constData());
+    c_->documentoAberto = false;
+    if (estado > IPP_STATUS_OK_EVENTS_COMPLETE)
+        throw falhaCups(QStringLiteral("falha ao concluir o trabalho em"), c_->onde, c_->http);
+    c_->concluida = true;
+}
 
 QStringList Spooler::impressoras()
 {

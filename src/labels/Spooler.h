@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace labels {
 
 // Print jobs through CUPS: the counterpart of the system's print spooler. The "current printer"
@@ -33,6 +35,26 @@ public:
     // transfer the bytes, close the document so that the job is scheduled.
     static Resultado imprimir(const QString &impressora, const QByteArray &dados,
                               const char *formato, const QString &titulo);
+
+    // One job of one document streamed to the queue `fila` of the CUPS server on `servidor` (a
+    // host name or address, at the IPP port: ippPort(), which IPP_PORT overrides), as a shared
+    // printer "\\servidor\fila" gets it. Each network wait is bounded by `limiteMs`. Every step
+    // throws std::runtime_error with CUPS's reason; a job not concluded is cancelled.
+    class Remessa {
+    public:
+        Remessa(const QString &servidor, const QString &fila, const char *formato,
+                const QString &titulo, int limiteMs);
+        ~Remessa();
+        Remessa(const Remessa &) = delete;
+        Remessa &operator=(const Remessa &) = delete;
+
+        void escrever(const QByteArray &dados);
+        void concluir(); // closes the document, so that the job is scheduled
+
+    private:
+        struct Conexao;
+        std::unique_ptr<Conexao> c_;
+    };
 };
 
 } // namespace labels

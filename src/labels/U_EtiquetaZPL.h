@@ -6,8 +6,9 @@
 
 // Sends `texto` in UTF-8 followed by CR LF: "GENERIC" (any letter case) as a raw job to the
 // first printer whose name contains "Generic"; "TSPRN" (exact letters) as a text job to the
-// current printer; any other name to the port, device or file it names (PrinterPort). A blank
-// text sends nothing. Every failure throws std::runtime_error with
+// current printer; any other name to the port, device, shared printer or file it names
+// (PrinterPort::destino), one label at a time per port. A blank text sends nothing. Every
+// failure throws std::runtime_error with
 // "Problemas ao abrir conexão com a porta <porta> da impressora !". `unicode` has no effect.
 void EnviarImpressora(const QString &texto, const QString &porta, bool unicode);
 
