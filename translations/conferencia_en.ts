@@ -1,4 +1,1534 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
+<context>
+    <name>BandReport</name>
+    <message>
+        <source>Não foi possível iniciar a impressão.</source>
+        <translation>Could not start printing.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>Could not write the file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ChaveNFe</name>
+    <message>
+        <source>Chave de Acesso deve possuir 44 dígitos</source>
+        <translation>The Access Key must have 44 digits</translation>
+    </message>
+    <message>
+        <source>Chave de Acesso possui caractere inválido na posição %1</source>
+        <translation>The Access Key has an invalid character at position %1</translation>
+    </message>
+    <message>
+        <source>Chave de Acesso Inválida!</source>
+        <translation>Invalid Access Key!</translation>
+    </message>
+    <message>
+        <source>Estado inválido</source>
+        <translation>Invalid state</translation>
+    </message>
+    <message>
+        <source>Mês Inválido</source>
+        <translation>Invalid Month</translation>
+    </message>
+    <message>
+        <source>Ano Inválido</source>
+        <translation>Invalid Year</translation>
+    </message>
+    <message>
+        <source>CNPJ/CPF inválido</source>
+        <translation>Invalid CNPJ/CPF</translation>
+    </message>
+    <message>
+        <source>Modelo inválido</source>
+        <translation>Invalid model</translation>
+    </message>
+    <message>
+        <source>Série inválida</source>
+        <translation>Invalid series</translation>
+    </message>
+    <message>
+        <source>Número inválido</source>
+        <translation>Invalid number</translation>
+    </message>
+    <message>
+        <source>Divergencia entre Chave de Acesso e Informação Digitada na Nota: </source>
+        <translation>Mismatch between the Access Key and the Information Entered on the Invoice: </translation>
+    </message>
+    <message>
+        <source>Por Favor Corrija a Informação e Tente Novamente!</source>
+        <translation>Please Correct the Information and Try Again!</translation>
+    </message>
+</context>
+<context>
+    <name>Exports</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server date/time is very different from the local computer.</translation>
+    </message>
+</context>
+<context>
+    <name>HandlerGuard</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
+    <name>LabelJob</name>
+    <message>
+        <source>A conexão da etiqueta (%1) não está aberta.</source>
+        <translation>The label connection (%1) is not open.</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !%1%2 - %3!%1%1</source>
+        <extracomment>%1 is a line break; %2 the layout&apos;s id and %3 its description</extracomment>
+        <translation>Error Printing Label. Check the Print Layout!%1%2 - %3!%1%1</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>Check that the Given Layout(%1) exists!</translation>
+    </message>
+    <message>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>The Given Layout(%1) is inactive! Please check!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <extracomment>%2 is one &quot;name = value&quot; line per parameter</extracomment>
+        <translation>Label not printed, weigh again. Layout (%1) ! Parameters: %2Total parameters: %3</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problems reading the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>Problems opening the connection to printer port %1!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Problems opening printer port %1!</translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>Problems sending data to the printer!</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>Problems closing the connection to the printer!</translation>
+    </message>
+    <message>
+        <source>Código Técnico do Erro =&gt; %1</source>
+        <translation>Technical Error Code =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Impressora Padrão não localizada !</source>
+        <translation>Default Printer not found!</translation>
+    </message>
+    <message>
+        <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta &quot;LPT1&quot;!</source>
+        <translation>If there is no Default printer, install one or print directly to the Printer port by selecting, for example, port &quot;LPT1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
+        <translation>Problems adding the job to the Print queue!</translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
+        <translation>Problems transferring the print data to the Print queue!</translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!</source>
+        <translation>Problems scheduling the job in the Print queue!</translation>
+    </message>
+    <message>
+        <source>Problemas ao gerar Etiqueta Testeira! %1</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>Problems generating the Box Label! %1</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; %1</source>
+        <translation>The Plant Code must be set up in the Production Lines register! Line code =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Rastreabilidade Ativada para esta OP!%1%1Quantidade de Peças informada (%2) ultrapassou a quantidade restante possível(%3) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>Traceability Enabled for this Production Order!%1%1The Quantity of Pieces given (%2) exceeded the remaining possible quantity(%3) for the Raw Material that Entered Production!</translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não informada!%1É necessário Informar!</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>Production Order not given!%1It must be Given!</translation>
+    </message>
+    <message>
+        <source>Informe o Lote!</source>
+        <translation>Enter the Lot!</translation>
+    </message>
+    <message>
+        <source>Informe o Produto!</source>
+        <translation>Enter the Product!</translation>
+    </message>
+    <message>
+        <source>Informe a Quantidade de Peças!</source>
+        <translation>Enter the Quantity of Pieces!</translation>
+    </message>
+    <message>
+        <source>Tara inválida, não pode ser negativa!</source>
+        <translation>Invalid tare, it cannot be negative!</translation>
+    </message>
+    <message>
+        <source>Peso inválido!%1Peso 0(zerado)!</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>Invalid weight!%1Weight 0(zero)!</translation>
+    </message>
+    <message>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!%1( Mínimo: %2 )</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>Quantity below the minimum required for each box!%1( Minimum: %2 )</translation>
+    </message>
+    <message>
+        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )</source>
+        <translation>Quantity above the maximum allowed for each box! ( Maximum: %1 )</translation>
+    </message>
+    <message>
+        <source>Item em Pausa!</source>
+        <translation>Item Paused!</translation>
+    </message>
+    <message>
+        <source>Item já concluído!</source>
+        <translation>Item already completed!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Já existe lançamento de produção manual para este produto %1 e OP %2 !</source>
+        <translation>Operation not allowed! A manual production entry already exists for product %1 and production order %2!</translation>
+    </message>
+    <message>
+        <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
+        <translation>The Raw Material return weight exceeded the item planned in the production order!</translation>
+    </message>
+    <message>
+        <source>Idioma não cadastrado para o produto selecionado!</source>
+        <translation>Language not registered for the selected product!</translation>
+    </message>
+    <message>
+        <source>Peso inválido!%1Deve estar entre %2 e %3</source>
+        <extracomment>%1 is a line break; %2 and %3 the weights</extracomment>
+        <translation>Invalid weight!%1It must be between %2 and %3</translation>
+    </message>
+    <message>
+        <source>Data de Produção(%2) inválida!!%1A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %3.%1Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
+        <extracomment>%1 is a line break; %2 and %3 dates</extracomment>
+        <translation>Invalid Production Date(%2)!!%1The latest date allowed by the Materials parameters (parameter &quot;Dias Futuro Estoque&quot;) is %3.%1Change the parameter or the production date in the Production Order.</translation>
+    </message>
+    <message>
+        <source>Data de Validade(%1) inválida!!</source>
+        <translation>Invalid Expiry Date(%1)!!</translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
+        <translation>Production Order not Started by Production Control!</translation>
+    </message>
+    <message>
+        <source>Rendimento ativado!!!%1Produto %2 não possui &quot;parâmetro de rendimento&quot; cadastrado.%1Processo abortado!</source>
+        <extracomment>%1 is a line break; %2 the product</extracomment>
+        <translation>Yield enabled!!!%1Product %2 has no &quot;yield parameter&quot; registered.%1Process aborted!</translation>
+    </message>
+    <message>
+        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5</source>
+        <translation>Attention! Insufficient balance to produce! Quantity received: %1 Kg, Quantity Produced %2 Kg. Receiving Order %3 of %4 Tracking ID: %5</translation>
+    </message>
+    <message>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos %1Kg lançados na Entrada da Produção !</source>
+        <translation>Attention! There is no balance for the Stock Return. This operation needs at least %1Kg entered in the Production Input!</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <source>Aviso</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>ReciboConferencia</name>
+    <message>
+        <source>Usuário: %1</source>
+        <translation>User: %1</translation>
+    </message>
+    <message>
+        <source>Recibo Conferência Física Suprimentos</source>
+        <translation>Physical Check-in of Supplies Receipt</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issue Date</translation>
+    </message>
+    <message>
+        <source>Previsão Entrega</source>
+        <translation>Expected Delivery</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Fornecedor Compra</source>
+        <translation>Order Supplier</translation>
+    </message>
+    <message>
+        <source>Fornecedor Nota</source>
+        <translation>Invoice Supplier</translation>
+    </message>
+    <message>
+        <source>Chave Acesso NFe</source>
+        <translation>NF-e Access Key</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Placa Veículo</source>
+        <translation>License Plate</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Quantidade Conferida</source>
+        <translation>Checked Quantity</translation>
+    </message>
+    <message>
+        <source>Emissão: %1</source>
+        <translation>Issued: %1</translation>
+    </message>
+    <message>
+        <source>Pag.: %1</source>
+        <translation>Page: %1</translation>
+    </message>
+    <message>
+        <source>Portaria</source>
+        <translation>Gatehouse</translation>
+    </message>
+    <message>
+        <source>Almoxarifado</source>
+        <translation>Warehouse</translation>
+    </message>
+</context>
+<context>
+    <name>RotinasBanco</name>
+    <message>
+        <source>Sequence %1 não existe!</source>
+        <translation>Sequence %1 does not exist!</translation>
+    </message>
+    <message>
+        <source>Tipo de dado inválido!</source>
+        <translation>Invalid data type!</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;All&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCondition</name>
+    <message>
+        <source>Contendo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Ends with</translation>
+    </message>
+</context>
+<context>
+    <name>SituacaoConferencia</name>
+    <message>
+        <source>Aguardando Chegada</source>
+        <translation>Awaiting Arrival</translation>
+    </message>
+    <message>
+        <source>Liberado</source>
+        <translation>Released</translation>
+    </message>
+    <message>
+        <source>Em Conferência</source>
+        <translation>Checking In</translation>
+    </message>
+    <message>
+        <source>Conferido</source>
+        <translation>Checked</translation>
+    </message>
+    <message>
+        <source>Concluído</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>Aguardando</source>
+        <translation>Awaiting</translation>
+    </message>
+    <message>
+        <source>Conferência Física</source>
+        <translation>Physical Check-in</translation>
+    </message>
+    <message>
+        <source>Aceito</source>
+        <translation>Accepted</translation>
+    </message>
+    <message>
+        <source>Recusado</source>
+        <translation>Rejected</translation>
+    </message>
+    <message>
+        <source>Aberta</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Fechada</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Cancelada</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Divergência</source>
+        <translation>Discrepancy</translation>
+    </message>
+    <message>
+        <source>Advertência</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Denegada</source>
+        <translation>Denied</translation>
+    </message>
+</context>
+<context>
+    <name>TDataModule_Library</name>
+    <message>
+        <source>O banco de dados do módulo (Data_Base) não está disponível.</source>
+        <translation>The module&apos;s database (Data_Base) is not available.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespacho</name>
+    <message>
+        <source>Conferência Física de Suprimentos</source>
+        <translation>Physical Check-in of Supplies</translation>
+    </message>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir Etiqueta</source>
+        <translation>&amp;Print Label</translation>
+    </message>
+    <message>
+        <source>&amp;Conferir</source>
+        <translation>&amp;Check In</translation>
+    </message>
+    <message>
+        <source>&amp;Recibo</source>
+        <translation>&amp;Receipt</translation>
+    </message>
+    <message>
+        <source>Local de Entrega</source>
+        <translation>Delivery Location</translation>
+    </message>
+    <message>
+        <source>Previsão Entrega</source>
+        <translation>Expected Delivery</translation>
+    </message>
+    <message>
+        <source>Compras</source>
+        <translation>Purchases</translation>
+    </message>
+    <message>
+        <source>Redespachos</source>
+        <translation>Redispatches</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Selecionar &quot;Todos&quot; com mesma situação do registro posicionado</source>
+        <translation>Select &quot;All&quot; with the same status as the current record</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert Selection</translation>
+    </message>
+    <message>
+        <source>Desfazer Li&amp;beração</source>
+        <translation>Undo Re&amp;lease</translation>
+    </message>
+    <message>
+        <source>Li&amp;berar</source>
+        <translation>Re&amp;lease</translation>
+    </message>
+    <message>
+        <source>Data Final deve ser maior que a Data Inicial!</source>
+        <translation>The End Date must be later than the Start Date!</translation>
+    </message>
+    <message>
+        <source>Não é permitido selecionar Ordens de Compra com situações diferentes!</source>
+        <translation>Purchase Orders with different statuses cannot be selected together!</translation>
+    </message>
+    <message>
+        <source>É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!</source>
+        <translation>Select the Purchase Orders whose release you want to undo!</translation>
+    </message>
+    <message>
+        <source>Deseja desfazer a liberação das Ordens de Compra selecionadas?</source>
+        <translation>Do you want to undo the release of the selected Purchase Orders?</translation>
+    </message>
+    <message>
+        <source>É necessário selecionar as Ordens de Compra que deseja liberar!</source>
+        <translation>Select the Purchase Orders you want to release!</translation>
+    </message>
+    <message>
+        <source>Ano</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issue Date</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Placa Veículo</source>
+        <translation>License Plate</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Usuário Criação</source>
+        <translation>Created By</translation>
+    </message>
+    <message>
+        <source>Data Criação</source>
+        <translation>Created On</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Situação Nota</source>
+        <translation>Invoice Status</translation>
+    </message>
+    <message>
+        <source>Ordem de Compra</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>Liberação</source>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <source>Conferência Física</source>
+        <translation>Physical Check-in</translation>
+    </message>
+    <message>
+        <source>Fechamento</source>
+        <translation>Closing</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Company Name</translation>
+    </message>
+    <message>
+        <source>Chegada</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>Redespacho</source>
+        <translation>Redispatch</translation>
+    </message>
+    <message>
+        <source>Processamento concluído!%1Não foi possível desfazer a Liberação da Ordem de compra: %1%2porque já passou pela Conferência Física!</source>
+        <extracomment>%1 is a line break; %2 the order, a line break after it</extracomment>
+        <translation>Processing completed!%1The Release of the Purchase Order: %1%2could not be undone because it has already gone through the Physical Check-in!</translation>
+    </message>
+    <message>
+        <source>Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de compra: %1%2porque já passaram pela Conferência Física!</source>
+        <translation>Processing completed!%1The Release of the Purchase Orders: %1%2could not be undone because they have already gone through the Physical Check-in!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespachoComprasDetalhe</name>
+    <message>
+        <source>A tela principal da Conferência Física não está aberta.</source>
+        <translation>The Physical Check-in main screen is not open.</translation>
+    </message>
+    <message>
+        <source>Localizar Material</source>
+        <translation>Find Material</translation>
+    </message>
+    <message>
+        <source>Localizar Unidade de Medida</source>
+        <translation>Find Unit of Measure</translation>
+    </message>
+    <message>
+        <source>Detalhes Conferência Física de Suprimentos</source>
+        <translation>Physical Check-in of Supplies Details</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Conferido</source>
+        <translation>&amp;Checked</translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir</source>
+        <translation>Re&amp;open</translation>
+    </message>
+    <message>
+        <source>&amp;Recibo</source>
+        <translation>&amp;Receipt</translation>
+    </message>
+    <message>
+        <source>   Ordem Compra   </source>
+        <translation>   Purchase Order   </translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issue Date</translation>
+    </message>
+    <message>
+        <source>Previsão de Entrega</source>
+        <translation>Expected Delivery</translation>
+    </message>
+    <message>
+        <source>Fornecedor Compra</source>
+        <translation>Order Supplier</translation>
+    </message>
+    <message>
+        <source>Fornecedor Nota</source>
+        <translation>Invoice Supplier</translation>
+    </message>
+    <message>
+        <source>Chave de Acesso NFe</source>
+        <translation>NF-e Access Key</translation>
+    </message>
+    <message>
+        <source>Placa Veículo</source>
+        <translation>License Plate</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Quantidade Conferida</source>
+        <translation>Checked Quantity</translation>
+    </message>
+    <message>
+        <source>Incluir itens não previstos na Ordem de Compra</source>
+        <translation>Add items not planned in the Purchase Order</translation>
+    </message>
+    <message>
+        <source>Excluir itens não previstos na Ordem de Compra</source>
+        <translation>Delete items not planned in the Purchase Order</translation>
+    </message>
+    <message>
+        <source>Lançamento manual</source>
+        <translation>Manual entry</translation>
+    </message>
+    <message>
+        <source>A Conferência Física da Ordem de Compra %1 não está disponível: a Ordem de Compra não está aprovada ou o seu Redespacho não foi aceito.</source>
+        <translation>The Physical Check-in of Purchase Order %1 is not available: the Purchase Order is not approved or its redispatch was not accepted.</translation>
+    </message>
+    <message>
+        <source>Atenção! %1. Por favor, verifique!</source>
+        <translation>Attention! %1. Please check!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de Acesso NFe (%1). Por favor, verifique!</source>
+        <translation>Attention! No entity was found for the CNPJ/CPF of the NF-e Access Key (%1). Please check!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não foi possível Fechar a Conferência porque a Chave de Acesso não foi informada!</source>
+        <translation>Attention! The check-in could not be closed because the Access Key was not entered!</translation>
+    </message>
+    <message>
+        <source>Atenção! O Número do Documento deve ser informado!</source>
+        <translation>Attention! The Document Number must be entered!</translation>
+    </message>
+    <message>
+        <source>Atenção! A Série deve ser informada!</source>
+        <translation>Attention! The Series must be entered!</translation>
+    </message>
+    <message>
+        <source>Não foi possível Fechar porque o Fornecedor da Nota não é o mesmo da Ordem de Compra ou não pertence a mesma Rede!</source>
+        <translation>Could not close because the Invoice Supplier is not the Purchase Order&apos;s supplier or does not belong to the same group!</translation>
+    </message>
+    <message>
+        <source>Erro:%1</source>
+        <translation>Error:%1</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Redespacho desta Ordem de Compra foi Recusado! </source>
+        <translation>Operation not allowed! The redispatch of this Purchase Order was refused! </translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Esta Ordem de Compra é de Redespacho e não passou pela Tela de Controle para o Aceite!</source>
+        <translation>Operation not allowed! This Purchase Order is a redispatch and has not gone through the Control Screen for acceptance!</translation>
+    </message>
+    <message>
+        <source>Atenção! Nenhuma &quot;Quantidade Conferida&quot; foi informada!</source>
+        <translation>Attention! No &quot;Checked Quantity&quot; was entered!</translation>
+    </message>
+    <message>
+        <source>Não é permitido excluir materiais originados da Ordem de Compra</source>
+        <translation>Materials that come from the Purchase Order cannot be deleted</translation>
+    </message>
+    <message>
+        <source>Confirma a exclusão do registro?</source>
+        <translation>Confirm deleting the record?</translation>
+    </message>
+    <message>
+        <source>A pesquisa de materiais não está disponível.</source>
+        <translation>The material search is not available.</translation>
+    </message>
+    <message>
+        <source>A pesquisa de unidades de medida não está disponível.</source>
+        <translation>The unit of measure search is not available.</translation>
+    </message>
+    <message>
+        <source>O material %1 - %2 já existe nesta conferência.</source>
+        <translation>Material %1 - %2 already exists in this check-in.</translation>
+    </message>
+    <message>
+        <source>Material não encontrado.</source>
+        <translation>Material not found.</translation>
+    </message>
+    <message>
+        <source>Unidade de Medida não encontrada.</source>
+        <translation>Unit of Measure not found.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespachoDetalhe</name>
+    <message>
+        <source>Detalhes Conferência Física de Suprimentos</source>
+        <translation>Physical Check-in of Supplies Details</translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir</source>
+        <translation>Re&amp;open</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issue Date</translation>
+    </message>
+    <message>
+        <source>Previsão de Entrega</source>
+        <translation>Expected Delivery</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Quantidade Conferida</source>
+        <translation>Checked Quantity</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespachoImprimeEtiqueta</name>
+    <message>
+        <source>Prefixo 2</source>
+        <translation>Prefix 2</translation>
+    </message>
+    <message>
+        <source>Simples</source>
+        <translation>Simple</translation>
+    </message>
+    <message>
+        <source>Detalhes Conferência Física de Suprimentos</source>
+        <translation>Physical Check-in of Supplies Details</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>Visualizar a próxima etiqueta do material</source>
+        <translation>Preview the material&apos;s next label</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Issue Date</translation>
+    </message>
+    <message>
+        <source>Previsão de Entrega</source>
+        <translation>Expected Delivery</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Recepção Física de Material</source>
+        <translation>Physical Receipt of Material</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Conferido</source>
+        <translation>Checked</translation>
+    </message>
+    <message>
+        <source>Peças</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples.</source>
+        <translation>Attention! No more than one Piece is allowed for Simple Labels.</translation>
+    </message>
+    <message>
+        <source>Atenção! A quantidade de Peças deve ser maior que zero.</source>
+        <translation>Attention! The quantity of Pieces must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>A porta de impressão não foi selecionada!</source>
+        <translation>The print port was not selected!</translation>
+    </message>
+    <message>
+        <source>Nenhum Material foi selecionado para impressão!</source>
+        <translation>No Material was selected for printing!</translation>
+    </message>
+    <message>
+        <source>Deseja enviar os dados para impressora?</source>
+        <translation>Send the data to the printer?</translation>
+    </message>
+    <message>
+        <source>Impressão enviada!</source>
+        <translation>Print sent!</translation>
+    </message>
+    <message>
+        <source>Nenhum Material para visualizar a etiqueta!</source>
+        <translation>No Material to preview the label of!</translation>
+    </message>
+    <message>
+        <source>O Layout não gerou nenhuma etiqueta para este Material!</source>
+        <translation>The Layout generated no label for this Material!</translation>
+    </message>
+    <message>
+        <source>Visualização da Etiqueta</source>
+        <translation>Label Preview</translation>
+    </message>
+    <message>
+        <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não foi encontrado.</source>
+        <translation>Attention! Check the Layout %1 set in &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;: it was not found.</translation>
+    </message>
+    <message>
+        <source>Layout (%1) encontra-se inativo!!</source>
+        <translation>Layout (%1) is inactive!!</translation>
+    </message>
+    <message>
+        <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não possui o parâmetro &quot;QUANTIDADE&quot;.</source>
+        <translation>Attention! Check the Layout %1 set in &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;: it has no &quot;QUANTIDADE&quot; parameter.</translation>
+    </message>
+    <message>
+        <source>O Layout (%1) encontra-se inválido!%2Erro retornado: %3</source>
+        <extracomment>%2 is a line break; %3 the server&apos;s error</extracomment>
+        <translation>The Layout (%1) is invalid!%2Error returned: %3</translation>
+    </message>
+    <message>
+        <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não possui o campo &quot;codigo_barras&quot;.</source>
+        <translation>Attention! Check the Layout %1 set in &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;: it has no &quot;codigo_barras&quot; field.</translation>
+    </message>
+    <message>
+        <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele no campo codigo_barras não possui os campos &quot;(2)&quot; e &quot;(Q)&quot;.</source>
+        <translation>Attention! Check the Layout %1 set in &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;: its codigo_barras field lacks the &quot;(2)&quot; and &quot;(Q)&quot; fields.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespachoLiberar</name>
+    <message>
+        <source>Liberar Conferência Física</source>
+        <translation>Release Physical Check-in</translation>
+    </message>
+    <message>
+        <source>&amp;Liberar</source>
+        <translation>&amp;Release</translation>
+    </message>
+    <message>
+        <source>Placa Veículo</source>
+        <translation>License Plate</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Liberação</source>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <source>Chave Acesso</source>
+        <translation>Access Key</translation>
+    </message>
+    <message>
+        <source>Ano OC</source>
+        <translation>PO Year</translation>
+    </message>
+    <message>
+        <source>Número OC</source>
+        <translation>PO Number</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Atenção! %1 Por favor, verifique!</source>
+        <translation>Attention! %1 Please check!</translation>
+    </message>
+    <message>
+        <source>Confirma a liberação das Ordens de Compra para Conferência Física?</source>
+        <translation>Confirm the release of the Purchase Orders for the Physical Check-in?</translation>
+    </message>
+    <message>
+        <source>Para Confirmar a Liberação é necessário informar os campos Placa Veículo, Motorista e preencher a Chave de Acesso em todas as Ordens de Compra!</source>
+        <translation>To Confirm the Release, fill in the License Plate and Driver fields and the Access Key of every Purchase Order!</translation>
+    </message>
+    <message>
+        <source>A Ordem de compra: %1%2não foi liberada porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
+        <extracomment>%1 is a line break; %2 the order, a line break after it</extracomment>
+        <translation>The Purchase Order: %1%2was not released because its status (at the time of the release) is other than &quot;Awaiting Arrival&quot;.</translation>
+    </message>
+    <message>
+        <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
+        <translation>The Purchase Orders: %1%2were not released because their status (at the time of the release) is other than &quot;Awaiting Arrival&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>TGeraEtiquetaTesteira</name>
+    <message>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Labels : 1 of %1</translation>
+    </message>
+    <message>
+        <source>Etiquetas Impressas: %1 de %2</source>
+        <translation>Labels Printed: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Problemas com a impressão da Etiqueta Pallet!</source>
+        <translation>Problems printing the Pallet Label!</translation>
+    </message>
+</context>
+<context>
+    <name>TParametrosEtiquetaList</name>
+    <message>
+        <source>Tipo de dados %1 não suportado</source>
+        <translation>Data type %1 not supported</translation>
+    </message>
+    <message>
+        <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+        <translation>Label Layout (%1) not found. Please check.</translation>
+    </message>
+    <message>
+        <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>The SQL Command field of Label Layout (%1) is empty. Please check.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL %1 dpi do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
+        <extracomment>%1 is the resolution (203, 300 or 600); %2 the layout&apos;s id</extracomment>
+        <translation>The ZPL Code %1 dpi field of Label Layout (%2) is empty. Please check.</translation>
+    </message>
+    <message>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parameter (%1) in the SQL of Label Layout (%2) is not provided by the Print Routine</translation>
+    </message>
+    <message>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Attention Problems with parameter %1 with value %2 and data type %3</translation>
+    </message>
+</context>
+<context>
+    <name>TelasConferencia</name>
+    <message>
+        <source>A tela %1 não está disponível nesta versão do módulo.</source>
+        <translation>The screen %1 is not available in this version of the module.</translation>
+    </message>
+</context>
+<context>
+    <name>U_EtiquetaZPL</name>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>Problems opening the connection to printer port %1!</translation>
+    </message>
+</context>
+<context>
+    <name>VisualizacaoEtiqueta</name>
+    <message>
+        <source>Layout %1 (%2)</source>
+        <extracomment>%1 is the layout&apos;s id; %2 &quot;principal&quot; or &quot;secundário&quot;</extracomment>
+        <translation>Layout %1 (%2)</translation>
+    </message>
+    <message>
+        <source>secundário</source>
+        <translation>secondary</translation>
+    </message>
+    <message>
+        <source>principal</source>
+        <translation>primary</translation>
+    </message>
+    <message>
+        <source>%1: comandos não suportados na visualização: %2</source>
+        <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
+        <translation>%1: commands not supported in the preview: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ui::PageViewer</name>
+    <message>
+        <source>Gerando páginas...</source>
+        <translation>Generating pages...</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy technical information</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>****** Mensagem Exibida ******</source>
+        <translation>****** Message Shown ******</translation>
+    </message>
+    <message>
+        <source>****** Mensagem Técnica ******</source>
+        <translation>****** Technical Message ******</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o banco de dados.</source>
+        <translation>No connection to the database.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_Global_Form5</name>
+    <message>
+        <source>&lt;Inserir um Título&gt;</source>
+        <translation>&lt;Insert a Title&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_MensagemPadrao</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_PesquisaGlobal</name>
+    <message>
+        <source>Pesquisa</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>Filter error!</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Uppercase</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>&amp;Lowercase</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Identical</translation>
+    </message>
+    <message>
+        <source>Ativos</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert Selection</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>Choose one of the statuses, &quot;Active&quot; or &quot;Inactive&quot;!</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_Preview</name>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Page Width</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Whole Page</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Normal Size</translation>
+    </message>
+    <message>
+        <source>Visualização</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Exit</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Salvar &amp;PDF</source>
+        <translation>Save P&amp;DF</translation>
+    </message>
+    <message>
+        <source>Salvar o relatório em PDF</source>
+        <translation>Save the report as PDF</translation>
+    </message>
+    <message>
+        <source>Salvar P&amp;NG</source>
+        <translation>Save PN&amp;G</translation>
+    </message>
+    <message>
+        <source>Salvar a página em PNG</source>
+        <translation>Save the page as PNG</translation>
+    </message>
+    <message>
+        <source>Primeira página</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>Página anterior</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>Próxima página</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>Última página</source>
+        <translation>Last page</translation>
+    </message>
+    <message>
+        <source>Ir para a página ...</source>
+        <translation>Go to page ...</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Paging</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Imprime</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Ir para página ...</source>
+        <translation>Go to page ...</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Salvar como PNG</source>
+        <translation>Save as PNG</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>Could not write the file %1.</translation>
+    </message>
+    <message>
+        <source>Salvar como PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Total:%1</source>
+        <translation>Total:%1</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>Período: %1</source>
+        <translation>Period: %1</translation>
+    </message>
+    <message>
+        <source>Pag.: %1</source>
+        <translation>Page: %1</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora padrão instalada.</source>
+        <translation>No default printer installed.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Exit</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,1534 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
+<context>
+    <name>BandReport</name>
+    <message>
+        <source>Não foi possível iniciar a impressão.</source>
+        <translation>No se pudo iniciar la impresión.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>No se pudo guardar el archivo %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ChaveNFe</name>
+    <message>
+        <source>Chave de Acesso deve possuir 44 dígitos</source>
+        <translation>La Clave de Acceso debe tener 44 dígitos</translation>
+    </message>
+    <message>
+        <source>Chave de Acesso possui caractere inválido na posição %1</source>
+        <translation>La Clave de Acceso tiene un carácter inválido en la posición %1</translation>
+    </message>
+    <message>
+        <source>Chave de Acesso Inválida!</source>
+        <translation>¡Clave de Acceso Inválida!</translation>
+    </message>
+    <message>
+        <source>Estado inválido</source>
+        <translation>Estado inválido</translation>
+    </message>
+    <message>
+        <source>Mês Inválido</source>
+        <translation>Mes Inválido</translation>
+    </message>
+    <message>
+        <source>Ano Inválido</source>
+        <translation>Año Inválido</translation>
+    </message>
+    <message>
+        <source>CNPJ/CPF inválido</source>
+        <translation>CNPJ/CPF inválido</translation>
+    </message>
+    <message>
+        <source>Modelo inválido</source>
+        <translation>Modelo inválido</translation>
+    </message>
+    <message>
+        <source>Série inválida</source>
+        <translation>Serie inválida</translation>
+    </message>
+    <message>
+        <source>Número inválido</source>
+        <translation>Número inválido</translation>
+    </message>
+    <message>
+        <source>Divergencia entre Chave de Acesso e Informação Digitada na Nota: </source>
+        <translation>Divergencia entre la Clave de Acceso y la Información Digitada en la Factura: </translation>
+    </message>
+    <message>
+        <source>Por Favor Corrija a Informação e Tente Novamente!</source>
+        <translation>¡Por Favor Corrija la Información e Intente Nuevamente!</translation>
+    </message>
+</context>
+<context>
+    <name>Exports</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
+    </message>
+</context>
+<context>
+    <name>HandlerGuard</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Error desconocido.</translation>
+    </message>
+</context>
+<context>
+    <name>LabelJob</name>
+    <message>
+        <source>A conexão da etiqueta (%1) não está aberta.</source>
+        <translation>La conexión de la etiqueta (%1) no está abierta.</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !%1%2 - %3!%1%1</source>
+        <extracomment>%1 is a line break; %2 the layout&apos;s id and %3 its description</extracomment>
+        <translation>¡Error al Imprimir la Etiqueta. Verifique el Diseño de Impresión!%1%2 - %3!%1%1</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>¡Verifique la existencia del Diseño Informado(%1)!</translation>
+    </message>
+    <message>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>¡El Diseño Informado(%1) está inactivo! ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <extracomment>%2 is one &quot;name = value&quot; line per parameter</extracomment>
+        <translation>Etiqueta no impresa, realice el pesaje nuevamente. Diseño (%1) ! Parámetros: %2Total parámetros: %3</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>¡Problemas al leer el archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir la conexión con el puerto %1 de la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir el puerto %1 de la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao enviar dados para a impressora !</source>
+        <translation>¡Problemas al enviar datos a la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao fechar a conexão com a impressora !</source>
+        <translation>¡Problemas al cerrar la conexión con la impresora!</translation>
+    </message>
+    <message>
+        <source>Código Técnico do Erro =&gt; %1</source>
+        <translation>Código Técnico del Error =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Impressora Padrão não localizada !</source>
+        <translation>¡Impresora Predeterminada no encontrada!</translation>
+    </message>
+    <message>
+        <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta &quot;LPT1&quot;!</source>
+        <translation>¡Si no existe una impresora Predeterminada, instale una o imprima directamente al puerto de la Impresora seleccionando, por ejemplo, el puerto &quot;LPT1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
+        <translation>¡Problemas al agregar la impresión a la cola de Impresión!</translation>
+    </message>
+    <message>
+        <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
+        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!</translation>
+    </message>
+    <message>
+        <source>Problemas ao escalonar impressão na fila de Impressão!</source>
+        <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
+    </message>
+    <message>
+        <source>Problemas ao gerar Etiqueta Testeira! %1</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>¡Problemas al generar la Etiqueta de Caja! %1</translation>
+    </message>
+    <message>
+        <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; %1</source>
+        <translation>¡Es necesario configurar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; %1</translation>
+    </message>
+    <message>
+        <source>Rastreabilidade Ativada para esta OP!%1%1Quantidade de Peças informada (%2) ultrapassou a quantidade restante possível(%3) em Relação a Matéria Prima que Entrou na Produção!</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>¡Trazabilidad Activada para esta OP!%1%1¡La Cantidad de Piezas informada (%2) superó la cantidad restante posible(%3) en Relación a la Materia Prima que Entró en la Producción!</translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não informada!%1É necessário Informar!</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>¡Orden de Producción no informada!%1¡Es necesario Informarla!</translation>
+    </message>
+    <message>
+        <source>Informe o Lote!</source>
+        <translation>¡Informe el Lote!</translation>
+    </message>
+    <message>
+        <source>Informe o Produto!</source>
+        <translation>¡Informe el Producto!</translation>
+    </message>
+    <message>
+        <source>Informe a Quantidade de Peças!</source>
+        <translation>¡Informe la Cantidad de Piezas!</translation>
+    </message>
+    <message>
+        <source>Tara inválida, não pode ser negativa!</source>
+        <translation>¡Tara inválida, no puede ser negativa!</translation>
+    </message>
+    <message>
+        <source>Peso inválido!%1Peso 0(zerado)!</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>¡Peso inválido!%1¡Peso 0(en cero)!</translation>
+    </message>
+    <message>
+        <source>Quantidade inferior à quantidade mínima exigida para cada caixa!%1( Mínimo: %2 )</source>
+        <extracomment>%1 is a line break</extracomment>
+        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!%1( Mínimo: %2 )</translation>
+    </message>
+    <message>
+        <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )</source>
+        <translation>¡Cantidad superior a la cantidad máxima permitida para cada caja! ( Máximo: %1 )</translation>
+    </message>
+    <message>
+        <source>Item em Pausa!</source>
+        <translation>¡Ítem en Pausa!</translation>
+    </message>
+    <message>
+        <source>Item já concluído!</source>
+        <translation>¡Ítem ya concluido!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Já existe lançamento de produção manual para este produto %1 e OP %2 !</source>
+        <translation>¡Operación no permitida! Ya existe un registro de producción manual para este producto %1 y OP %2!</translation>
+    </message>
+    <message>
+        <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
+        <translation>¡El peso del retorno de Materia Prima superó el ítem programado en la OP!</translation>
+    </message>
+    <message>
+        <source>Idioma não cadastrado para o produto selecionado!</source>
+        <translation>¡Idioma no registrado para el producto seleccionado!</translation>
+    </message>
+    <message>
+        <source>Peso inválido!%1Deve estar entre %2 e %3</source>
+        <extracomment>%1 is a line break; %2 and %3 the weights</extracomment>
+        <translation>¡Peso inválido!%1Debe estar entre %2 y %3</translation>
+    </message>
+    <message>
+        <source>Data de Produção(%2) inválida!!%1A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %3.%1Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
+        <extracomment>%1 is a line break; %2 and %3 dates</extracomment>
+        <translation>¡¡Fecha de Producción(%2) inválida!!%1La mayor fecha posible definida en los parámetros de Materiales (parámetro &quot;Dias Futuro Estoque&quot;) es %3.%1Cambie el parámetro o modifique la fecha de producción en la Orden de Producción.</translation>
+    </message>
+    <message>
+        <source>Data de Validade(%1) inválida!!</source>
+        <translation>¡¡Fecha de Vencimiento(%1) inválida!!</translation>
+    </message>
+    <message>
+        <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
+        <translation>¡Orden de Producción no Iniciada por el Control de Producción!</translation>
+    </message>
+    <message>
+        <source>Rendimento ativado!!!%1Produto %2 não possui &quot;parâmetro de rendimento&quot; cadastrado.%1Processo abortado!</source>
+        <extracomment>%1 is a line break; %2 the product</extracomment>
+        <translation>¡¡¡Rendimiento activado!!!%1El producto %2 no tiene &quot;parámetro de rendimiento&quot; registrado.%1¡Proceso abortado!</translation>
+    </message>
+    <message>
+        <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5</source>
+        <translation>¡Atención! ¡Saldo a producir insuficiente! Cantidad recibida: %1 Kg, Cantidad Producida %2 Kg. Orden de Recepción %3 del %4 ID. Trazabilidad: %5</translation>
+    </message>
+    <message>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos %1Kg lançados na Entrada da Produção !</source>
+        <translation>¡Atención! No hay saldo para realizar el Retorno de Stock. Para esta operación es necesario que existan al menos %1Kg registrados en la Entrada de la Producción!</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <source>Aviso</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirmación</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>ReciboConferencia</name>
+    <message>
+        <source>Usuário: %1</source>
+        <translation>Usuario: %1</translation>
+    </message>
+    <message>
+        <source>Recibo Conferência Física Suprimentos</source>
+        <translation>Recibo de Verificación Física de Suministros</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Previsão Entrega</source>
+        <translation>Entrega Prevista</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Orden de Compra</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Fornecedor Compra</source>
+        <translation>Proveedor Compra</translation>
+    </message>
+    <message>
+        <source>Fornecedor Nota</source>
+        <translation>Proveedor Factura</translation>
+    </message>
+    <message>
+        <source>Chave Acesso NFe</source>
+        <translation>Clave Acceso NF-e</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Placa Veículo</source>
+        <translation>Placa Vehículo</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unidad</translation>
+    </message>
+    <message>
+        <source>Quantidade Conferida</source>
+        <translation>Cantidad Verificada</translation>
+    </message>
+    <message>
+        <source>Emissão: %1</source>
+        <translation>Emisión: %1</translation>
+    </message>
+    <message>
+        <source>Pag.: %1</source>
+        <translation>Pág.: %1</translation>
+    </message>
+    <message>
+        <source>Portaria</source>
+        <translation>Portería</translation>
+    </message>
+    <message>
+        <source>Almoxarifado</source>
+        <translation>Almacén</translation>
+    </message>
+</context>
+<context>
+    <name>RotinasBanco</name>
+    <message>
+        <source>Sequence %1 não existe!</source>
+        <translation>¡La secuencia %1 no existe!</translation>
+    </message>
+    <message>
+        <source>Tipo de dado inválido!</source>
+        <translation>¡Tipo de dato inválido!</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;Todas&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCondition</name>
+    <message>
+        <source>Contendo</source>
+        <translation>Contiene</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Comienza con</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Termina con</translation>
+    </message>
+</context>
+<context>
+    <name>SituacaoConferencia</name>
+    <message>
+        <source>Aguardando Chegada</source>
+        <translation>Esperando Llegada</translation>
+    </message>
+    <message>
+        <source>Liberado</source>
+        <translation>Liberado</translation>
+    </message>
+    <message>
+        <source>Em Conferência</source>
+        <translation>En Verificación</translation>
+    </message>
+    <message>
+        <source>Conferido</source>
+        <translation>Verificado</translation>
+    </message>
+    <message>
+        <source>Concluído</source>
+        <translation>Concluido</translation>
+    </message>
+    <message>
+        <source>Aguardando</source>
+        <translation>Esperando</translation>
+    </message>
+    <message>
+        <source>Conferência Física</source>
+        <translation>Verificación Física</translation>
+    </message>
+    <message>
+        <source>Aceito</source>
+        <translation>Aceptado</translation>
+    </message>
+    <message>
+        <source>Recusado</source>
+        <translation>Rechazado</translation>
+    </message>
+    <message>
+        <source>Aberta</source>
+        <translation>Abierta</translation>
+    </message>
+    <message>
+        <source>Fechada</source>
+        <translation>Cerrada</translation>
+    </message>
+    <message>
+        <source>Cancelada</source>
+        <translation>Cancelada</translation>
+    </message>
+    <message>
+        <source>Divergência</source>
+        <translation>Divergencia</translation>
+    </message>
+    <message>
+        <source>Advertência</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Denegada</source>
+        <translation>Denegada</translation>
+    </message>
+</context>
+<context>
+    <name>TDataModule_Library</name>
+    <message>
+        <source>O banco de dados do módulo (Data_Base) não está disponível.</source>
+        <translation>La base de datos del módulo (Data_Base) no está disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespacho</name>
+    <message>
+        <source>Conferência Física de Suprimentos</source>
+        <translation>Verificación Física de Suministros</translation>
+    </message>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Busca un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir Etiqueta</source>
+        <translation>&amp;Imprimir Etiqueta</translation>
+    </message>
+    <message>
+        <source>&amp;Conferir</source>
+        <translation>&amp;Verificar</translation>
+    </message>
+    <message>
+        <source>&amp;Recibo</source>
+        <translation>&amp;Recibo</translation>
+    </message>
+    <message>
+        <source>Local de Entrega</source>
+        <translation>Lugar de Entrega</translation>
+    </message>
+    <message>
+        <source>Previsão Entrega</source>
+        <translation>Entrega Prevista</translation>
+    </message>
+    <message>
+        <source>Compras</source>
+        <translation>Compras</translation>
+    </message>
+    <message>
+        <source>Redespachos</source>
+        <translation>Redespachos</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Selecionar &quot;Todos&quot; com mesma situação do registro posicionado</source>
+        <translation>Seleccionar &quot;Todos&quot; con la misma situación del registro actual</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar Todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir Selección</translation>
+    </message>
+    <message>
+        <source>Desfazer Li&amp;beração</source>
+        <translation>Deshacer &amp;Liberación</translation>
+    </message>
+    <message>
+        <source>Li&amp;berar</source>
+        <translation>&amp;Liberar</translation>
+    </message>
+    <message>
+        <source>Data Final deve ser maior que a Data Inicial!</source>
+        <translation>¡La Fecha Final debe ser mayor que la Fecha Inicial!</translation>
+    </message>
+    <message>
+        <source>Não é permitido selecionar Ordens de Compra com situações diferentes!</source>
+        <translation>¡No se permite seleccionar Órdenes de Compra con situaciones diferentes!</translation>
+    </message>
+    <message>
+        <source>É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!</source>
+        <translation>¡Es necesario seleccionar las Órdenes de Compra cuya liberación desea deshacer!</translation>
+    </message>
+    <message>
+        <source>Deseja desfazer a liberação das Ordens de Compra selecionadas?</source>
+        <translation>¿Desea deshacer la liberación de las Órdenes de Compra seleccionadas?</translation>
+    </message>
+    <message>
+        <source>É necessário selecionar as Ordens de Compra que deseja liberar!</source>
+        <translation>¡Es necesario seleccionar las Órdenes de Compra que desea liberar!</translation>
+    </message>
+    <message>
+        <source>Ano</source>
+        <translation>Año</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Placa Veículo</source>
+        <translation>Placa Vehículo</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Usuário Criação</source>
+        <translation>Usuario Creación</translation>
+    </message>
+    <message>
+        <source>Data Criação</source>
+        <translation>Fecha Creación</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Situação Nota</source>
+        <translation>Situación Factura</translation>
+    </message>
+    <message>
+        <source>Ordem de Compra</source>
+        <translation>Orden de Compra</translation>
+    </message>
+    <message>
+        <source>Liberação</source>
+        <translation>Liberación</translation>
+    </message>
+    <message>
+        <source>Conferência Física</source>
+        <translation>Verificación Física</translation>
+    </message>
+    <message>
+        <source>Fechamento</source>
+        <translation>Cierre</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation>Razón Social</translation>
+    </message>
+    <message>
+        <source>Chegada</source>
+        <translation>Llegada</translation>
+    </message>
+    <message>
+        <source>Redespacho</source>
+        <translation>Redespacho</translation>
+    </message>
+    <message>
+        <source>Processamento concluído!%1Não foi possível desfazer a Liberação da Ordem de compra: %1%2porque já passou pela Conferência Física!</source>
+        <extracomment>%1 is a line break; %2 the order, a line break after it</extracomment>
+        <translation>¡Procesamiento concluido!%1No fue posible deshacer la Liberación de la Orden de compra: %1%2porque ya pasó por la Verificación Física!</translation>
+    </message>
+    <message>
+        <source>Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de compra: %1%2porque já passaram pela Conferência Física!</source>
+        <translation>¡Procesamiento concluido!%1No fue posible deshacer la Liberación de las Órdenes de compra: %1%2porque ya pasaron por la Verificación Física!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespachoComprasDetalhe</name>
+    <message>
+        <source>A tela principal da Conferência Física não está aberta.</source>
+        <translation>La pantalla principal de la Verificación Física no está abierta.</translation>
+    </message>
+    <message>
+        <source>Localizar Material</source>
+        <translation>Buscar Material</translation>
+    </message>
+    <message>
+        <source>Localizar Unidade de Medida</source>
+        <translation>Buscar Unidad de Medida</translation>
+    </message>
+    <message>
+        <source>Detalhes Conferência Física de Suprimentos</source>
+        <translation>Detalles de la Verificación Física de Suministros</translation>
+    </message>
+    <message>
+        <source>&amp;Gravar</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>&amp;Conferido</source>
+        <translation>&amp;Verificado</translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir</source>
+        <translation>Rea&amp;brir</translation>
+    </message>
+    <message>
+        <source>&amp;Recibo</source>
+        <translation>&amp;Recibo</translation>
+    </message>
+    <message>
+        <source>   Ordem Compra   </source>
+        <translation>   Orden de Compra   </translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Previsão de Entrega</source>
+        <translation>Entrega Prevista</translation>
+    </message>
+    <message>
+        <source>Fornecedor Compra</source>
+        <translation>Proveedor Compra</translation>
+    </message>
+    <message>
+        <source>Fornecedor Nota</source>
+        <translation>Proveedor Factura</translation>
+    </message>
+    <message>
+        <source>Chave de Acesso NFe</source>
+        <translation>Clave de Acceso NF-e</translation>
+    </message>
+    <message>
+        <source>Placa Veículo</source>
+        <translation>Placa del Vehículo</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unidad</translation>
+    </message>
+    <message>
+        <source>Quantidade Conferida</source>
+        <translation>Cantidad Verificada</translation>
+    </message>
+    <message>
+        <source>Incluir itens não previstos na Ordem de Compra</source>
+        <translation>Incluir ítems no previstos en la Orden de Compra</translation>
+    </message>
+    <message>
+        <source>Excluir itens não previstos na Ordem de Compra</source>
+        <translation>Eliminar ítems no previstos en la Orden de Compra</translation>
+    </message>
+    <message>
+        <source>Lançamento manual</source>
+        <translation>Registro manual</translation>
+    </message>
+    <message>
+        <source>A Conferência Física da Ordem de Compra %1 não está disponível: a Ordem de Compra não está aprovada ou o seu Redespacho não foi aceito.</source>
+        <translation>La Verificación Física de la Orden de Compra %1 no está disponible: la Orden de Compra no está aprobada o su redespacho no fue aceptado.</translation>
+    </message>
+    <message>
+        <source>Atenção! %1. Por favor, verifique!</source>
+        <translation>¡Atención! %1. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de Acesso NFe (%1). Por favor, verifique!</source>
+        <translation>¡Atención! No se encontró una entidad para el CNPJ/CPF de la Clave de Acceso NF-e (%1). ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Atenção! Não foi possível Fechar a Conferência porque a Chave de Acesso não foi informada!</source>
+        <translation>¡Atención! ¡No fue posible cerrar la Verificación porque no se informó la Clave de Acceso!</translation>
+    </message>
+    <message>
+        <source>Atenção! O Número do Documento deve ser informado!</source>
+        <translation>¡Atención! ¡Se debe informar el Número del Documento!</translation>
+    </message>
+    <message>
+        <source>Atenção! A Série deve ser informada!</source>
+        <translation>¡Atención! ¡Se debe informar la Serie!</translation>
+    </message>
+    <message>
+        <source>Não foi possível Fechar porque o Fornecedor da Nota não é o mesmo da Ordem de Compra ou não pertence a mesma Rede!</source>
+        <translation>¡No fue posible cerrar porque el Proveedor de la Factura no es el mismo de la Orden de Compra o no pertenece a la misma Red!</translation>
+    </message>
+    <message>
+        <source>Erro:%1</source>
+        <translation>Error:%1</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Redespacho desta Ordem de Compra foi Recusado! </source>
+        <translation>¡Operación no permitida! ¡El redespacho de esta Orden de Compra fue rechazado! </translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Esta Ordem de Compra é de Redespacho e não passou pela Tela de Controle para o Aceite!</source>
+        <translation>¡Operación no permitida! ¡Esta Orden de Compra es de redespacho y no pasó por la Pantalla de Control para la aceptación!</translation>
+    </message>
+    <message>
+        <source>Atenção! Nenhuma &quot;Quantidade Conferida&quot; foi informada!</source>
+        <translation>¡Atención! ¡No se informó ninguna &quot;Cantidad Verificada&quot;!</translation>
+    </message>
+    <message>
+        <source>Não é permitido excluir materiais originados da Ordem de Compra</source>
+        <translation>No está permitido eliminar materiales originados de la Orden de Compra</translation>
+    </message>
+    <message>
+        <source>Confirma a exclusão do registro?</source>
+        <translation>¿Confirma la eliminación del registro?</translation>
+    </message>
+    <message>
+        <source>A pesquisa de materiais não está disponível.</source>
+        <translation>La búsqueda de materiales no está disponible.</translation>
+    </message>
+    <message>
+        <source>A pesquisa de unidades de medida não está disponível.</source>
+        <translation>La búsqueda de unidades de medida no está disponible.</translation>
+    </message>
+    <message>
+        <source>O material %1 - %2 já existe nesta conferência.</source>
+        <translation>El material %1 - %2 ya existe en esta verificación.</translation>
+    </message>
+    <message>
+        <source>Material não encontrado.</source>
+        <translation>Material no encontrado.</translation>
+    </message>
+    <message>
+        <source>Unidade de Medida não encontrada.</source>
+        <translation>Unidad de Medida no encontrada.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespachoDetalhe</name>
+    <message>
+        <source>Detalhes Conferência Física de Suprimentos</source>
+        <translation>Detalles de la Verificación Física de Suministros</translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir</source>
+        <translation>Rea&amp;brir</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Previsão de Entrega</source>
+        <translation>Entrega Prevista</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Orden de Compra</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unidad</translation>
+    </message>
+    <message>
+        <source>Quantidade Conferida</source>
+        <translation>Cantidad Verificada</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespachoImprimeEtiqueta</name>
+    <message>
+        <source>Prefixo 2</source>
+        <translation>Prefijo 2</translation>
+    </message>
+    <message>
+        <source>Simples</source>
+        <translation>Simple</translation>
+    </message>
+    <message>
+        <source>Detalhes Conferência Física de Suprimentos</source>
+        <translation>Detalles de la Verificación Física de Suministros</translation>
+    </message>
+    <message>
+        <source>&amp;Imprimir</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Vista previa</translation>
+    </message>
+    <message>
+        <source>Visualizar a próxima etiqueta do material</source>
+        <translation>Vista previa de la próxima etiqueta del material</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Emissão</source>
+        <translation>Emisión</translation>
+    </message>
+    <message>
+        <source>Previsão de Entrega</source>
+        <translation>Entrega Prevista</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Orden de Compra</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>Recepção Física de Material</source>
+        <translation>Recepción Física de Material</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Unidade</source>
+        <translation>Unidad</translation>
+    </message>
+    <message>
+        <source>Conferido</source>
+        <translation>Verificado</translation>
+    </message>
+    <message>
+        <source>Peças</source>
+        <translation>Piezas</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples.</source>
+        <translation>¡Atención! No se permite informar más de una Pieza para Etiquetas Simples.</translation>
+    </message>
+    <message>
+        <source>Atenção! A quantidade de Peças deve ser maior que zero.</source>
+        <translation>¡Atención! La cantidad de Piezas debe ser mayor que cero.</translation>
+    </message>
+    <message>
+        <source>A porta de impressão não foi selecionada!</source>
+        <translation>¡No se seleccionó el puerto de impresión!</translation>
+    </message>
+    <message>
+        <source>Nenhum Material foi selecionado para impressão!</source>
+        <translation>¡Ningún Material fue seleccionado para impresión!</translation>
+    </message>
+    <message>
+        <source>Deseja enviar os dados para impressora?</source>
+        <translation>¿Desea enviar los datos a la impresora?</translation>
+    </message>
+    <message>
+        <source>Impressão enviada!</source>
+        <translation>¡Impresión enviada!</translation>
+    </message>
+    <message>
+        <source>Nenhum Material para visualizar a etiqueta!</source>
+        <translation>¡Ningún Material para la vista previa de la etiqueta!</translation>
+    </message>
+    <message>
+        <source>O Layout não gerou nenhuma etiqueta para este Material!</source>
+        <translation>¡El Diseño no generó ninguna etiqueta para este Material!</translation>
+    </message>
+    <message>
+        <source>Visualização da Etiqueta</source>
+        <translation>Vista Previa de la Etiqueta</translation>
+    </message>
+    <message>
+        <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não foi encontrado.</source>
+        <translation>¡Atención! Verifique el Diseño %1 informado en &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, no fue encontrado.</translation>
+    </message>
+    <message>
+        <source>Layout (%1) encontra-se inativo!!</source>
+        <translation>¡¡El Diseño (%1) está inactivo!!</translation>
+    </message>
+    <message>
+        <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não possui o parâmetro &quot;QUANTIDADE&quot;.</source>
+        <translation>¡Atención! Verifique el Diseño %1 informado en &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, no tiene el parámetro &quot;QUANTIDADE&quot;.</translation>
+    </message>
+    <message>
+        <source>O Layout (%1) encontra-se inválido!%2Erro retornado: %3</source>
+        <extracomment>%2 is a line break; %3 the server&apos;s error</extracomment>
+        <translation>¡El Diseño (%1) es inválido!%2Error devuelto: %3</translation>
+    </message>
+    <message>
+        <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não possui o campo &quot;codigo_barras&quot;.</source>
+        <translation>¡Atención! Verifique el Diseño %1 informado en &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, no tiene el campo &quot;codigo_barras&quot;.</translation>
+    </message>
+    <message>
+        <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele no campo codigo_barras não possui os campos &quot;(2)&quot; e &quot;(Q)&quot;.</source>
+        <translation>¡Atención! Verifique el Diseño %1 informado en &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, su campo codigo_barras no tiene los campos &quot;(2)&quot; y &quot;(Q)&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ConferenciaFisicaRedespachoLiberar</name>
+    <message>
+        <source>Liberar Conferência Física</source>
+        <translation>Liberar Verificación Física</translation>
+    </message>
+    <message>
+        <source>&amp;Liberar</source>
+        <translation>&amp;Liberar</translation>
+    </message>
+    <message>
+        <source>Placa Veículo</source>
+        <translation>Placa Vehículo</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Liberação</source>
+        <translation>Liberación</translation>
+    </message>
+    <message>
+        <source>Chave Acesso</source>
+        <translation>Clave Acceso</translation>
+    </message>
+    <message>
+        <source>Ano OC</source>
+        <translation>Año OC</translation>
+    </message>
+    <message>
+        <source>Número OC</source>
+        <translation>Número OC</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Atenção! %1 Por favor, verifique!</source>
+        <translation>¡Atención! %1 ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Confirma a liberação das Ordens de Compra para Conferência Física?</source>
+        <translation>¿Confirma la liberación de las Órdenes de Compra para la Verificación Física?</translation>
+    </message>
+    <message>
+        <source>Para Confirmar a Liberação é necessário informar os campos Placa Veículo, Motorista e preencher a Chave de Acesso em todas as Ordens de Compra!</source>
+        <translation>¡Para Confirmar la Liberación es necesario informar los campos Placa Vehículo, Conductor y completar la Clave de Acceso en todas las Órdenes de Compra!</translation>
+    </message>
+    <message>
+        <source>A Ordem de compra: %1%2não foi liberada porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
+        <extracomment>%1 is a line break; %2 the order, a line break after it</extracomment>
+        <translation>La Orden de compra: %1%2no fue liberada porque su situación (en el momento de la liberación) es diferente de &quot;Esperando Llegada&quot;.</translation>
+    </message>
+    <message>
+        <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
+        <translation>Las Órdenes de compra: %1%2no fueron liberadas porque su situación (en el momento de la liberación) es diferente de &quot;Esperando Llegada&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>TGeraEtiquetaTesteira</name>
+    <message>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Etiquetas : 1 de %1</translation>
+    </message>
+    <message>
+        <source>Etiquetas Impressas: %1 de %2</source>
+        <translation>Etiquetas Impresas: %1 de %2</translation>
+    </message>
+    <message>
+        <source>Problemas com a impressão da Etiqueta Pallet!</source>
+        <translation>¡Problemas con la impresión de la Etiqueta de Pallet!</translation>
+    </message>
+</context>
+<context>
+    <name>TParametrosEtiquetaList</name>
+    <message>
+        <source>Tipo de dados %1 não suportado</source>
+        <translation>Tipo de datos %1 no soportado</translation>
+    </message>
+    <message>
+        <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
+        <translation>Diseño de Etiqueta (%1) no encontrado. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
+        <translation>El campo Comando SQL del Diseño de Etiqueta (%1) está vacío. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>O campo Código ZPL %1 dpi do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
+        <extracomment>%1 is the resolution (203, 300 or 600); %2 the layout&apos;s id</extracomment>
+        <translation>El campo Código ZPL %1 dpi del Diseño de Etiqueta (%2) está vacío. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parámetro (%1) informado en el SQL del Diseño de Etiqueta (%2) no previsto en la Rutina de Impresión</translation>
+    </message>
+    <message>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Atención Problemas en el parámetro %1 con valor %2 y tipo de datos %3</translation>
+    </message>
+</context>
+<context>
+    <name>TelasConferencia</name>
+    <message>
+        <source>A tela %1 não está disponível nesta versão do módulo.</source>
+        <translation>La pantalla %1 no está disponible en esta versión del módulo.</translation>
+    </message>
+</context>
+<context>
+    <name>U_EtiquetaZPL</name>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir la conexión con el puerto %1 de la impresora!</translation>
+    </message>
+</context>
+<context>
+    <name>VisualizacaoEtiqueta</name>
+    <message>
+        <source>Layout %1 (%2)</source>
+        <extracomment>%1 is the layout&apos;s id; %2 &quot;principal&quot; or &quot;secundário&quot;</extracomment>
+        <translation>Diseño %1 (%2)</translation>
+    </message>
+    <message>
+        <source>secundário</source>
+        <translation>secundario</translation>
+    </message>
+    <message>
+        <source>principal</source>
+        <translation>principal</translation>
+    </message>
+    <message>
+        <source>%1: comandos não suportados na visualização: %2</source>
+        <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
+        <translation>%1: comandos no soportados en la vista previa: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ui::PageViewer</name>
+    <message>
+        <source>Gerando páginas...</source>
+        <translation>Generando páginas...</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>****** Mensagem Exibida ******</source>
+        <translation>****** Mensaje Mostrado ******</translation>
+    </message>
+    <message>
+        <source>****** Mensagem Técnica ******</source>
+        <translation>****** Mensaje Técnico ******</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o banco de dados.</source>
+        <translation>Sin conexión con la base de datos.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_Global_Form5</name>
+    <message>
+        <source>&lt;Inserir um Título&gt;</source>
+        <translation>&lt;Insertar un Título&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_MensagemPadrao</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Sí</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_PesquisaGlobal</name>
+    <message>
+        <source>Pesquisa</source>
+        <translation>Búsqueda</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contiene</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Comienza con</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Termina con</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>¡Error en el filtro!</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Busca un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Tabla</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+        <source>Ativos</source>
+        <translation>Activos</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactivos</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar Todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar Todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir Selección</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>¡Indique una de las situaciones, &quot;Activo&quot; o &quot;Inactivo&quot;!</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_Preview</name>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Ancho de Página</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Página Entera</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Tamaño Normal</translation>
+    </message>
+    <message>
+        <source>Visualização</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>Salvar &amp;PDF</source>
+        <translation>Guardar &amp;PDF</translation>
+    </message>
+    <message>
+        <source>Salvar o relatório em PDF</source>
+        <translation>Guardar el informe en PDF</translation>
+    </message>
+    <message>
+        <source>Salvar P&amp;NG</source>
+        <translation>Guardar P&amp;NG</translation>
+    </message>
+    <message>
+        <source>Salvar a página em PNG</source>
+        <translation>Guardar la página en PNG</translation>
+    </message>
+    <message>
+        <source>Primeira página</source>
+        <translation>Primera página</translation>
+    </message>
+    <message>
+        <source>Página anterior</source>
+        <translation>Página anterior</translation>
+    </message>
+    <message>
+        <source>Próxima página</source>
+        <translation>Página siguiente</translation>
+    </message>
+    <message>
+        <source>Última página</source>
+        <translation>Última página</translation>
+    </message>
+    <message>
+        <source>Ir para a página ...</source>
+        <translation>Ir a la página ...</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Paginación</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Imprime</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>Ir para página ...</source>
+        <translation>Ir a la página ...</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Salvar como PNG</source>
+        <translation>Guardar como PNG</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>No se pudo guardar el archivo %1.</translation>
+    </message>
+    <message>
+        <source>Salvar como PDF</source>
+        <translation>Guardar como PDF</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Inconsistencias Contables</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>Total:%1</source>
+        <translation>Total:%1</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>Período: %1</source>
+        <translation>Período: %1</translation>
+    </message>
+    <message>
+        <source>Pag.: %1</source>
+        <translation>Pág.: %1</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora padrão instalada.</source>
+        <translation>No hay ninguna impresora predeterminada instalada.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cerrar la pantalla</translation>
+    </message>
+</context>
 </TS>

@@ -127,7 +127,7 @@ void ReciboConferencia::ppReciboBeforePrint()
         ++m_leiturasLogotipo;
         ppImage1.Picture = LogotipoEmpresa(m_connection); // a missing logo leaves it empty
     }
-    ppNomeUsuario = QStringLiteral("Usuário: ") + UsuarioAtual(m_connection);
+    ppNomeUsuario = tr("Usuário: %1").arg(UsuarioAtual(m_connection));
 }
 
 void ReciboConferencia::VisualizaRecibo(db::Query &query)
@@ -172,7 +172,7 @@ void ReciboConferencia::montaRelatorio()
     const double largura = ppRecibo.pageSizeMm().width() - 2 * Margem;
 
     ppRecibo.setBand(Kind::Title, 32, [this, largura](const ui::BandReport::Context &c) {
-        c.text(0, 0, largura, 8, QStringLiteral("Recibo Conferência Física Suprimentos"),
+        c.text(0, 0, largura, 8, tr("Recibo Conferência Física Suprimentos"),
                fonte(14, true), Qt::AlignHCenter | Qt::AlignVCenter);
         c.rule(9);
         if (ppImage1.Visible && !ppImage1.Picture.isNull())
@@ -191,28 +191,28 @@ void ReciboConferencia::montaRelatorio()
             c.text(x + 33, y, larguraValor, 4.5, v, valor);
         };
         const double cheia = largura - 33;
-        par(0, 42, 1, QStringLiteral("Emissão"), valorCabecalho(QStringLiteral("DATA_EMISSAO")));
-        par(76, 38, 1, QStringLiteral("Previsão Entrega"),
+        par(0, 42, 1, tr("Emissão"), valorCabecalho(QStringLiteral("DATA_EMISSAO")));
+        par(76, 38, 1, tr("Previsão Entrega"),
             valorCabecalho(QStringLiteral("PREVISAO_ENTREGA")));
-        par(148, largura - 181, 1, QStringLiteral("Ordem Compra"),
+        par(148, largura - 181, 1, tr("Ordem Compra"),
             valorCabecalho(QStringLiteral("ORDEM_COMPRA_RECIBO")));
-        par(0, cheia, 5.5, QStringLiteral("Destino"), valorCabecalho(QStringLiteral("P_EMPRESA")));
-        par(0, cheia, 10, QStringLiteral("Fornecedor Compra"),
+        par(0, cheia, 5.5, tr("Destino"), valorCabecalho(QStringLiteral("P_EMPRESA")));
+        par(0, cheia, 10, tr("Fornecedor Compra"),
             valorCabecalho(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")));
-        par(0, cheia, 14.5, QStringLiteral("Fornecedor Nota"),
+        par(0, cheia, 14.5, tr("Fornecedor Nota"),
             valorCabecalho(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR_NOTA")));
-        par(0, cheia, 19, QStringLiteral("Chave Acesso NFe"), chave);
-        par(0, 42, 23.5, QStringLiteral("Documento"),
+        par(0, cheia, 19, tr("Chave Acesso NFe"), chave);
+        par(0, 42, 23.5, tr("Documento"),
             valorCabecalho(QStringLiteral("NUMERO_NOTA_ENTRADA")));
-        par(76, 38, 23.5, QStringLiteral("Série"), valorCabecalho(QStringLiteral("SERIE")));
-        par(148, largura - 181, 23.5, QStringLiteral("Placa Veículo"),
+        par(76, 38, 23.5, tr("Série"), valorCabecalho(QStringLiteral("SERIE")));
+        par(148, largura - 181, 23.5, tr("Placa Veículo"),
             valorCabecalho(QStringLiteral("PLACA_VEICULO")));
         c.rule(29);
         const QFont titulo = fonte(9, true);
-        c.text(0, 31, 25, 6, QStringLiteral("Código"), titulo, Qt::AlignRight | Qt::AlignVCenter);
-        c.text(30, 31, 110, 6, QStringLiteral("Material"), titulo);
-        c.text(142, 31, 20, 6, QStringLiteral("Unidade"), titulo);
-        c.text(largura - 42, 31, 42, 6, QStringLiteral("Quantidade Conferida"), titulo,
+        c.text(0, 31, 25, 6, tr("Código"), titulo, Qt::AlignRight | Qt::AlignVCenter);
+        c.text(30, 31, 110, 6, tr("Material"), titulo);
+        c.text(142, 31, 20, 6, tr("Unidade"), titulo);
+        c.text(largura - 42, 31, 42, 6, tr("Quantidade Conferida"), titulo,
                Qt::AlignRight | Qt::AlignVCenter);
         c.rule(38);
     });
@@ -233,13 +233,11 @@ void ReciboConferencia::montaRelatorio()
     ppRecibo.setBand(Kind::PageFooter, 10, [this, largura](const ui::BandReport::Context &c) {
         const QFont f = fonte(8);
         c.rule(1);
-        c.text(0, 2, 50, 5, QStringLiteral("CORVANTA - Software"), f);
+        c.text(0, 2, 50, 5, QStringLiteral("CORVANTA - Software"), f); // the product's name, in every language
         c.text(52, 2, 55, 5,
-               QStringLiteral("Emissão: ") +
-                   QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
-               f);
+               tr("Emissão: %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))), f);
         c.text(110, 2, 60, 5, ppNomeUsuario, f);
-        c.text(largura - 30, 2, 30, 5, QStringLiteral("Pag.: %1").arg(c.page), f,
+        c.text(largura - 30, 2, 30, 5, tr("Pag.: %1").arg(c.page), f,
                Qt::AlignRight | Qt::AlignVCenter);
     });
 
@@ -256,8 +254,8 @@ void ReciboConferencia::montaRelatorio()
         c.painter->drawLine(QPointF(esquerda, y), QPointF(esquerda + c.mmX(linha), y));
         c.painter->drawLine(QPointF(direita, y), QPointF(direita + c.mmX(linha), y));
         c.painter->restore();
-        c.text(15, 21, linha, 5, QStringLiteral("Portaria"), f, Qt::AlignHCenter | Qt::AlignVCenter);
-        c.text(largura - 15 - linha, 21, linha, 5, QStringLiteral("Almoxarifado"), f,
+        c.text(15, 21, linha, 5, tr("Portaria"), f, Qt::AlignHCenter | Qt::AlignVCenter);
+        c.text(largura - 15 - linha, 21, linha, 5, tr("Almoxarifado"), f,
                Qt::AlignHCenter | Qt::AlignVCenter);
     });
 }

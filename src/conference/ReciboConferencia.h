@@ -3,6 +3,7 @@
 #include "db/Dataset.h"
 #include "ui/framework/BandReport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -13,10 +14,12 @@ class Connection;
 
 // The receipt of one physical conference ("Recibo Conferência Física Suprimentos"): its query,
 // the report laid out on Letter paper, and the preview. One instance belongs to the main screen
-// for its whole life, so the company logo is read once per main screen.
+// for its whole life, so the company logo is read once per main screen. Its texts are those of
+// the language in use when it is produced; numbers and dates keep their Brazilian forms.
 class QObject;
 
 class ReciboConferencia {
+    Q_DECLARE_TR_FUNCTIONS(ReciboConferencia)
 public:
     explicit ReciboConferencia(db::Connection &connection);
     ~ReciboConferencia();

@@ -1,5 +1,6 @@
 #include "conference/SituacaoConferencia.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -8,22 +9,54 @@ namespace SituacaoConferencia {
 
 namespace {
 
+// The captions are the Portuguese source texts (UTF-8); they are shown through translate().
 struct Legenda {
     const char *codigo;
-    const char16_t *texto;
+    const char *texto;
 };
 
+// The codes of namespace Compra.
+constexpr Legenda legendasCompra[] = {
+    {"A", QT_TRANSLATE_NOOP("SituacaoConferencia", "Aguardando Chegada")},
+    {"L", QT_TRANSLATE_NOOP("SituacaoConferencia", "Liberado")},
+    {"E", QT_TRANSLATE_NOOP("SituacaoConferencia", "Em Conferência")},
+    {"F", QT_TRANSLATE_NOOP("SituacaoConferencia", "Conferido")},
+    {"C", QT_TRANSLATE_NOOP("SituacaoConferencia", "Concluído")},
+};
+
+// "Aguardando" first: a null or unknown code reads as it.
 constexpr Legenda legendasRedespacho[] = {
-    {"P", u"Aguardando"}, {"F", u"Conferência Física"}, {"A", u"Aceito"},
-    {"R", u"Recusado"},   {"C", u"Concluído"},
+    {"P", QT_TRANSLATE_NOOP("SituacaoConferencia", "Aguardando")},
+    {"F", QT_TRANSLATE_NOOP("SituacaoConferencia", "Conferência Física")},
+    {"A", QT_TRANSLATE_NOOP("SituacaoConferencia", "Aceito")},
+    {"R", QT_TRANSLATE_NOOP("SituacaoConferencia", "Recusado")},
+    {"C", QT_TRANSLATE_NOOP("SituacaoConferencia", "Concluído")},
 };
 
 constexpr Legenda legendasNota[] = {
-    {"A", u"Aberta"},     {"F", u"Fechada"},     {"C", u"Cancelada"},
-    {"D", u"Divergência"}, {"V", u"Advertência"}, {"R", u"Denegada"},
+    {"A", QT_TRANSLATE_NOOP("SituacaoConferencia", "Aberta")},
+    {"F", QT_TRANSLATE_NOOP("SituacaoConferencia", "Fechada")},
+    {"C", QT_TRANSLATE_NOOP("SituacaoConferencia", "Cancelada")},
+    {"D", QT_TRANSLATE_NOOP("SituacaoConferencia", "Divergência")},
+    {"V", QT_TRANSLATE_NOOP("SituacaoConferencia", "Advertência")},
+    {"R", QT_TRANSLATE_NOOP("SituacaoConferencia", "Denegada")},
 };
 
-// A caption as an SQL literal; the captions are the module's own constants.
+template <size_t N>
+const Legenda *procura(const Legenda (&legendas)[N], const QString &codigo)
+{
+    for (const Legenda &l : legendas)
+        if (codigo == QLatin1String(l.codigo))
+            return &l;
+    return nullptr;
+}
+
+QString traduz(const Legenda *legenda)
+{
+    return legenda ? QCoreApplication::translate("SituacaoConferencia", legenda->texto) : QString();
+}
+
+// A caption or code as an SQL literal; they are the module's own constants.
 QString literal(const QString &texto)
 {
     return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
@@ -35,7 +68,7 @@ QString sqlCase(const QString &coluna, const Legenda (&legendas)[N], const QStri
     QString sql = QStringLiteral("CASE ") + coluna;
     for (const Legenda &l : legendas)
         sql += QStringLiteral(" WHEN '") + QLatin1String(l.codigo) + QStringLiteral("' THEN ") +
-               literal(QString::fromUtf16(l.texto));
+               literal(QString::fromUtf8(l.texto));
     return sql + QStringLiteral(" ELSE ") + senao + QStringLiteral(" END");
 }
 
@@ -90,32 +123,37 @@ QString DocumentoOC(double ano, double numero)
     return QString::number(ano, 'f', 0) + u'/' + QString::number(numero, 'f', 0);
 }
 
-QString LegendaConferencia(const QString &situacao, const QString &situacaoNota)
+QString LegendaCompra(const QString &codigo)
+{
+    return traduz(procura(legendasCompra, codigo));
+}
+
+QString CodigoConferencia(const QString &situacao, const QString &situacaoNota)
 {
     const QString s = situacao.trimmed().isEmpty() ? QStringLiteral("A") : situacao.trimmed();
     if (s == u"E")
-        return EmConferencia;
+        return Compra::EmConferencia;
     if (s == u"F")
-        return Conferido;
+        return Compra::Conferido;
     if (s == u"C")
-        return situacaoNota == u"F" ? Concluido : Conferido;
-    return AguardandoChegada;
+        return situacaoNota == u"F" ? Compra::Concluido : Compra::Conferido;
+    return Compra::AguardandoChegada;
+}
+
+QString LegendaConferencia(const QString &situacao, const QString &situacaoNota)
+{
+    return LegendaCompra(CodigoConferencia(situacao, situacaoNota));
 }
 
 QString LegendaRedespacho(const QString &situacao)
 {
-    for (const Legenda &l : legendasRedespacho)
-        if (situacao == QLatin1String(l.codigo))
-            return QString::fromUtf16(l.texto);
-    return QStringLiteral("Aguardando");
+    const Legenda *legenda = procura(legendasRedespacho, situacao);
+    return traduz(legenda ? legenda : &legendasRedespacho[0]);
 }
 
 QString LegendaNotaEntrada(const QString &situacao)
 {
-    for (const Legenda &l : legendasNota)
-        if (situacao == QLatin1String(l.codigo))
-            return QString::fromUtf16(l.texto);
-    return {};
+    return traduz(procura(legendasNota, situacao));
 }
 
 QString SqlSituacaoCompra(const QString &oc, const QString &cfoc, const QString &lcf,
@@ -130,15 +168,15 @@ QString SqlSituacaoCompra(const QString &oc, const QString &cfoc, const QString 
     QStringList sql;
     sql << QStringLiteral("CASE")
         << QStringLiteral(" WHEN %1 AND %2 AND %3 = 0 THEN %4")
-               .arg(aprovado, liberado, idConf, literal(Liberado))
+               .arg(aprovado, liberado, idConf, literal(Compra::Liberado))
         << QStringLiteral(" WHEN %1 AND %2 = 'C' AND %3 = 'F' THEN %4")
-               .arg(aprovado, sitConf, sitNota, literal(Concluido))
+               .arg(aprovado, sitConf, sitNota, literal(Compra::Concluido))
         << QStringLiteral(" WHEN %1 AND %2 AND %3 > 0 AND %4 <> 'F' THEN %5")
-               .arg(aprovado, liberado, idConf, sitConf, literal(EmConferencia))
+               .arg(aprovado, liberado, idConf, sitConf, literal(Compra::EmConferencia))
         << QStringLiteral(" WHEN %1 AND %2 = 'F' AND %3 <> 'F' THEN %4")
-               .arg(aprovado, sitConf, sitNota, literal(Conferido))
-        << QStringLiteral(" WHEN %1 = 'A' THEN %2").arg(sitConf, literal(AguardandoChegada))
-        << QStringLiteral(" ELSE %1 END").arg(literal(AguardandoChegada));
+               .arg(aprovado, sitConf, sitNota, literal(Compra::Conferido))
+        << QStringLiteral(" WHEN %1 = 'A' THEN %2").arg(sitConf, literal(Compra::AguardandoChegada))
+        << QStringLiteral(" ELSE %1 END").arg(literal(Compra::AguardandoChegada));
     return sql.join(QString());
 }
 

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,19 +27,110 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 TF_ConferenciaFisicaRedespacho *F_ConferenciaFisicaRedespacho = nullptr;
 
 namespace Sit = SituacaoConferencia;
 
 namespace {
 
-const QString CaptionLiberar = QStringLiteral("Li&berar");
-const QString CaptionDesfazer = QStringLiteral("Desfazer Li&beração");
+// The grids' columns: field, caption (none for the tick and the hidden origin) and band.
+struct Coluna {
+    const char *campo;
+    const char *titulo;
+    int banda;
+};
 
-QCheckBox *caixaSituacao(QWidget *parent, const char *name, const QString &caption, bool checked,
-                         const QColor &cor = QColor())
+constexpr Coluna colunasCompras[] = {
+    {"SELECIONADO", nullptr, 0},
+    {"ANO_ORDEM_COMPRA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Ano"), 0},
+    {"NUMERO_ORDEM_COMPRA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Número"), 0},
+    {"DATA_EMISSAO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Emissão"), 0},
+    {"CODIGO_FORNECEDOR", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Código"), 0},
+    {"RAZAO_SOCIAL_FORNECEDOR", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Fornecedor"), 0},
+    {"PREVISAO_ENTREGA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Previsão Entrega"), 0},
+    {"ORIGEM_RECEB_PARCIAL", nullptr, 0},
+    {"PLACA_VEICULO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Placa Veículo"), 1},
+    {"NOME_MOTORISTA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Motorista"), 1},
+    {"USUARIO_LIBERACAO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Usuário"), 1},
+    {"DATA_LIBERACAO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Data"), 1},
+    {"SITUACAO_COMPRA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Situação"), 2},
+    {"USUARIO_CRIACAO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Usuário Criação"), 2},
+    {"DATA_CRIACAO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Data Criação"), 2},
+    {"NUMERO_NOTA_ENTRADA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Documento"), 2},
+    {"SERIE", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Série"), 2},
+    {"SITUACAO_DESCRICAO_NOTA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Situação Nota"), 2},
+    {"USUARIO_FECHAMENTO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Usuário"), 3},
+    {"DATA_FECHAMENTO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Data"), 3},
+};
+
+constexpr const char *bandasCompras[] = {
+    QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Ordem de Compra"),
+    QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Liberação"),
+    QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Conferência Física"),
+    QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Fechamento"),
+};
+
+constexpr Coluna colunasRedespacho[] = {
+    {"CODIGO_EMPRESA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Destino"), 0},
+    {"RAZAO_SOCIAL_EMPRESA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Razão Social"), 0},
+    {"ANO_ORDEM_COMPRA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Ano"), 0},
+    {"NUMERO_ORDEM_COMPRA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Número"), 0},
+    {"DATA_EMISSAO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Emissão"), 0},
+    {"CODIGO_FORNECEDOR", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Código"), 0},
+    {"RAZAO_SOCIAL_FORNECEDOR", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Fornecedor"), 0},
+    {"PREVISAO_ENTREGA", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Previsão Entrega"), 0},
+    {"SITUACAO_REDESPACHO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Situação"), 1},
+    {"DATA_CHEGADA_REDESPACHO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Chegada"), 1},
+    {"DOCUMENTO_REDESPACHO", QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Documento"), 1},
+};
+
+constexpr const char *bandasRedespacho[] = {
+    QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Ordem de Compra"),
+    QT_TRANSLATE_NOOP("TF_ConferenciaFisicaRedespacho", "Redespacho"),
+};
+
+template <size_t N>
+QStringList camposDe(const Coluna (&colunas)[N])
 {
-    auto *box = new QCheckBox(caption, parent);
+    QStringList campos;
+    for (const Coluna &c : colunas)
+        campos << QString::fromLatin1(c.campo);
+    return campos;
+}
+
+// Columns set up without captions: traduzir() gives them and the bands theirs.
+template <size_t N, size_t B>
+QList<int> colocaColunas(ui::BandedGrid *grid, const Coluna (&colunas)[N], const char *const (&)[B])
+{
+    QList<int> bandas;
+    for (size_t b = 0; b < B; ++b)
+        bandas << grid->addBand(QString());
+    for (int i = 0; i < int(N); ++i)
+        grid->setColumn(i, QString(), bandas[colunas[i].banda]);
+    return bandas;
+}
+
+// A text of the tables above in the current language (none stays none).
+QString traduzTexto(const char *texto)
+{
+    return texto ? QCoreApplication::translate("TF_ConferenciaFisicaRedespacho", texto) : QString();
+}
+
+template <size_t N, size_t B>
+void traduzColunas(ui::BandedGrid *grid, const QList<int> &bandas, const Coluna (&colunas)[N],
+                   const char *const (&titulosBandas)[B])
+{
+    for (size_t b = 0; b < B; ++b)
+        grid->setBandCaption(bandas[int(b)], traduzTexto(titulosBandas[b]));
+    for (int i = 0; i < int(N); ++i)
+        grid->setColumnCaption(i, traduzTexto(colunas[i].titulo));
+}
+
+QCheckBox *caixaSituacao(QWidget *parent, const char *name, bool checked, const QColor &cor = QColor())
+{
+    auto *box = new QCheckBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setChecked(checked);
     if (cor.isValid()) {
@@ -90,10 +182,10 @@ TF_ConferenciaFisicaRedespacho::TF_ConferenciaFisicaRedespacho(QWidget *parent)
     : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ConferenciaFisicaRedespacho"));
-    setWindowTitle(QStringLiteral("Conferência Física de Suprimentos"));
     criaConsultas();
     criaControles();
     FormCreate();
+    traduzir();
     // Only a screen that came into being is the module's main screen.
     F_ConferenciaFisicaRedespacho = this;
 }
@@ -198,11 +290,11 @@ void TF_ConferenciaFisicaRedespacho::criaConsultas()
         << "           AND OC.PREVISAO_ENTREGA BETWEEN :DATA_INICIO AND :DATA_FIM"
         << "           AND OC.CODIGO_EMPRESA = :CODIGO_EMPRESA"
         << "        OFFSET 0) T"
-        << " WHERE ((:AGUARDANDO = 1 AND T.SITUACAO_COMPRA = 'Aguardando Chegada')"
-        << "     OR (:LIBERADO = 1 AND T.SITUACAO_COMPRA = 'Liberado')"
-        << "     OR (:CONFERENCIA = 1 AND T.SITUACAO_COMPRA = 'Em Conferência')"
-        << "     OR (:CONFERIDO = 1 AND T.SITUACAO_COMPRA = 'Conferido')"
-        << "     OR (:CONCLUIDO = 1 AND T.SITUACAO_COMPRA = 'Concluído'))"
+        << QStringLiteral(" WHERE ((:AGUARDANDO = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::AguardandoChegada)
+        << QStringLiteral("     OR (:LIBERADO = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::Liberado)
+        << QStringLiteral("     OR (:CONFERENCIA = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::EmConferencia)
+        << QStringLiteral("     OR (:CONFERIDO = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::Conferido)
+        << QStringLiteral("     OR (:CONCLUIDO = 1 AND T.SITUACAO_COMPRA = '%1'))").arg(Sit::Compra::Concluido)
         << " ORDER BY T.CODIGO_EMPRESA, T.PREVISAO_ENTREGA, T.ANO_ORDEM_COMPRA,"
         << "          T.NUMERO_ORDEM_COMPRA, T.ID_CONFERENCIA_FISICA_OC DESC";
 
@@ -285,13 +377,11 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     resize(1024, 700);
     B_Sair->resize(90, B_Sair->height());
     ui::setTag(B_Sair, 1);
-    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), 2, 90,
-                               QStringLiteral("Localiza um registro"));
-    B_ImprimirEtiqueta = addToolButton(QStringLiteral("B_ImprimirEtiqueta"),
-                                       QStringLiteral("&Imprimir Etiqueta"), 3, 122);
-    B_Liberar = addToolButton(QStringLiteral("B_Liberar"), CaptionLiberar, 4, 140);
-    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), QStringLiteral("&Conferir"), 5, 90);
-    B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QStringLiteral("&Recibo"), 6, 90);
+    B_Localiza = addToolButton(QStringLiteral("B_Localiza"), QString(), 2, 90);
+    B_ImprimirEtiqueta = addToolButton(QStringLiteral("B_ImprimirEtiqueta"), QString(), 3, 122);
+    B_Liberar = addToolButton(QStringLiteral("B_Liberar"), QString(), 4, 140);
+    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), QString(), 5, 90);
+    B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QString(), 6, 90);
     for (QToolButton *b : {B_ImprimirEtiqueta, B_Liberar, B_Conferir, B_Recibo})
         b->setEnabled(false);
     ui::OrganizaToolBar(ToolBar1);
@@ -301,12 +391,12 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
 
     // Filter panel.
     auto *filtros = new QHBoxLayout;
-    auto *lblEmpresa = new QLabel(QStringLiteral("Local de Entrega"), clientArea());
+    auto *lblEmpresa = m_lblEmpresa = new QLabel(clientArea());
     cmbEmpresa = new QComboBox(clientArea());
     cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
     cmbEmpresa->setMinimumWidth(320);
     lblEmpresa->setBuddy(cmbEmpresa);
-    auto *lblData = new QLabel(QStringLiteral("Previsão Entrega"), clientArea());
+    auto *lblData = m_lblData = new QLabel(clientArea());
     edtDataInicial = new QDateEdit(clientArea());
     edtDataInicial->setObjectName(QStringLiteral("edtDataInicial"));
     edtDataFinal = new QDateEdit(clientArea());
@@ -334,13 +424,14 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     TabS_Compra->setObjectName(QStringLiteral("TabS_Compra"));
     auto *compras = new QVBoxLayout(TabS_Compra);
     auto *pnlSituacaoCompra = new QHBoxLayout;
-    pnlSituacaoCompra->addWidget(new QLabel(QStringLiteral("Situação"), TabS_Compra));
-    CkB_AguardandoCompra = caixaSituacao(TabS_Compra, "CkB_AguardandoCompra", Sit::AguardandoChegada, true);
-    CkB_LiberadoCompra = caixaSituacao(TabS_Compra, "CkB_LiberadoCompra", Sit::Liberado, false, QColor(0, 128, 0));
-    CkB_ConferenciaFisicaCompra = caixaSituacao(TabS_Compra, "CkB_ConferenciaFisicaCompra", Sit::EmConferencia,
-                                                false, QColor(255, 0, 0));
-    CkB_ConferidoCompra = caixaSituacao(TabS_Compra, "CkB_ConferidoCompra", Sit::Conferido, false, QColor(255, 0, 255));
-    CkB_ConcluidoCompra = caixaSituacao(TabS_Compra, "CkB_ConcluidoCompra", Sit::Concluido, false, QColor(0, 0, 255));
+    m_lblSituacaoCompra = new QLabel(TabS_Compra);
+    pnlSituacaoCompra->addWidget(m_lblSituacaoCompra);
+    CkB_AguardandoCompra = caixaSituacao(TabS_Compra, "CkB_AguardandoCompra", true);
+    CkB_LiberadoCompra = caixaSituacao(TabS_Compra, "CkB_LiberadoCompra", false, QColor(0, 128, 0));
+    CkB_ConferenciaFisicaCompra =
+        caixaSituacao(TabS_Compra, "CkB_ConferenciaFisicaCompra", false, QColor(255, 0, 0));
+    CkB_ConferidoCompra = caixaSituacao(TabS_Compra, "CkB_ConferidoCompra", false, QColor(255, 0, 255));
+    CkB_ConcluidoCompra = caixaSituacao(TabS_Compra, "CkB_ConcluidoCompra", false, QColor(0, 0, 255));
     for (QCheckBox *c : {CkB_AguardandoCompra, CkB_LiberadoCompra, CkB_ConferenciaFisicaCompra,
                          CkB_ConferidoCompra, CkB_ConcluidoCompra})
         pnlSituacaoCompra->addWidget(c);
@@ -351,50 +442,23 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     Grid_Compras->setObjectName(QStringLiteral("Grid_Compras"));
     View_Compras = new db::DatasetModel(Qr_Compras.get(), this);
     View_Compras->setObjectName(QStringLiteral("View_Compras"));
-    struct Coluna {
-        const char *campo;
-        const char16_t *titulo;
-        int banda;
-    };
-    const Coluna colunasCompras[] = {
-        {"SELECIONADO", u"", 0},
-        {"ANO_ORDEM_COMPRA", u"Ano", 0},
-        {"NUMERO_ORDEM_COMPRA", u"Número", 0},
-        {"DATA_EMISSAO", u"Emissão", 0},
-        {"CODIGO_FORNECEDOR", u"Código", 0},
-        {"RAZAO_SOCIAL_FORNECEDOR", u"Fornecedor", 0},
-        {"PREVISAO_ENTREGA", u"Previsão Entrega", 0},
-        {"ORIGEM_RECEB_PARCIAL", u"", 0},
-        {"PLACA_VEICULO", u"Placa Veículo", 1},
-        {"NOME_MOTORISTA", u"Motorista", 1},
-        {"USUARIO_LIBERACAO", u"Usuário", 1},
-        {"DATA_LIBERACAO", u"Data", 1},
-        {"SITUACAO_COMPRA", u"Situação", 2},
-        {"USUARIO_CRIACAO", u"Usuário Criação", 2},
-        {"DATA_CRIACAO", u"Data Criação", 2},
-        {"NUMERO_NOTA_ENTRADA", u"Documento", 2},
-        {"SERIE", u"Série", 2},
-        {"SITUACAO_DESCRICAO_NOTA", u"Situação Nota", 2},
-        {"USUARIO_FECHAMENTO", u"Usuário", 3},
-        {"DATA_FECHAMENTO", u"Data", 3},
-    };
-    QStringList campos;
-    for (const Coluna &c : colunasCompras)
-        campos << QString::fromLatin1(c.campo);
+    const QStringList campos = camposDe(colunasCompras);
     View_Compras->setColumns(campos);
     View_Compras->setCheckBoxColumn(QStringLiteral("SELECIONADO"), 1, 0);
     for (const QString &campo : std::as_const(campos))
         View_Compras->setColumnReadOnly(campo, campo != QLatin1String("SELECIONADO"));
+    // The situations are codes: the grid shows their captions in the current language.
+    const int colSituacao = View_Compras->columnOf(QStringLiteral("SITUACAO_COMPRA"));
+    const int colSituacaoNota = View_Compras->columnOf(QStringLiteral("SITUACAO_DESCRICAO_NOTA"));
+    View_Compras->setDisplay([this, colSituacao, colSituacaoNota](int row, int column) -> QVariant {
+        if (column == colSituacao)
+            return Sit::LegendaCompra(Qr_Compras->valueAt(row, QStringLiteral("SITUACAO_COMPRA")).toString());
+        if (column == colSituacaoNota)
+            return Sit::LegendaNotaEntrada(Qr_Compras->valueAt(row, QStringLiteral("SITUACAO_NOTA")).toString());
+        return {};
+    });
     Grid_Compras->setModel(View_Compras);
-    const int bandasCompras[] = {
-        Grid_Compras->addBand(QStringLiteral("Ordem de Compra")),
-        Grid_Compras->addBand(QStringLiteral("Liberação")),
-        Grid_Compras->addBand(QStringLiteral("Conferência Física")),
-        Grid_Compras->addBand(QStringLiteral("Fechamento")),
-    };
-    for (int i = 0; i < int(std::size(colunasCompras)); ++i)
-        Grid_Compras->setColumn(i, QString::fromUtf16(colunasCompras[i].titulo),
-                                bandasCompras[colunasCompras[i].banda]);
+    m_bandasCompras = colocaColunas(Grid_Compras, colunasCompras, bandasCompras);
     Grid_Compras->setReadOnly(true);
     const int colTick = Grid_Compras->columnOf(QStringLiteral("SELECIONADO"));
     Grid_Compras->setCheckColumn(colTick, 1, 0);
@@ -417,41 +481,36 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     auto *bottom = new QHBoxLayout(pnlBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
-    auto botaoSelecao = [this](const char *name, QStyle::StandardPixmap icone, const QString &hint) {
+    auto botaoSelecao = [this](const char *name, QStyle::StandardPixmap icone) {
         auto *b = new QToolButton(pnlBottom);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoRaise(true);
         b->setFixedSize(28, 28);
         b->setIcon(style()->standardIcon(icone));
-        b->setToolTip(hint);
         return b;
     };
-    b_SelecionarTodos = botaoSelecao(
-        "b_SelecionarTodos", QStyle::SP_DialogApplyButton,
-        QStringLiteral("Selecionar \"Todos\" com mesma situação do registro posicionado"));
-    b_DesmarcarTodos = botaoSelecao("b_DesmarcarTodos", QStyle::SP_DialogCancelButton,
-                                    QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = botaoSelecao("b_InverterSelecao", QStyle::SP_BrowserReload,
-                                     QStringLiteral("Inverter Seleção"));
+    b_SelecionarTodos = botaoSelecao("b_SelecionarTodos", QStyle::SP_DialogApplyButton);
+    b_DesmarcarTodos = botaoSelecao("b_DesmarcarTodos", QStyle::SP_DialogCancelButton);
+    b_InverterSelecao = botaoSelecao("b_InverterSelecao", QStyle::SP_BrowserReload);
     bottom->addWidget(b_SelecionarTodos);
     bottom->addWidget(b_DesmarcarTodos);
     bottom->addWidget(b_InverterSelecao);
     bottom->addStretch(1);
     compras->addWidget(pnlBottom);
-    PgC_Suprimentos->addTab(TabS_Compra, QStringLiteral("Compras"));
+    PgC_Suprimentos->addTab(TabS_Compra, QString());
 
     // Tab "Redespachos".
     TabS_Redespachos = new QWidget;
     TabS_Redespachos->setObjectName(QStringLiteral("TabS_Redespachos"));
     auto *redespachos = new QVBoxLayout(TabS_Redespachos);
     auto *pnlSituacao = new QHBoxLayout;
-    pnlSituacao->addWidget(new QLabel(QStringLiteral("Situação"), TabS_Redespachos));
-    CkB_Aguardando = caixaSituacao(TabS_Redespachos, "CkB_Aguardando", QStringLiteral("Aguardando"), true);
-    CkB_ConferenciaFisica = caixaSituacao(TabS_Redespachos, "CkB_ConferenciaFisica",
-                                          QStringLiteral("Conferência Física"), true);
-    CkB_Aceito = caixaSituacao(TabS_Redespachos, "CkB_Aceito", QStringLiteral("Aceito"), false);
-    CkB_Recusado = caixaSituacao(TabS_Redespachos, "CkB_Recusado", QStringLiteral("Recusado"), false);
-    CkB_Concluido = caixaSituacao(TabS_Redespachos, "CkB_Concluido", QStringLiteral("Concluído"), false);
+    m_lblSituacaoRedespacho = new QLabel(TabS_Redespachos);
+    pnlSituacao->addWidget(m_lblSituacaoRedespacho);
+    CkB_Aguardando = caixaSituacao(TabS_Redespachos, "CkB_Aguardando", true);
+    CkB_ConferenciaFisica = caixaSituacao(TabS_Redespachos, "CkB_ConferenciaFisica", true);
+    CkB_Aceito = caixaSituacao(TabS_Redespachos, "CkB_Aceito", false);
+    CkB_Recusado = caixaSituacao(TabS_Redespachos, "CkB_Recusado", false);
+    CkB_Concluido = caixaSituacao(TabS_Redespachos, "CkB_Concluido", false);
     for (QCheckBox *c : {CkB_Aguardando, CkB_ConferenciaFisica, CkB_Aceito, CkB_Recusado, CkB_Concluido})
         pnlSituacao->addWidget(c);
     pnlSituacao->addStretch(1);
@@ -462,36 +521,20 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     View_Redespacho = new db::DatasetModel(Q_Redespacho.get(), this);
     View_Redespacho->setObjectName(QStringLiteral("View_Redespacho"));
     View_Redespacho->setReadOnly(true);
-    const Coluna colunasRedespacho[] = {
-        {"CODIGO_EMPRESA", u"Destino", 0},
-        {"RAZAO_SOCIAL_EMPRESA", u"Razão Social", 0},
-        {"ANO_ORDEM_COMPRA", u"Ano", 0},
-        {"NUMERO_ORDEM_COMPRA", u"Número", 0},
-        {"DATA_EMISSAO", u"Emissão", 0},
-        {"CODIGO_FORNECEDOR", u"Código", 0},
-        {"RAZAO_SOCIAL_FORNECEDOR", u"Fornecedor", 0},
-        {"PREVISAO_ENTREGA", u"Previsão Entrega", 0},
-        {"SITUACAO_REDESPACHO", u"Situação", 1},
-        {"DATA_CHEGADA_REDESPACHO", u"Chegada", 1},
-        {"DOCUMENTO_REDESPACHO", u"Documento", 1},
-    };
-    campos.clear();
-    for (const Coluna &c : colunasRedespacho)
-        campos << QString::fromLatin1(c.campo);
-    View_Redespacho->setColumns(campos);
+    View_Redespacho->setColumns(camposDe(colunasRedespacho));
+    const int colSituacaoRedespacho = View_Redespacho->columnOf(QStringLiteral("SITUACAO_REDESPACHO"));
+    View_Redespacho->setDisplay([this, colSituacaoRedespacho](int row, int column) -> QVariant {
+        if (column == colSituacaoRedespacho)
+            return Sit::LegendaRedespacho(Q_Redespacho->valueAt(row, QStringLiteral("SITUACAO")).toString());
+        return {};
+    });
     Grid_Redespacho->setModel(View_Redespacho);
-    const int bandasRedespacho[] = {
-        Grid_Redespacho->addBand(QStringLiteral("Ordem de Compra")),
-        Grid_Redespacho->addBand(QStringLiteral("Redespacho")),
-    };
-    for (int i = 0; i < int(std::size(colunasRedespacho)); ++i)
-        Grid_Redespacho->setColumn(i, QString::fromUtf16(colunasRedespacho[i].titulo),
-                                   bandasRedespacho[colunasRedespacho[i].banda]);
+    m_bandasRedespacho = colocaColunas(Grid_Redespacho, colunasRedespacho, bandasRedespacho);
     Grid_Redespacho->setReadOnly(true);
     Grid_Redespacho->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid_Redespacho->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     redespachos->addWidget(Grid_Redespacho, 1);
-    PgC_Suprimentos->addTab(TabS_Redespachos, QStringLiteral("Redespachos"));
+    PgC_Suprimentos->addTab(TabS_Redespachos, QString());
 
     connect(Grid_Compras, &ui::BandedGrid::cellValueChanged, this, [this](const QModelIndex &index) {
         if (View_Compras->fieldNameAt(index.column()) == QLatin1String("SELECIONADO"))
@@ -516,13 +559,64 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     connect(PgC_Suprimentos, &QTabWidget::currentChanged, this, ui::guarded(this, [this] { PgC_SuprimentosChange(); }));
 }
 
-QColor TF_ConferenciaFisicaRedespacho::CorSituacao(const QString &situacaoCompra) const
+// The purchase situation boxes, each with the code it filters on.
+static std::array<std::pair<QCheckBox *, QString>, 5> caixasCompra(const TF_ConferenciaFisicaRedespacho &t)
 {
-    for (QCheckBox *c : {CkB_AguardandoCompra, CkB_ConferenciaFisicaCompra, CkB_ConferidoCompra,
-                         CkB_LiberadoCompra, CkB_ConcluidoCompra})
-        if (situacaoCompra == c->text())
-            return c->palette().color(QPalette::WindowText);
+    return {{{t.CkB_AguardandoCompra, Sit::Compra::AguardandoChegada},
+             {t.CkB_LiberadoCompra, Sit::Compra::Liberado},
+             {t.CkB_ConferenciaFisicaCompra, Sit::Compra::EmConferencia},
+             {t.CkB_ConferidoCompra, Sit::Compra::Conferido},
+             {t.CkB_ConcluidoCompra, Sit::Compra::Concluido}}};
+}
+
+QColor TF_ConferenciaFisicaRedespacho::CorSituacao(const QString &codigoCompra) const
+{
+    for (const auto &[caixa, codigo] : caixasCompra(*this))
+        if (codigoCompra == codigo)
+            return caixa->palette().color(QPalette::WindowText);
     return {};
+}
+
+void TF_ConferenciaFisicaRedespacho::traduzir()
+{
+    setWindowTitle(tr("Conferência Física de Suprimentos"));
+    B_Localiza->setText(tr("&Localiza"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    B_ImprimirEtiqueta->setText(tr("&Imprimir Etiqueta"));
+    MostraModoLiberar(m_desfazerLiberacao);
+    B_Conferir->setText(tr("&Conferir"));
+    B_Recibo->setText(tr("&Recibo"));
+
+    m_lblEmpresa->setText(tr("Local de Entrega"));
+    m_lblData->setText(tr("Previsão Entrega"));
+    PgC_Suprimentos->setTabText(PgC_Suprimentos->indexOf(TabS_Compra), tr("Compras"));
+    PgC_Suprimentos->setTabText(PgC_Suprimentos->indexOf(TabS_Redespachos), tr("Redespachos"));
+
+    m_lblSituacaoCompra->setText(tr("Situação"));
+    for (const auto &[caixa, codigo] : caixasCompra(*this))
+        caixa->setText(Sit::LegendaCompra(codigo));
+    m_lblSituacaoRedespacho->setText(tr("Situação"));
+    const std::pair<QCheckBox *, const char *> redespachos[] = {
+        {CkB_Aguardando, "P"}, {CkB_ConferenciaFisica, "F"}, {CkB_Aceito, "A"},
+        {CkB_Recusado, "R"},   {CkB_Concluido, "C"},
+    };
+    for (const auto &[caixa, codigo] : redespachos)
+        caixa->setText(Sit::LegendaRedespacho(QLatin1String(codigo)));
+
+    traduzColunas(Grid_Compras, m_bandasCompras, colunasCompras, bandasCompras);
+    traduzColunas(Grid_Redespacho, m_bandasRedespacho, colunasRedespacho, bandasRedespacho);
+    b_SelecionarTodos->setToolTip(tr("Selecionar \"Todos\" com mesma situação do registro posicionado"));
+    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    // The situation cells show their codes' captions in the new language.
+    Grid_Compras->viewport()->update();
+    Grid_Redespacho->viewport()->update();
+}
+
+void TF_ConferenciaFisicaRedespacho::MostraModoLiberar(bool desfazer)
+{
+    m_desfazerLiberacao = desfazer;
+    B_Liberar->setText(desfazer ? tr("Desfazer Li&beração") : tr("Li&berar"));
 }
 
 bool TF_ConferenciaFisicaRedespacho::abaCompras() const
@@ -586,7 +680,7 @@ void TF_ConferenciaFisicaRedespacho::PgC_SuprimentosChange()
 void TF_ConferenciaFisicaRedespacho::B_LocalizaClick()
 {
     if (edtDataFinal->date() < edtDataInicial->date()) {
-        ui::dialogs().warning(QStringLiteral("Data Final deve ser maior que a Data Inicial!"));
+        ui::dialogs().warning(tr("Data Final deve ser maior que a Data Inicial!"));
         edtDataFinal->setFocus();
         throw db::Abort();
     }
@@ -694,7 +788,7 @@ void TF_ConferenciaFisicaRedespacho::AtualizaBotoesCompras()
     const QString situacao =
         temLinhas ? Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() : QString();
     if (vCountSelecaoCompras == 0)
-        B_Liberar->setText(situacao == Sit::AguardandoChegada ? CaptionLiberar : CaptionDesfazer);
+        MostraModoLiberar(situacao != Sit::Compra::AguardandoChegada);
     B_ImprimirEtiqueta->setEnabled(temLinhas);
     B_Liberar->setEnabled(false);
     B_Recibo->setEnabled(false);
@@ -704,8 +798,8 @@ void TF_ConferenciaFisicaRedespacho::AtualizaBotoesCompras()
     // The rights are read at each open of the list, for the company it was searched with.
     B_Liberar->setEnabled(m_direitos.temLinha && vCountSelecaoCompras == 1);
     B_Recibo->setEnabled(m_direitos.conferir == 1 &&
-                         (situacao == Sit::Conferido || situacao == Sit::Concluido));
-    B_Conferir->setEnabled(m_direitos.conferir == 1 && situacao != Sit::AguardandoChegada);
+                         (situacao == Sit::Compra::Conferido || situacao == Sit::Compra::Concluido));
+    B_Conferir->setEnabled(m_direitos.conferir == 1 && situacao != Sit::Compra::AguardandoChegada);
 }
 
 // Ticks -----------------------------------------------------------------------------------------
@@ -726,8 +820,7 @@ void TF_ConferenciaFisicaRedespacho::ValidaSelecao(const QString &situacao)
             continue;
         vCountSelecaoCompras = 1;
         if (Qr_Compras->valueAt(row, situacaoCompra).toString() != situacao) {
-            ui::dialogs().warning(
-                QStringLiteral("Não é permitido selecionar Ordens de Compra com situações diferentes!"));
+            ui::dialogs().warning(tr("Não é permitido selecionar Ordens de Compra com situações diferentes!"));
             if (Qr_Compras->state() == db::DatasetState::Browse)
                 Qr_Compras->edit();
             Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).setInteger(0);
@@ -735,7 +828,7 @@ void TF_ConferenciaFisicaRedespacho::ValidaSelecao(const QString &situacao)
             throw db::Abort();
         }
     }
-    B_Liberar->setText(situacao == Sit::AguardandoChegada ? CaptionLiberar : CaptionDesfazer);
+    MostraModoLiberar(situacao != Sit::Compra::AguardandoChegada);
     AtualizaBotoesCompras();
 }
 
@@ -858,20 +951,18 @@ void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
 
 void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
 {
-    if (B_Liberar->text() != CaptionLiberar) {
+    if (m_desfazerLiberacao) {
         if (QuantidadeSelecionados() == 0) {
-            ui::dialogs().warning(
-                QStringLiteral("É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!"));
+            ui::dialogs().warning(tr("É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!"));
             throw db::Abort();
         }
-        if (ui::dialogs().question(
-                QStringLiteral("Deseja desfazer a liberação das Ordens de Compra selecionadas?")))
+        if (ui::dialogs().question(tr("Deseja desfazer a liberação das Ordens de Compra selecionadas?")))
             DesfazerLiberacao();
         B_LocalizaClick();
         return;
     }
     if (QuantidadeSelecionados() == 0) {
-        ui::dialogs().warning(QStringLiteral("É necessário selecionar as Ordens de Compra que deseja liberar!"));
+        ui::dialogs().warning(tr("É necessário selecionar as Ordens de Compra que deseja liberar!"));
         throw db::Abort();
     }
     TelasConferencia &telas = telasConferencia();
@@ -1016,19 +1107,21 @@ void TF_ConferenciaFisicaRedespacho::DesfazerLiberacao()
                     exclusao.execSql();
             }
             if (!recusadas.isEmpty()) {
-                const bool uma = recusadas.size() == 1;
-                QString texto = QStringLiteral("Processamento concluído!\rNão foi possível desfazer a Liberação da");
-                texto += uma ? QString() : QStringLiteral("s");
-                texto += QStringLiteral(" Orde");
-                texto += uma ? QStringLiteral("m") : QStringLiteral("ns");
-                texto += QStringLiteral(" de compra: ");
-                texto += u'\r';
+                QString ordens; // one a line
                 for (const QString &ordem : std::as_const(recusadas))
-                    texto += ordem + u'\r';
-                texto += QStringLiteral("porque já pass");
-                texto += uma ? QStringLiteral("ou") : QStringLiteral("aram");
-                texto += QStringLiteral(" pela Conferência Física!");
-                ui::dialogs().warning(texto);
+                    ordens += ordem + u'\r';
+                // The line breaks are arguments: the translation files hold no control characters.
+                const QString quebra = QStringLiteral("\r");
+                ui::dialogs().warning(
+                    recusadas.size() == 1
+                        //: %1 is a line break; %2 the order, a line break after it
+                        ? tr("Processamento concluído!%1Não foi possível desfazer a Liberação da Ordem de "
+                             "compra: %1%2porque já passou pela Conferência Física!")
+                              .arg(quebra, ordens)
+                        //: %1 is a line break; %2 the orders, one a line
+                        : tr("Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de "
+                             "compra: %1%2porque já passaram pela Conferência Física!")
+                              .arg(quebra, ordens));
             }
         } catch (...) {
             Qr_Compras->setRecNo(atual);

@@ -2,6 +2,7 @@
 
 #include "ui/framework/TF_Single_Form5.h"
 
+#include <QList>
 #include <QVariant>
 
 #include <functional>
@@ -108,15 +109,16 @@ public:
     // The receipt of the conference whose keys the dataset's current row carries.
     void VisualizaRecibo(db::Query &query);
 
-    // Text colour of a purchase situation caption (the colour of its check box); invalid for
-    // any other text.
-    QColor CorSituacao(const QString &situacaoCompra) const;
+    // Text colour of a purchase situation code (SituacaoConferencia::Compra, the colour of its
+    // check box); invalid for any other text.
+    QColor CorSituacao(const QString &codigoCompra) const;
 
     // Whether the purchase tab is the active one.
     bool abaCompras() const;
 
 protected:
     void FormShow() override;
+    void traduzir() override;
 
 private:
     void criaControles();
@@ -127,6 +129,9 @@ private:
     void Q_RedespachoBeforeOpen();
     void Q_RedespachoAfterOpen();
     void AtualizaBotoesCompras();
+    // "Li&berar", or "Desfazer Li&beração" while the current row's situation is not "Aguardando
+    // Chegada" (B_Liberar then undoes releases).
+    void MostraModoLiberar(bool desfazer);
     void ValidaSelecao(const QString &situacao);
     void MarcaTodos(int valor);
     void InverteSelecao();
@@ -148,6 +153,14 @@ private:
 
     QVariant m_empresaPesquisa; // company of the last purchase search
     Direitos m_direitos;        // read at each open of the purchase list
+    bool m_desfazerLiberacao = false; // what B_Liberar does now
+
+    QLabel *m_lblEmpresa;
+    QLabel *m_lblData;
+    QLabel *m_lblSituacaoCompra;
+    QLabel *m_lblSituacaoRedespacho;
+    QList<int> m_bandasCompras;
+    QList<int> m_bandasRedespacho;
 };
 
 // The main screen of the latest call of the entry point (null when there is none); while a main

@@ -36,9 +36,6 @@
 
 namespace Sit = SituacaoConferencia;
 
-const QString TF_ConferenciaFisicaRedespachoComprasDetalhe::CaptionConferido = QStringLiteral("&Conferido");
-const QString TF_ConferenciaFisicaRedespachoComprasDetalhe::CaptionReabrir = QStringLiteral("&Reabrir");
-
 namespace {
 
 using Tela = TF_ConferenciaFisicaRedespachoComprasDetalhe;
@@ -52,7 +49,10 @@ bool vazio(const db::Field &f) { return f.isNull() || f.asString().trimmed().isE
 db::Dataset &compras()
 {
     if (!F_ConferenciaFisicaRedespacho)
-        throw std::runtime_error("A tela principal da Conferência Física não está aberta.");
+        throw std::runtime_error(
+            TF_ConferenciaFisicaRedespachoComprasDetalhe::tr(
+                "A tela principal da Conferência Física não está aberta.")
+                .toStdString());
     return *F_ConferenciaFisicaRedespacho->Qr_Compras;
 }
 
@@ -87,8 +87,9 @@ public:
                                                QLineEdit::TrailingPosition);
             botao->setObjectName(material ? QStringLiteral("cxEditRepository1ButtonItem1")
                                           : QStringLiteral("cxEditRepository1ButtonItem2"));
-            botao->setToolTip(material ? QStringLiteral("Localizar Material")
-                                       : QStringLiteral("Localizar Unidade de Medida"));
+            botao->setToolTip(material
+                                  ? TF_ConferenciaFisicaRedespachoComprasDetalhe::tr("Localizar Material")
+                                  : TF_ConferenciaFisicaRedespachoComprasDetalhe::tr("Localizar Unidade de Medida"));
             Tela *tela = m_tela;
             QPointer<QLineEdit> aberto(editor);
             // The lookup runs after the click has been delivered: while it is shown the grid may
@@ -152,9 +153,41 @@ TF_ConferenciaFisicaRedespachoComprasDetalhe::TF_ConferenciaFisicaRedespachoComp
     : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoComprasDetalhe"));
-    setWindowTitle(QStringLiteral("Detalhes Conferência Física de Suprimentos"));
     criaConsultas();
     criaControles();
+    traduzir();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::traduzir()
+{
+    setWindowTitle(tr("Detalhes Conferência Física de Suprimentos"));
+    B_Gravar->setText(tr("&Gravar"));
+    B_Conferir->setText(m_conferirFecha ? tr("&Conferido") : tr("&Reabrir"));
+    B_Recibo->setText(tr("&Recibo"));
+
+    gbOrdemCompra->setTitle(tr("   Ordem Compra   "));
+    m_rotuloDestino->setText(tr("Destino"));
+    m_rotuloSituacao->setText(tr("Situação"));
+    m_rotuloDocumentoOC->setText(tr("Documento"));
+    m_rotuloEmissao->setText(tr("Emissão"));
+    m_rotuloPrevisaoEntrega->setText(tr("Previsão de Entrega"));
+    m_rotuloFornecedorCompra->setText(tr("Fornecedor Compra"));
+    m_rotuloFornecedorNota->setText(tr("Fornecedor Nota"));
+    m_rotuloChave->setText(tr("Chave de Acesso NFe"));
+    m_rotuloPlaca->setText(tr("Placa Veículo"));
+    m_rotuloDocumento->setText(tr("Documento"));
+    m_rotuloSerie->setText(tr("Série"));
+    mostraSituacao();
+
+    Grid_ItensOrdemCompra->setColumnCaption(colunaMaterial(), tr("Material"));
+    Grid_ItensOrdemCompra->setColumnCaption(colunaNome(), tr("Nome"));
+    Grid_ItensOrdemCompra->setColumnCaption(colunaUnidade(), tr("Unidade"));
+    Grid_ItensOrdemCompra->setColumnCaption(colunaQuantidade(), tr("Quantidade Conferida"));
+    Grid_ItensOrdemCompra->horizontalHeader()->viewport()->update();
+
+    B_IncluirItemOC->setToolTip(tr("Incluir itens não previstos na Ordem de Compra"));
+    B_ExcluirItemOC->setToolTip(tr("Excluir itens não previstos na Ordem de Compra"));
+    lbLegenda->setText(tr("Lançamento manual"));
 }
 
 TF_ConferenciaFisicaRedespachoComprasDetalhe::~TF_ConferenciaFisicaRedespachoComprasDetalhe()
@@ -189,12 +222,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaConsultas()
         << "       COALESCE(F.CGC_MATRIZ, F.CGC) CGC_MATRIZ_COMPRA,"
         << "       OC.PREVISAO_ENTREGA,"
         << "       COALESCE(CFOC.SITUACAO, 'A') SITUACAO,"
-        << "       CASE COALESCE(CFOC.SITUACAO, 'A')"
-        << "         WHEN 'A' THEN 'Aguardando Chegada'"
-        << "         WHEN 'E' THEN 'Em Conferência'"
-        << "         WHEN 'F' THEN 'Conferido'"
-        << "         WHEN 'C' THEN CASE WHEN NE.SITUACAO = 'F' THEN 'Concluído' ELSE 'Conferido' END"
-        << "         ELSE 'Aguardando Chegada' END SITUACAO_COMPRA,"
+        << "       NE.SITUACAO SITUACAO_NOTA,"
         << "       CFOC.NUMERO_NOTA_ENTRADA,"
         << "       CFOC.SERIE,"
         << "       CFOC.SEQUENCIAL_NOTA_ENTRADA,"
@@ -315,17 +343,16 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
 {
     resize(900, 600);
     ui::setTag(B_Sair, 1);
-    B_Gravar = addToolButton(QStringLiteral("B_Gravar"), QStringLiteral("&Gravar"), 2, 80,
-                             QStringLiteral("Gravar e fechar a tela"));
-    B_Gravar->setToolTip(QString()); // hints off
-    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), CaptionConferido, 3, 90);
-    B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QStringLiteral("&Recibo"), 4, 80);
+    // Captions and hints are set by traduzir(); the toolbar shows no hints.
+    B_Gravar = addToolButton(QStringLiteral("B_Gravar"), QString(), 2, 80);
+    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), QString(), 3, 90);
+    B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QString(), 4, 80);
     ui::OrganizaToolBar(ToolBar1);
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(4, 4, 4, 4);
 
-    gbOrdemCompra = new QGroupBox(QStringLiteral("   Ordem Compra   "), clientArea());
+    gbOrdemCompra = new QGroupBox(clientArea());
     gbOrdemCompra->setObjectName(QStringLiteral("gbOrdemCompra"));
     auto *grade = new QGridLayout(gbOrdemCompra);
     auto valor = [this](const char *nome) {
@@ -334,7 +361,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return l;
     };
-    auto titulo = [this](const QString &texto) { return new QLabel(texto, gbOrdemCompra); };
+    auto titulo = [this] { return new QLabel(gbOrdemCompra); };
     lblDestino = valor("lblDestino");
     lblDocumentoOC = valor("lblDocumentoOC");
     lblEmissao = valor("lblEmissao");
@@ -361,40 +388,40 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     Edt_Serie->setMaxLength(3);
 
     int r = 0;
-    grade->addWidget(titulo(QStringLiteral("Destino")), r, 0);
+    grade->addWidget(m_rotuloDestino = titulo(), r, 0);
     grade->addWidget(lblDestino, r, 1, 1, 3);
-    grade->addWidget(titulo(QStringLiteral("Situação")), r, 4);
+    grade->addWidget(m_rotuloSituacao = titulo(), r, 4);
     grade->addWidget(lblSituacao, r, 5);
     ++r;
-    grade->addWidget(titulo(QStringLiteral("Documento")), r, 0);
+    grade->addWidget(m_rotuloDocumentoOC = titulo(), r, 0);
     grade->addWidget(lblDocumentoOC, r, 1);
-    grade->addWidget(titulo(QStringLiteral("Emissão")), r, 2);
+    grade->addWidget(m_rotuloEmissao = titulo(), r, 2);
     grade->addWidget(lblEmissao, r, 3);
-    grade->addWidget(titulo(QStringLiteral("Previsão de Entrega")), r, 4);
+    grade->addWidget(m_rotuloPrevisaoEntrega = titulo(), r, 4);
     grade->addWidget(lblPrevisaoEntrega, r, 5);
     ++r;
-    grade->addWidget(titulo(QStringLiteral("Fornecedor Compra")), r, 0);
+    grade->addWidget(m_rotuloFornecedorCompra = titulo(), r, 0);
     grade->addWidget(lblFornecedorCompra, r, 1, 1, 3);
     grade->addWidget(lblFornecedorCnpjCompra, r, 4, 1, 2);
     ++r;
-    grade->addWidget(titulo(QStringLiteral("Fornecedor Nota")), r, 0);
+    grade->addWidget(m_rotuloFornecedorNota = titulo(), r, 0);
     grade->addWidget(lblFornecedorNota, r, 1, 1, 3);
     grade->addWidget(lblFornecedorCnpjNota, r, 4, 1, 2);
     ++r;
-    auto *lblChave = titulo(QStringLiteral("Chave de Acesso NFe"));
-    lblChave->setBuddy(Edit_ChaveNFE);
-    grade->addWidget(lblChave, r, 0);
+    m_rotuloChave = titulo();
+    m_rotuloChave->setBuddy(Edit_ChaveNFE);
+    grade->addWidget(m_rotuloChave, r, 0);
     grade->addWidget(Edit_ChaveNFE, r, 1, 1, 3);
-    grade->addWidget(titulo(QStringLiteral("Placa Veículo")), r, 4);
+    grade->addWidget(m_rotuloPlaca = titulo(), r, 4);
     grade->addWidget(lblPlacaVeiculo, r, 5);
     ++r;
-    auto *lblDoc = titulo(QStringLiteral("Documento"));
-    lblDoc->setBuddy(Edt_Documento);
-    grade->addWidget(lblDoc, r, 0);
+    m_rotuloDocumento = titulo();
+    m_rotuloDocumento->setBuddy(Edt_Documento);
+    grade->addWidget(m_rotuloDocumento, r, 0);
     grade->addWidget(Edt_Documento, r, 1);
-    auto *lblSerie = titulo(QStringLiteral("Série"));
-    lblSerie->setBuddy(Edt_Serie);
-    grade->addWidget(lblSerie, r, 2);
+    m_rotuloSerie = titulo();
+    m_rotuloSerie->setBuddy(Edt_Serie);
+    grade->addWidget(m_rotuloSerie, r, 2);
     grade->addWidget(Edt_Serie, r, 3);
     grade->setColumnStretch(1, 1);
     grade->setColumnStretch(3, 1);
@@ -414,10 +441,6 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     Grid_ItensOrdemCompra->setModel(View_ItensOrdemCompra);
     Grid_ItensOrdemCompra->setItemDelegate(new DelegateItens(Grid_ItensOrdemCompra, this));
     Grid_ItensOrdemCompra->bandedHeader()->setBandsVisible(false);
-    Grid_ItensOrdemCompra->setColumn(colunaMaterial(), QStringLiteral("Material"));
-    Grid_ItensOrdemCompra->setColumn(colunaNome(), QStringLiteral("Nome"));
-    Grid_ItensOrdemCompra->setColumn(colunaUnidade(), QStringLiteral("Unidade"));
-    Grid_ItensOrdemCompra->setColumn(colunaQuantidade(), QStringLiteral("Quantidade Conferida"));
     Grid_ItensOrdemCompra->setNumberColumn(colunaQuantidade(), 4);
     Grid_ItensOrdemCompra->setColumnHidden(View_ItensOrdemCompra->columnOf(QStringLiteral("ORIGEM")), true);
     abreCampos(false);
@@ -438,20 +461,17 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     onl_botoes_conferencia->setObjectName(QStringLiteral("onl_botoes_conferencia"));
     auto *botoes = new QVBoxLayout(onl_botoes_conferencia);
     botoes->setContentsMargins(0, 0, 0, 0);
-    auto botao = [this](const char *nome, QStyle::StandardPixmap icone, const QString &hint) {
+    auto botao = [this](const char *nome, QStyle::StandardPixmap icone) {
         auto *b = new QToolButton(onl_botoes_conferencia);
         b->setObjectName(QString::fromLatin1(nome));
         b->setAutoRaise(true);
         b->setFixedSize(24, 24);
         b->setIcon(style()->standardIcon(icone));
-        b->setToolTip(hint);
         confirmaEdicaoAntes(b);
         return b;
     };
-    B_IncluirItemOC = botao("B_IncluirItemOC", QStyle::SP_FileDialogNewFolder,
-                            QStringLiteral("Incluir itens não previstos na Ordem de Compra"));
-    B_ExcluirItemOC = botao("B_ExcluirItemOC", QStyle::SP_TrashIcon,
-                            QStringLiteral("Excluir itens não previstos na Ordem de Compra"));
+    B_IncluirItemOC = botao("B_IncluirItemOC", QStyle::SP_FileDialogNewFolder);
+    B_ExcluirItemOC = botao("B_ExcluirItemOC", QStyle::SP_TrashIcon);
     botoes->addWidget(B_IncluirItemOC);
     botoes->addWidget(B_ExcluirItemOC);
     botoes->addStretch(1);
@@ -466,7 +486,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     QPalette azul = pnlLegenda->palette();
     azul.setColor(QPalette::Window, Qt::blue);
     pnlLegenda->setPalette(azul);
-    lbLegenda = new QLabel(QStringLiteral("Lançamento manual"), clientArea());
+    lbLegenda = new QLabel(clientArea());
     lbLegenda->setObjectName(QStringLiteral("lbLegenda"));
     legenda->addWidget(pnlLegenda);
     legenda->addWidget(lbLegenda);
@@ -567,8 +587,8 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::FormShow()
             w->setEnabled(false);
         m_fechando = true;
         ui::dialogs().warning(
-            QStringLiteral("A Conferência Física da Ordem de Compra %1 não está disponível: a Ordem de Compra não "
-                           "está aprovada ou o seu Redespacho não foi aceito.")
+            tr("A Conferência Física da Ordem de Compra %1 não está disponível: a Ordem de Compra não "
+               "está aprovada ou o seu Redespacho não foi aceito.")
                 .arg(Sit::DocumentoOC(linha.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat(),
                                       linha.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat())));
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
@@ -580,12 +600,10 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::FormShow()
         SituacaoConferencia(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
     if (s == QLatin1String("C"))
         B_Conferir->setEnabled(false);
-    if (s == QLatin1String("E")) {
-        B_Conferir->setText(CaptionConferido);
-    } else {
-        B_Conferir->setText(CaptionReabrir);
+    m_conferirFecha = s == QLatin1String("E");
+    B_Conferir->setText(m_conferirFecha ? tr("&Conferido") : tr("&Reabrir"));
+    if (!m_conferirFecha)
         quantidadeEditavel(false);
-    }
     B_Gravar->setEnabled(B_Conferir->isEnabled());
     for (QLineEdit *e : {Edt_Documento, Edt_Serie, Edit_ChaveNFE})
         e->setEnabled(B_Gravar->isEnabled());
@@ -698,19 +716,28 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::mostraCabecalho()
     lblFornecedorNota->setText(texto("FORNECEDOR_COMPRA_NOTA"));
     lblFornecedorCnpjNota->setText(texto("FORNECEDOR_CNPJ_NOTA"));
     lblPlacaVeiculo->setText(texto("PLACA_VEICULO"));
-    const QString situacao = texto("SITUACAO_COMPRA");
-    lblSituacao->setText(situacao);
-    QColor cor = F_ConferenciaFisicaRedespacho ? F_ConferenciaFisicaRedespacho->CorSituacao(situacao) : QColor();
-    if (!cor.isValid())
-        cor = palette().color(QPalette::WindowText);
-    QPalette p = lblSituacao->palette();
-    p.setColor(QPalette::WindowText, cor);
-    lblSituacao->setPalette(p);
+    mostraSituacao();
     if (Edit_ChaveNFE->text() != texto("CHAVE_ACESSO_NFE") || !Edit_ChaveNFE->hasFocus())
         Edit_ChaveNFE->setText(texto("CHAVE_ACESSO_NFE"));
     const db::Field &numero = c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA"));
     Edt_Documento->setText(numero.isNull() ? QString() : QString::number(numero.asInteger()));
     Edt_Serie->setText(texto("SERIE"));
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::mostraSituacao()
+{
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    if (!c.isActive() || c.isEmpty())
+        return;
+    const QString codigo = Sit::CodigoConferencia(c.fieldByName(QStringLiteral("SITUACAO")).asString(),
+                                                  c.fieldByName(QStringLiteral("SITUACAO_NOTA")).asString());
+    lblSituacao->setText(Sit::LegendaCompra(codigo));
+    QColor cor = F_ConferenciaFisicaRedespacho ? F_ConferenciaFisicaRedespacho->CorSituacao(codigo) : QColor();
+    if (!cor.isValid())
+        cor = palette().color(QPalette::WindowText);
+    QPalette p = lblSituacao->palette();
+    p.setColor(QPalette::WindowText, cor);
+    lblSituacao->setPalette(p);
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::limpaNota()
@@ -744,7 +771,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::ValidarChaveAcesso(const QStr
     const QString mensagem =
         ValidaChaveNFe(chave.trimmed(), 0, QString(), QDateTime::currentDateTime(), 55, 0, 0, QString());
     if (!mensagem.trimmed().isEmpty()) {
-        ui::dialogs().error(QStringLiteral("Atenção! ") + mensagem + QStringLiteral(". Por favor, verifique!"));
+        ui::dialogs().error(tr("Atenção! %1. Por favor, verifique!").arg(mensagem));
         Edit_ChaveNFE->setFocus();
         throw db::Abort();
     }
@@ -782,9 +809,10 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::CarregarDadosChaveAcesso(cons
     if (vazio(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")))) {
         limpaNota();
         mostraCabecalho();
-        ui::dialogs().error(QStringLiteral("Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de Acesso "
-                                           "NFe (") +
-                            formatado + QStringLiteral("). Por favor, verifique!"));
+        ui::dialogs().error(
+            tr("Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de Acesso NFe (%1). "
+               "Por favor, verifique!")
+                .arg(formatado));
         throw db::Abort();
     }
 
@@ -818,13 +846,13 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesBeforePost
         throw db::Abort();
     };
     if (vazio(c.fieldByName(QStringLiteral("CHAVE_ACESSO_NFE"))))
-        recusa(QStringLiteral("Atenção! Não foi possível Fechar a Conferência porque a Chave de Acesso não foi "
-                              "informada!"),
+        recusa(tr("Atenção! Não foi possível Fechar a Conferência porque a Chave de Acesso não foi "
+                  "informada!"),
                Edit_ChaveNFE);
     if (vazio(c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA"))))
-        recusa(QStringLiteral("Atenção! O Número do Documento deve ser informado!"), Edt_Documento);
+        recusa(tr("Atenção! O Número do Documento deve ser informado!"), Edt_Documento);
     if (vazio(c.fieldByName(QStringLiteral("SERIE"))))
-        recusa(QStringLiteral("Atenção! A Série deve ser informada!"), Edt_Serie);
+        recusa(tr("Atenção! A Série deve ser informada!"), Edt_Serie);
     if (c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat() ==
         c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR")).asFloat())
         return;
@@ -832,8 +860,8 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesBeforePost
     const QString matrizNota = c.fieldByName(QStringLiteral("CGC_MATRIZ_NOTA")).asString().trimmed();
     if (!matrizCompra.isEmpty() && !matrizNota.isEmpty() && matrizCompra == matrizNota)
         return;
-    recusa(QStringLiteral("Não foi possível Fechar porque o Fornecedor da Nota não é o mesmo da Ordem de Compra ou "
-                          "não pertence a mesma Rede!"),
+    recusa(tr("Não foi possível Fechar porque o Fornecedor da Nota não é o mesmo da Ordem de Compra ou "
+              "não pertence a mesma Rede!"),
            Edit_ChaveNFE);
 }
 
@@ -964,7 +992,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_GravarClick()
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &erro) {
-        ui::dialogs().warning(QStringLiteral("Erro:") + QString::fromUtf8(erro.what()));
+        ui::dialogs().warning(tr("Erro:%1").arg(QString::fromUtf8(erro.what())));
         return;
     }
     m_fechando = true;
@@ -979,16 +1007,16 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
         const QString r = SituacaoRedespacho();
         if (r == QLatin1String("R")) {
             ui::dialogs().warning(
-                QStringLiteral("Operação não permitida! O Redespacho desta Ordem de Compra foi Recusado! "));
+                tr("Operação não permitida! O Redespacho desta Ordem de Compra foi Recusado! "));
             throw db::Abort();
         }
         if (r != QLatin1String("A")) {
-            ui::dialogs().warning(QStringLiteral("Operação não permitida! Esta Ordem de Compra é de Redespacho e não "
-                                                 "passou pela Tela de Controle para o Aceite!"));
+            ui::dialogs().warning(tr("Operação não permitida! Esta Ordem de Compra é de Redespacho e não "
+                                     "passou pela Tela de Controle para o Aceite!"));
             throw db::Abort();
         }
     }
-    const QString alvo = B_Conferir->text() == CaptionConferido ? QStringLiteral("F") : QStringLiteral("E");
+    const QString alvo = m_conferirFecha ? QStringLiteral("F") : QStringLiteral("E");
 
     ValidarNumeroDocumentoSerieChaveNfe = true;
     try {
@@ -1010,7 +1038,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
         vazio(c.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))))
         VincularNotaEntrada();
     if (!ExisteQuantidadeConferida()) {
-        ui::dialogs().warning(QStringLiteral("Atenção! Nenhuma \"Quantidade Conferida\" foi informada!"));
+        ui::dialogs().warning(tr("Atenção! Nenhuma \"Quantidade Conferida\" foi informada!"));
         throw db::Abort();
     }
 
@@ -1039,7 +1067,8 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ReciboClick()
 {
     if (!F_ConferenciaFisicaRedespacho)
-        throw std::runtime_error("A tela principal da Conferência Física não está aberta.");
+        throw std::runtime_error(
+            tr("A tela principal da Conferência Física não está aberta.").toStdString());
     F_ConferenciaFisicaRedespacho->VisualizaRecibo(*Q_CabecalhoDetalhes);
 }
 
@@ -1127,10 +1156,10 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_IncluirItemOCClick()
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ExcluirItemOCClick()
 {
     if (!linhaManual()) {
-        ui::dialogs().warning(QStringLiteral("Não é permitido excluir materiais originados da Ordem de Compra"));
+        ui::dialogs().warning(tr("Não é permitido excluir materiais originados da Ordem de Compra"));
         throw db::Abort();
     }
-    if (!ui::dialogs().question(QStringLiteral("Confirma a exclusão do registro?")))
+    if (!ui::dialogs().question(tr("Confirma a exclusão do registro?")))
         return;
     db::Dataset &itens = *Q_ItemConferenciaFisica;
     itens.deleteRecord();
@@ -1145,7 +1174,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarMaterialClick()
 {
     ui::TF_PesquisaGlobal5Report *pesquisa = ui::F_PesquisaGlobal5Report;
     if (!pesquisa)
-        throw std::runtime_error("A pesquisa de materiais não está disponível.");
+        throw std::runtime_error(tr("A pesquisa de materiais não está disponível.").toStdString());
     db::Dataset &itens = *Q_ItemConferenciaFisica;
     // The conference id is a number read from the row, written as a number.
     const QString idConferencia =
@@ -1186,7 +1215,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarUnidadeClick()
 {
     ui::TF_PesquisaGlobal5Report *pesquisa = ui::F_PesquisaGlobal5Report;
     if (!pesquisa)
-        throw std::runtime_error("A pesquisa de unidades de medida não está disponível.");
+        throw std::runtime_error(tr("A pesquisa de unidades de medida não está disponível.").toStdString());
     pesquisa->parametrosPesquisa.Sql =
         QStringLiteral("SELECT descricao \"Descrição\", codigo_unidade_medida \"Código\"\n"
                        "  FROM NORAX_MAT.unidade_medida\n"
@@ -1233,9 +1262,8 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiMaterial()
         .setFloat(itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
     existe.open();
     if (!existe.isEmpty()) {
-        ui::dialogs().information(QStringLiteral("O material ") + texto + QStringLiteral(" - ") +
-                                  existe.fieldByName(QStringLiteral("nome")).asString() +
-                                  QStringLiteral(" já existe nesta conferência."));
+        ui::dialogs().information(tr("O material %1 - %2 já existe nesta conferência.")
+                                      .arg(texto, existe.fieldByName(QStringLiteral("nome")).asString()));
         itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setNull();
         itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setNull();
         // The focus stays on the material.
@@ -1258,7 +1286,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiMaterial()
         itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setString(nome.fieldByName(QStringLiteral("nome")).asString());
         m_materialVerificado = itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
     } else {
-        ui::dialogs().information(QStringLiteral("Material não encontrado."));
+        ui::dialogs().information(tr("Material não encontrado."));
         itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setNull();
         itens.fieldByName(QStringLiteral("NOME_MATERIAL")).setNull();
     }
@@ -1302,7 +1330,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiUnidade()
         itens.fieldByName(QStringLiteral("UNIDADE_MEDIDA")).setString(codigo);
         m_unidadeVerificada = codigo;
     } else {
-        ui::dialogs().information(QStringLiteral("Unidade de Medida não encontrada."));
+        ui::dialogs().information(tr("Unidade de Medida não encontrada."));
         itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setNull();
         itens.fieldByName(QStringLiteral("UNIDADE_MEDIDA")).setNull();
     }

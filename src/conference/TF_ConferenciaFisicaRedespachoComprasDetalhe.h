@@ -28,7 +28,7 @@ class BandedGrid;
 // conference. The user types the NF-e access key of the supplier's invoice (supplier, number and
 // series come from it), counts every item, adds items the order does not list, saves, and closes
 // ("&Conferido") or reopens ("&Reabrir") the conference. The ordered quantities never reach this
-// screen.
+// screen. Its texts follow the module's language (traduzir).
 //
 // It works on the main screen's current purchase row (F_ConferenciaFisicaRedespacho), which does
 // not move while it is open; every statement runs on the module's Data_Base.
@@ -107,14 +107,16 @@ public:
     // Background of the quantity column: clInfoBk while it may be edited, grey otherwise.
     QColor corQuantidade() const { return m_corQuantidade; }
 
-    static const QString CaptionConferido;
-    static const QString CaptionReabrir;
+    // Whether B_Conferir closes the conference ("&Conferido") rather than reopening it
+    // ("&Reabrir"); decided by the stored situation, never by the button's caption.
+    bool conferirFecha() const { return m_conferirFecha; }
 
     void done(int result) override;
 
 protected:
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void traduzir() override;
 
 private:
     void criaConsultas();
@@ -138,6 +140,9 @@ private:
     void atualizaBotoesItens();
     void quantidadeEditavel(bool editavel);
     void mostraCabecalho();
+    // The purchase situation's caption (in the current language) and colour, from the codes of
+    // the conference and of its entry invoice.
+    void mostraSituacao();
     void editaCabecalho();
     void campoCabecalho(const char *campo, const QVariant &valor);
     bool linhaManual() const;
@@ -147,7 +152,21 @@ private:
     void postaCabecalho();
     bool cabecalhoEditando() const;
 
+    // The captions of the header's fields.
+    QLabel *m_rotuloDestino;
+    QLabel *m_rotuloSituacao;
+    QLabel *m_rotuloDocumentoOC;
+    QLabel *m_rotuloEmissao;
+    QLabel *m_rotuloPrevisaoEntrega;
+    QLabel *m_rotuloFornecedorCompra;
+    QLabel *m_rotuloFornecedorNota;
+    QLabel *m_rotuloChave;
+    QLabel *m_rotuloPlaca;
+    QLabel *m_rotuloDocumento;
+    QLabel *m_rotuloSerie;
+
     QColor m_corQuantidade;
+    bool m_conferirFecha = true;
     bool m_gravandoItens = false; // GravarItens writes the rows itself, in its transaction
     QVariant m_materialVerificado; // the last code and unit that passed their checks
     QVariant m_unidadeVerificada;

@@ -1,5 +1,6 @@
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 
+#include "conference/SituacaoConferencia.h"
 #include "data/Formatos.h"
 #include "data/RotinasBanco.h"
 #include "db/Connection.h"
@@ -16,25 +17,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString Fechar = QStringLiteral("&Fechar");
-const QString Reabrir = QStringLiteral("&Reabrir");
-
-} // namespace
-
 TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     db::Connection &connection, QWidget *parent)
     : ui::TF_Single_Form5(parent), Q_CabecalhoDetalhes(connection), Q_ItemOrdemCompra(connection),
       m_connection(connection)
 {
     setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoDetalhe"));
-    setWindowTitle(QStringLiteral("Detalhes Conferência Física de Suprimentos"));
     resize(820, 520);
 
     // "&Sair" first, then the screen's own button.
     ui::setTag(B_Sair, 1);
-    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), Fechar, 2, 70);
+    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), QString(), 2, 70);
     connect(B_Conferir, &QToolButton::clicked, this,
             ui::guarded(this, &TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick));
 
@@ -45,12 +38,16 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     lblFornecedor = new QLabel(clientArea());
     lblEmissao = new QLabel(clientArea());
     lblPrevisaoEntrega = new QLabel(clientArea());
-    cabecalho->addRow(QStringLiteral("Destino"), lblDestino);
-    cabecalho->addRow(QStringLiteral("Fornecedor"), lblFornecedor);
-    cabecalho->addRow(QStringLiteral("Emissão"), lblEmissao);
-    cabecalho->addRow(QStringLiteral("Previsão de Entrega"), lblPrevisaoEntrega);
+    m_lblTituloDestino = new QLabel(clientArea());
+    m_lblTituloFornecedor = new QLabel(clientArea());
+    m_lblTituloEmissao = new QLabel(clientArea());
+    m_lblTituloPrevisaoEntrega = new QLabel(clientArea());
+    cabecalho->addRow(m_lblTituloDestino, lblDestino);
+    cabecalho->addRow(m_lblTituloFornecedor, lblFornecedor);
+    cabecalho->addRow(m_lblTituloEmissao, lblEmissao);
+    cabecalho->addRow(m_lblTituloPrevisaoEntrega, lblPrevisaoEntrega);
     topo->addLayout(cabecalho, 1);
-    grpOrdemCompra = new QGroupBox(QStringLiteral("   Ordem Compra   "), clientArea());
+    grpOrdemCompra = new QGroupBox(clientArea());
     auto *ordem = new QFormLayout(grpOrdemCompra);
     lblDocumento = new QLabel(grpOrdemCompra);
     lblSituacao = new QLabel(grpOrdemCompra);
@@ -61,8 +58,10 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     QPalette vermelho = lblSituacao->palette();
     vermelho.setColor(QPalette::WindowText, Qt::red);
     lblSituacao->setPalette(vermelho);
-    ordem->addRow(QStringLiteral("Documento"), lblDocumento);
-    ordem->addRow(QStringLiteral("Situação"), lblSituacao);
+    m_lblTituloDocumento = new QLabel(grpOrdemCompra);
+    m_lblTituloSituacao = new QLabel(grpOrdemCompra);
+    ordem->addRow(m_lblTituloDocumento, lblDocumento);
+    ordem->addRow(m_lblTituloSituacao, lblSituacao);
     topo->addWidget(grpOrdemCompra);
     layout->addLayout(topo);
 
@@ -72,9 +71,7 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
        OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA DOCUMENTO_OC,
        OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
        OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR,
-       OC.PREVISAO_ENTREGA, OC.SITUACAO_REDESPACHO,
-       CASE OC.SITUACAO_REDESPACHO WHEN 'F' THEN 'Conferência Física' WHEN 'A' THEN 'Aceito'
-            WHEN 'R' THEN 'Recusado' WHEN 'C' THEN 'Concluído' ELSE 'Aguardando' END SITUACAOREDESPACHO
+       OC.PREVISAO_ENTREGA, OC.SITUACAO_REDESPACHO
   FROM NORAX_MAT.ORDEM_COMPRA OC
   JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
   JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA
@@ -105,10 +102,6 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     });
     auto *grid = Grid_ItensOrdemCompra;
     grid->setModel(View_ItensOrdemCompra);
-    grid->setColumn(0, QStringLiteral("Material"));
-    grid->setColumn(1, QStringLiteral("Nome"));
-    grid->setColumn(2, QStringLiteral("Unidade"));
-    grid->setColumn(3, QStringLiteral("Quantidade Conferida"));
     for (int coluna = 0; coluna < 3; ++coluna) {
         grid->setColumnReadOnly(coluna, true);
         grid->setColumnFocusable(coluna, false);
@@ -124,6 +117,27 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
             estilo.background = grid->isColumnReadOnly(3) ? corSomenteLeitura() : corEditavel();
     });
     layout->addWidget(grid, 1);
+    traduzir();
+}
+
+void TF_ConferenciaFisicaRedespachoDetalhe::traduzir()
+{
+    setWindowTitle(tr("Detalhes Conferência Física de Suprimentos"));
+    B_Conferir->setText(m_reabrir ? tr("&Reabrir") : tr("&Fechar"));
+    m_lblTituloDestino->setText(tr("Destino"));
+    m_lblTituloFornecedor->setText(tr("Fornecedor"));
+    m_lblTituloEmissao->setText(tr("Emissão"));
+    m_lblTituloPrevisaoEntrega->setText(tr("Previsão de Entrega"));
+    // Blanks on both sides keep the caption clear of the frame's corner.
+    grpOrdemCompra->setTitle(QStringLiteral("   %1   ").arg(tr("Ordem Compra")));
+    m_lblTituloDocumento->setText(tr("Documento"));
+    m_lblTituloSituacao->setText(tr("Situação"));
+    auto *grid = Grid_ItensOrdemCompra;
+    grid->setColumnCaption(0, tr("Material"));
+    grid->setColumnCaption(1, tr("Nome"));
+    grid->setColumnCaption(2, tr("Unidade"));
+    grid->setColumnCaption(3, tr("Quantidade Conferida"));
+    MostraCabecalho();
 }
 
 TF_ConferenciaFisicaRedespachoDetalhe::~TF_ConferenciaFisicaRedespachoDetalhe()
@@ -144,18 +158,14 @@ void TF_ConferenciaFisicaRedespachoDetalhe::FormShow()
 
 void TF_ConferenciaFisicaRedespachoDetalhe::AbreTela()
 {
-    Grid_ItensOrdemCompra->setColumnReadOnly(3, false);
     B_Conferir->setEnabled(true);
     const QString situacao = situacao_fechamento_redespacho.trimmed();
     if (situacao == QLatin1String("A") || situacao == QLatin1String("R") ||
         situacao == QLatin1String("C"))
         B_Conferir->setEnabled(false);
-    if (situacao != QLatin1String("P")) {
-        B_Conferir->setText(Reabrir);
-        Grid_ItensOrdemCompra->setColumnReadOnly(3, true);
-    } else {
-        B_Conferir->setText(Fechar);
-    }
+    m_reabrir = situacao != QLatin1String("P");
+    B_Conferir->setText(m_reabrir ? tr("&Reabrir") : tr("&Fechar"));
+    Grid_ItensOrdemCompra->setColumnReadOnly(3, m_reabrir);
     Grid_ItensOrdemCompra->viewport()->update();
 
     Q_ItemOrdemCompra.close();
@@ -171,13 +181,15 @@ void TF_ConferenciaFisicaRedespachoDetalhe::AbreTela()
 
 void TF_ConferenciaFisicaRedespachoDetalhe::MostraCabecalho()
 {
-    auto texto = [this](const char *campo) {
-        return Q_CabecalhoDetalhes.isEmpty()
+    // Also before the first opening (the screen's texts are set at its creation).
+    const bool semLinha = !Q_CabecalhoDetalhes.isActive() || Q_CabecalhoDetalhes.isEmpty();
+    auto texto = [this, semLinha](const char *campo) {
+        return semLinha
                    ? QString()
                    : Q_CabecalhoDetalhes.fieldByName(QLatin1String(campo)).asString();
     };
-    auto data = [this](const char *campo) {
-        return Q_CabecalhoDetalhes.isEmpty()
+    auto data = [this, semLinha](const char *campo) {
+        return semLinha
                    ? QString()
                    : DataParaTexto(Q_CabecalhoDetalhes.fieldByName(QLatin1String(campo)).asDate());
     };
@@ -186,7 +198,8 @@ void TF_ConferenciaFisicaRedespachoDetalhe::MostraCabecalho()
     lblEmissao->setText(data("DATA_EMISSAO"));
     lblPrevisaoEntrega->setText(data("PREVISAO_ENTREGA"));
     lblDocumento->setText(texto("DOCUMENTO_OC"));
-    lblSituacao->setText(texto("SITUACAOREDESPACHO"));
+    lblSituacao->setText(semLinha ? QString()
+                                  : SituacaoConferencia::LegendaRedespacho(texto("SITUACAO_REDESPACHO")));
 }
 
 void TF_ConferenciaFisicaRedespachoDetalhe::GravaItens()
@@ -214,7 +227,7 @@ void TF_ConferenciaFisicaRedespachoDetalhe::GravaItens()
 
 void TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick()
 {
-    const QString alvo = B_Conferir->text() == Fechar ? QStringLiteral("F") : QStringLiteral("P");
+    const QString alvo = m_reabrir ? QStringLiteral("P") : QStringLiteral("F");
     if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
         if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
             Q_ItemOrdemCompra.edit();

@@ -62,10 +62,18 @@ public:
 
 protected:
     void FormShow() override;
+    void traduzir() override;
 
 private:
     void AbreTela();
     void MostraCabecalho();
 
     db::Connection &m_connection;
+    bool m_reabrir = false; // B_Conferir reopens the count ("&Reabrir") instead of closing it
+    QLabel *m_lblTituloDestino;
+    QLabel *m_lblTituloFornecedor;
+    QLabel *m_lblTituloEmissao;
+    QLabel *m_lblTituloPrevisaoEntrega;
+    QLabel *m_lblTituloDocumento;
+    QLabel *m_lblTituloSituacao;
 };

@@ -1,6 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
 
 #include "conference/DelegateChaveNFe.h"
+#include "conference/SituacaoConferencia.h"
 #include "data/ChaveNFe.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
@@ -22,30 +23,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString AguardandoChegada = QStringLiteral("Aguardando Chegada");
-
-} // namespace
-
 TF_ConferenciaFisicaRedespachoLiberar::TF_ConferenciaFisicaRedespachoLiberar(
     db::Connection &connection, QWidget *parent)
     : ui::TF_Single_Form5(parent), Q_LiberacaoConferenciaFisica(connection),
       m_connection(connection)
 {
     setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoLiberar"));
-    setWindowTitle(QStringLiteral("Liberar Conferência Física"));
     resize(760, 420);
 
     // "&Sair" first, then the screen's own button.
     ui::setTag(B_Sair, 1);
-    B_Liberar = addToolButton(QStringLiteral("B_Liberar"), QStringLiteral("&Liberar"), 2, 70);
+    B_Liberar = addToolButton(QStringLiteral("B_Liberar"), QString(), 2, 70);
     connect(B_Liberar, &QToolButton::clicked, this,
             ui::guarded(this, &TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick));
 
     auto *layout = new QVBoxLayout(clientArea());
     auto *campos = new QGridLayout;
-    auto *lblPlaca = new QLabel(QStringLiteral("Placa Veículo"), clientArea());
+    auto *lblPlaca = m_lblPlaca = new QLabel(clientArea());
     edtPlaca = new QLineEdit(clientArea());
     edtPlaca->setObjectName(QStringLiteral("edtPlaca"));
     // "LLL 0A00": three letters, a blank, a digit, a letter or digit and two digits, in upper
@@ -53,7 +47,7 @@ TF_ConferenciaFisicaRedespachoLiberar::TF_ConferenciaFisicaRedespachoLiberar(
     edtPlaca->setInputMask(QStringLiteral(">AAA 9N99"));
     edtPlaca->setMaximumWidth(110);
     lblPlaca->setBuddy(edtPlaca);
-    auto *lblMotorista = new QLabel(QStringLiteral("Motorista"), clientArea());
+    auto *lblMotorista = m_lblMotorista = new QLabel(clientArea());
     edtMotorista = new QLineEdit(clientArea());
     edtMotorista->setObjectName(QStringLiteral("edtMotorista"));
     edtMotorista->setMaxLength(60);
@@ -98,13 +92,11 @@ TF_ConferenciaFisicaRedespachoLiberar::TF_ConferenciaFisicaRedespachoLiberar(
     });
     grd_LiberacaoConferenciaFisica->setModel(view_LiberacaoConferenciaFisica);
     auto *grid = grd_LiberacaoConferenciaFisica;
-    const int bandaLiberacao = grid->addBand(QStringLiteral("Liberação"));
-    const int bandaChave = grid->addBand(QStringLiteral("Chave Acesso"));
+    m_bandaLiberacao = grid->addBand(QString());
+    m_bandaChave = grid->addBand(QString());
     grid->bandedHeader()->setBandsVisible(false);
-    grid->setColumn(0, QStringLiteral("Ano OC"), bandaLiberacao);
-    grid->setColumn(1, QStringLiteral("Número OC"), bandaLiberacao);
-    grid->setColumn(2, QStringLiteral("Fornecedor"), bandaLiberacao);
-    grid->setColumn(3, QStringLiteral("Chave Acesso"), bandaChave);
+    for (int coluna = 0; coluna < 4; ++coluna)
+        grid->setColumnBand(coluna, coluna < 3 ? m_bandaLiberacao : m_bandaChave);
     for (int coluna = 0; coluna < 3; ++coluna) {
         grid->setColumnReadOnly(coluna, true);
         grid->setColumnFocusable(coluna, false);
@@ -128,6 +120,22 @@ TF_ConferenciaFisicaRedespachoLiberar::TF_ConferenciaFisicaRedespachoLiberar(
             ui::runGuarded(this, [this] { ChaveAcessoEditValueChanged(); });
     });
     layout->addWidget(grid, 1);
+    traduzir();
+}
+
+void TF_ConferenciaFisicaRedespachoLiberar::traduzir()
+{
+    setWindowTitle(tr("Liberar Conferência Física"));
+    B_Liberar->setText(tr("&Liberar"));
+    m_lblPlaca->setText(tr("Placa Veículo"));
+    m_lblMotorista->setText(tr("Motorista"));
+    auto *grid = grd_LiberacaoConferenciaFisica;
+    grid->setBandCaption(m_bandaLiberacao, tr("Liberação"));
+    grid->setBandCaption(m_bandaChave, tr("Chave Acesso"));
+    grid->setColumnCaption(0, tr("Ano OC"));
+    grid->setColumnCaption(1, tr("Número OC"));
+    grid->setColumnCaption(2, tr("Fornecedor"));
+    grid->setColumnCaption(3, tr("Chave Acesso"));
 }
 
 TF_ConferenciaFisicaRedespachoLiberar::~TF_ConferenciaFisicaRedespachoLiberar()
@@ -197,16 +205,14 @@ void TF_ConferenciaFisicaRedespachoLiberar::ChaveAcessoEditValueChanged()
     const QString mensagem = ValidaChave(chave);
     if (mensagem.trimmed().isEmpty())
         return;
-    ui::dialogs().error(QStringLiteral("Atenção! ") + mensagem +
-                        QStringLiteral(" Por favor, verifique!"));
+    ui::dialogs().error(tr("Atenção! %1 Por favor, verifique!").arg(mensagem));
     FocaChave(lista.recNo() - 1);
     throw db::Abort();
 }
 
 void TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick()
 {
-    if (!ui::dialogs().question(
-            QStringLiteral("Confirma a liberação das Ordens de Compra para Conferência Física?")))
+    if (!ui::dialogs().question(tr("Confirma a liberação das Ordens de Compra para Conferência Física?")))
         return;
 
     auto &lista = Q_LiberacaoConferenciaFisica;
@@ -219,14 +225,13 @@ void TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick()
             faltaChave = true;
     if (edtPlaca->text().trimmed().isEmpty() || edtMotorista->text().trimmed().isEmpty() ||
         faltaChave) {
-        ui::dialogs().warning(QStringLiteral(
-            "Para Confirmar a Liberação é necessário informar os campos Placa Veículo, Motorista e "
-            "preencher a Chave de Acesso em todas as Ordens de Compra!"));
+        ui::dialogs().warning(tr("Para Confirmar a Liberação é necessário informar os campos Placa Veículo, "
+                                 "Motorista e preencher a Chave de Acesso em todas as Ordens de Compra!"));
         throw db::Abort();
     }
 
     QStringList naoLiberadas;
-    if (situacao_OC != AguardandoChegada) {
+    if (situacao_OC != SituacaoConferencia::Compra::AguardandoChegada) {
         for (int linha = 0; linha < lista.recordCount(); ++linha)
             naoLiberadas << lista.valueAt(linha, QStringLiteral("ANO_ORDEM_COMPRA")).toString() +
                                 QLatin1Char('/') +
@@ -237,8 +242,7 @@ void TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick()
             const QString mensagem =
                 ValidaChave(lista.valueAt(linha, QStringLiteral("CHAVE_ACESSO_NFE")).toString());
             if (!mensagem.trimmed().isEmpty()) {
-                ui::dialogs().error(QStringLiteral("Atenção! ") + mensagem +
-                                    QStringLiteral(" Por favor, verifique!"));
+                ui::dialogs().error(tr("Atenção! %1 Por favor, verifique!").arg(mensagem));
                 lista.setRecNo(linha + 1);
                 FocaChave(linha);
                 throw db::Abort();
@@ -248,17 +252,21 @@ void TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick()
     }
 
     if (!naoLiberadas.isEmpty()) {
-        const bool varias = naoLiberadas.size() > 1;
-        QString texto = QStringLiteral("A") + (varias ? QStringLiteral("s") : QString()) +
-                        QStringLiteral(" Orde") + (varias ? QStringLiteral("ns") : QStringLiteral("m")) +
-                        QStringLiteral(" de compra: ") + QChar(13);
+        QString ordens; // one a line
         for (const QString &ordem : std::as_const(naoLiberadas))
-            texto += ordem + QStringLiteral("\r\n");
-        texto += QStringLiteral("não fo") + (varias ? QStringLiteral("ram") : QStringLiteral("i")) +
-                 QStringLiteral(" liberada") + (varias ? QStringLiteral("s") : QString()) +
-                 QStringLiteral(" porque a situação (no momento da liberação) encontra-se diferente "
-                                "de \"Aguardando Chegada\".");
-        ui::dialogs().warning(texto);
+            ordens += ordem + QStringLiteral("\r\n");
+        // The line break is an argument: the translation files hold no control characters.
+        const QString quebra = QStringLiteral("\r");
+        ui::dialogs().warning(
+            naoLiberadas.size() == 1
+                //: %1 is a line break; %2 the order, a line break after it
+                ? tr("A Ordem de compra: %1%2não foi liberada porque a situação (no momento da liberação) "
+                     "encontra-se diferente de \"Aguardando Chegada\".")
+                      .arg(quebra, ordens)
+                //: %1 is a line break; %2 the orders, one a line
+                : tr("As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da "
+                     "liberação) encontra-se diferente de \"Aguardando Chegada\".")
+                      .arg(quebra, ordens));
     }
     accept();
 }

@@ -29,7 +29,7 @@ public:
 
     // Set by the opener before showing.
     double id_Conferencia_OC = 0;
-    QString situacao_OC;
+    QString situacao_OC; // the purchase situation code (SituacaoConferencia::Compra)
     int Redespacho = 0;                      // not used by this screen
     QString situacao_fechamento_redespacho;  // not used by this screen
     int OrigemRecebParcial = 0;              // not used by this screen
@@ -55,6 +55,7 @@ public:
 
 protected:
     void FormShow() override;
+    void traduzir() override;
 
 private:
     void AbreLista();
@@ -65,4 +66,8 @@ private:
 
     db::Connection &m_connection;
     bool m_validandoChave = false;
+    QLabel *m_lblPlaca;
+    QLabel *m_lblMotorista;
+    int m_bandaLiberacao;
+    int m_bandaChave;
 };

@@ -8,6 +8,8 @@
 #include "data/TDataModule_Library.h"
 #include "ui/framework/ModalShow.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <stdexcept>
 
@@ -65,6 +67,8 @@ TelasConferencia installTelasConferencia(TelasConferencia telas)
 
 void telaIndisponivel(const char *classe)
 {
-    throw std::runtime_error(std::string("A tela ") + classe +
-                             " não está disponível nesta versão do módulo.");
+    throw std::runtime_error(
+        QCoreApplication::translate("TelasConferencia", "A tela %1 não está disponível nesta versão do módulo.")
+            .arg(QLatin1String(classe))
+            .toStdString());
 }

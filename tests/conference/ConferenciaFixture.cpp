@@ -177,8 +177,11 @@ QStringList ConferenciaFixture::linhas() const
 {
     QStringList out;
     const db::Dataset &q = *tela->Qr_Compras;
+    // The situation as the grid shows it (the list holds its code).
+    const db::DatasetModel &grade = *tela->View_Compras;
+    const int situacao = grade.columnOf("SITUACAO_COMPRA");
     for (int r = 0; r < q.recordCount(); ++r)
-        out << q.valueAt(r, "DOCUMENTO_OC").toString() + " " + q.valueAt(r, "SITUACAO_COMPRA").toString();
+        out << q.valueAt(r, "DOCUMENTO_OC").toString() + " " + grade.index(r, situacao).data().toString();
     return out;
 }
 

@@ -49,7 +49,7 @@ protected:
     TF_ConferenciaFisicaRedespacho &abre();
     // Searches with all five purchase boxes checked.
     void buscaTodas();
-    // "DOCUMENTO_OC SITUACAO_COMPRA" of each purchase row, in list order.
+    // "DOCUMENTO_OC situation" of each purchase row, in list order, the situation as shown.
     QStringList linhas() const;
     int linhaDe(const QString &documento) const; // first row of the order, -1 when not listed
     // Clicks the tick of a row, as a user does.

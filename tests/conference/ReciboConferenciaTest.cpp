@@ -2,6 +2,7 @@
 
 #include "ScriptedModalShow.h"
 #include "conference/ReciboConferencia.h"
+#include "data/LangDispatcher.h"
 #include "db/Query.h"
 #include "ui/framework/PageViewer.h"
 #include "ui/framework/TF_Preview.h"
@@ -192,4 +193,74 @@ TEST_F(Recibo, PdfHasTheTextsAndEachItemOnce)
     EXPECT_EQ(texto.count(QStringLiteral("CAIXA PAPELAO")), 1);
     EXPECT_EQ(texto.count(QStringLiteral("SAL GROSSO")), 1);
     EXPECT_FALSE(texto.contains(QStringLiteral("ABC 1D23")));
+}
+
+// Produced in another language, the receipt's titles, headings, column captions and footer are
+// that language's; the data, its numbers and dates keep their Brazilian forms.
+TEST_F(Recibo, PdfTextsFollowTheSessionsLanguage)
+{
+    struct Caso {
+        int idioma;
+        const char *nome;
+        QStringList textos;
+        QStringList semPortugues; // Portuguese texts that must be gone
+    };
+    const QStringList dados = {QStringLiteral("1 - EMPRESA UM"), QStringLiteral("15/12/2026"),
+                               QStringLiteral("11.222.333/0001-81 FORNECEDOR UM"),
+                               QStringLiteral("35-2612-11.222.333/0001-81-55-001-000004711-100000001-"),
+                               QStringLiteral("4711"), QStringLiteral("XYZ 9K88"), QStringLiteral("2026/1"),
+                               QStringLiteral("12,5"), QStringLiteral("CAIXA PAPELAO"),
+                               QStringLiteral("CORVANTA - Software")};
+    const QStringList portugues = {
+        QStringLiteral("Recibo Conferência Física Suprimentos"), QStringLiteral("Emissão"),
+        QStringLiteral("Previsão Entrega"), QStringLiteral("Ordem Compra"), QStringLiteral("Fornecedor"),
+        QStringLiteral("Chave Acesso NFe"), QStringLiteral("Série"), QStringLiteral("Placa Veículo"),
+        QStringLiteral("Unidade"), QStringLiteral("Quantidade Conferida"), QStringLiteral("Pag.:"),
+        QStringLiteral("Usuário:"), QStringLiteral("Portaria"), QStringLiteral("Almoxarifado")};
+    const Caso casos[] = {
+        {3, "English",
+         {"Physical Check-in of Supplies Receipt", "Issue Date", "Expected Delivery", "Purchase Order",
+          "Destination", "Order Supplier", "Invoice Supplier", "NF-e Access Key", "Document", "Series",
+          "License Plate", "Code", "Material", "Unit", "Checked Quantity", "Issued: ", "Page: 1", "User: ",
+          "Gatehouse", "Warehouse"},
+         portugues + QStringList{"Destino", "Documento", "Código"}},
+        {2, "Spanish",
+         {"Recibo de Verificación Física de Suministros", "Emisión", "Entrega Prevista",
+          "Orden de Compra", "Destino", "Proveedor Compra", "Proveedor Factura", "Clave Acceso NF-e",
+          "Documento", "Serie", "Placa Vehículo", "Código", "Material", "Unidad", "Cantidad Verificada",
+          "Emisión: ", "Pág.: 1", "Usuario: ", "Portería", "Almacén"},
+         portugues},
+    };
+    criaConferencia(960, 1, {{10, 4}, {20, 12.5}}, QVariant(1.0));
+    liberacao(1, 960, QStringLiteral("XYZ 9K88"));
+    ReciboConferencia recibo(dm.Database1);
+    QTemporaryDir pasta;
+    LangDispatcher idioma;
+    // Portuguese again for the tests that follow, also when this one stops halfway.
+    struct PortuguesNoFim {
+        LangDispatcher &idioma;
+        ~PortuguesNoFim() { idioma.setActiveLanguage(1); }
+    } portuguesNoFim{idioma};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        idioma.setActiveLanguage(caso.idioma);
+        const QString arquivo = pasta.filePath(QStringLiteral("recibo_%1.pdf").arg(caso.idioma));
+        recibo.SalvarPDF(chaves(960), arquivo);
+        idioma.setActiveLanguage(1);
+
+        const QString texto = pdfText(arquivo).simplified();
+        for (const QString &esperado : caso.textos + dados)
+            EXPECT_TRUE(texto.contains(esperado.simplified())) << esperado.toStdString();
+        for (const QString &origem : caso.semPortugues)
+            EXPECT_FALSE(texto.contains(origem)) << origem.toStdString();
+        EXPECT_EQ(recibo.ppNomeUsuario,
+                  (caso.idioma == 3 ? "User: " : "Usuario: ") + text("SELECT session_user::text"));
+    }
+
+    // Back in Portuguese, the same receipt object prints its Portuguese texts again.
+    const QString arquivo = pasta.filePath(QStringLiteral("recibo_pt.pdf"));
+    recibo.SalvarPDF(chaves(960), arquivo);
+    const QString texto = pdfText(arquivo).simplified();
+    for (const QString &origem : portugues)
+        EXPECT_TRUE(texto.contains(origem)) << origem.toStdString();
 }

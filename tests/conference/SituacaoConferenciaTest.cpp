@@ -1,6 +1,7 @@
 #include "conference/SituacaoConferencia.h"
 
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -8,18 +9,41 @@ using namespace SituacaoConferencia;
 
 TEST(SituacaoConferencia, CaptionsOfTheCodes)
 {
+    // The purchase codes and the captions the lists show for them.
+    const std::pair<const QString &, const char *> compras[] = {
+        {Compra::AguardandoChegada, "Aguardando Chegada"}, {Compra::Liberado, "Liberado"},
+        {Compra::EmConferencia, "Em Conferência"},         {Compra::Conferido, "Conferido"},
+        {Compra::Concluido, "Concluído"},
+    };
+    QSet<QString> codigos;
+    for (const auto &[codigo, legenda] : compras) {
+        EXPECT_EQ(codigo.size(), 1) << legenda;
+        codigos << codigo;
+        EXPECT_EQ(LegendaCompra(codigo), QString::fromUtf8(legenda));
+    }
+    EXPECT_EQ(codigos.size(), 5) << "one code per situation";
+    EXPECT_EQ(LegendaCompra("X"), "");
+    EXPECT_EQ(LegendaCompra(""), "");
+
     struct Caso {
-        const char *situacao, *nota, *legenda;
+        const char *situacao, *nota;
+        const QString &codigo;
+        const char *legenda;
     };
     const Caso conferencias[] = {
-        {"", "", "Aguardando Chegada"}, {"A", "F", "Aguardando Chegada"},
-        {"E", "", "Em Conferência"},   {"F", "F", "Conferido"},
-        {"C", "A", "Conferido"},       {"C", "", "Conferido"},
-        {"C", "F", "Concluído"},
+        {"", "", Compra::AguardandoChegada, "Aguardando Chegada"},
+        {"A", "F", Compra::AguardandoChegada, "Aguardando Chegada"},
+        {"E", "", Compra::EmConferencia, "Em Conferência"},
+        {"F", "F", Compra::Conferido, "Conferido"},
+        {"C", "A", Compra::Conferido, "Conferido"},
+        {"C", "", Compra::Conferido, "Conferido"},
+        {"C", "F", Compra::Concluido, "Concluído"},
     };
-    for (const Caso &c : conferencias)
+    for (const Caso &c : conferencias) {
+        EXPECT_EQ(CodigoConferencia(c.situacao, c.nota), c.codigo) << c.situacao << "/" << c.nota;
         EXPECT_EQ(LegendaConferencia(c.situacao, c.nota), QString::fromUtf8(c.legenda))
             << c.situacao << "/" << c.nota;
+    }
 
     const std::pair<const char *, const char *> redespachos[] = {
         {"P", "Aguardando"}, {"", "Aguardando"}, {"X", "Aguardando"}, {"F", "Conferência Física"},

@@ -1,5 +1,6 @@
 #include "ConferenciaFixture.h"
 
+#include "conference/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
 #include "data/RotinasBanco.h"
 #include "db/Dataset.h"
@@ -161,7 +162,7 @@ TEST_F(Acoes, ReleaseOfTwoGeneratesOneConferenceAndListsBothUnderKey2)
               contar("SELECT id_conferencia_fisica_oc FROM norax_mat.conferencia_fisica_oc"
                      " WHERE numero_ordem_compra = 2"));
     EXPECT_EQ(liberar->Redespacho, 0);
-    EXPECT_EQ(liberar->situacao_OC, "Aguardando Chegada");
+    EXPECT_EQ(liberar->situacao_OC, SituacaoConferencia::Compra::AguardandoChegada);
     EXPECT_EQ(liberar->OrigemRecebParcial, 0);
     EXPECT_EQ(t.QuantidadeSelecionados(), 0) << "the list was searched again";
 

@@ -79,7 +79,7 @@ TEST_F(Liberar, EmptyListPassesAndWritesNothing)
     selecionadas({});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     dialogs.answer(true);
     const int resultado = mostra(tela, [](auto &t) {
         EXPECT_EQ(t.Q_LiberacaoConferenciaFisica.recordCount(), 0);
@@ -96,7 +96,7 @@ TEST_F(Liberar, ThreeOrdersGiveThreeRowsOfOneConference)
     selecionadas({QStringLiteral("2026/1"), QStringLiteral("2026/2"), QStringLiteral("2026/3")});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     dialogs.answer(true);
     const QStringList chaves{chaveValida(1), chaveValida(2), chaveValida(3)};
     const int resultado = mostra(tela, [&](auto &t) {
@@ -147,7 +147,7 @@ TEST_F(Liberar, OtherSituationRefusesEveryOrderInSingularOrPlural)
         selecionadas(caso.ordens);
         TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
         tela.id_Conferencia_OC = 500;
-        tela.situacao_OC = QStringLiteral("Liberado");
+        tela.situacao_OC = SituacaoConferencia::Compra::Liberado;
         dialogs.answer(true);
         QStringList chaves;
         for (int i = 0; i < caso.ordens.size(); ++i)
@@ -171,7 +171,7 @@ TEST_F(Liberar, KeyAlreadyRecordedUnderTheConferenceIsPrefilled)
     selecionadas({QStringLiteral("2026/2"), QStringLiteral("2026/3")});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     mostra(tela, [&](auto &t) {
         auto &lista = t.Q_LiberacaoConferenciaFisica;
         ASSERT_EQ(lista.recordCount(), 2);
@@ -214,7 +214,7 @@ TEST_F(Liberar, CompletenessCheck)
         selecionadas({QStringLiteral("2026/1"), QStringLiteral("2026/2")});
         TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
         tela.id_Conferencia_OC = 500;
-        tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+        tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
         dialogs.answer(true);
         QString placaDigitada;
         const int resultado = mostra(tela, [&](auto &t) {
@@ -244,7 +244,7 @@ TEST_F(Liberar, AnswerNoWritesNothing)
     selecionadas({QStringLiteral("2026/1")});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     dialogs.answer(false);
     const int resultado = mostra(tela, [](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), {chaveValida(1)});
@@ -260,7 +260,7 @@ TEST_F(Liberar, InvalidKeyReportedWhenTypedAndRefusedOnRelease)
     selecionadas({QStringLiteral("2026/1"), QStringLiteral("2026/2")});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     QString errada = chaveValida(2);
     errada[43] = QChar(u'0' + (errada.at(43).digitValue() + 1) % 10);
     const QString mensagem =
@@ -302,7 +302,7 @@ END $$)"));
     selecionadas({QStringLiteral("2026/1"), QStringLiteral("2026/2"), QStringLiteral("2026/3")});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     dialogs.answer(true);
     const int resultado = mostra(tela, [](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"),
@@ -322,7 +322,7 @@ TEST_F(Liberar, KeyColumnTint)
     selecionadas({QStringLiteral("2026/1"), QStringLiteral("2026/2")});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     mostra(tela, [](auto &t) {
         auto *grid = t.grd_LiberacaoConferenciaFisica;
         auto *modelo = t.view_LiberacaoConferenciaFisica;
@@ -347,7 +347,7 @@ TEST_F(Liberar, AKeyTypedAndEnterMoveToTheNextOrdersKey)
     selecionadas({QStringLiteral("2026/2"), QStringLiteral("2026/3")});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     QList<int> linhas;
     mostra(tela, [&](auto &t) {
         using U = uitest::UsuarioTeclado;
@@ -375,7 +375,7 @@ TEST_F(Liberar, AnOrderWithAConferenceOfItsOwnIsReleasedOnThatConference)
     selecionadas({QStringLiteral("2026/1"), QStringLiteral("2026/2"), QStringLiteral("2026/3")});
     TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
     tela.id_Conferencia_OC = 500;
-    tela.situacao_OC = QStringLiteral("Aguardando Chegada");
+    tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     dialogs.answer(true);
     mostra(tela, [&](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"),

@@ -169,8 +169,10 @@ TEST_F(Listas, DerivedPurchaseSituationRules)
             outra->setChecked(outra == caixa);
         tela->B_Localiza->click();
         ASSERT_EQ(tela->Qr_Compras->recordCount(), n) << caixa->text().toStdString();
+        const int situacao = tela->View_Compras->columnOf("SITUACAO_COMPRA");
         for (int r = 0; r < n; ++r)
-            EXPECT_EQ(q.valueAt(r, "SITUACAO_COMPRA").toString(), caixa->text());
+            EXPECT_EQ(tela->View_Compras->index(r, situacao).data().toString(), caixa->text())
+                << "the list shows its situation as the box reads";
         if (caixa != tela->CkB_AguardandoCompra) {
             const QModelIndex cell = tela->View_Compras->index(0, 3);
             EXPECT_EQ(tela->Grid_Compras->cellStyle(cell).text,

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
 #include "conference/ReciboConferencia.h"
+#include "conference/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
@@ -124,7 +125,7 @@ TEST_F(TelasDaPrincipal, ReciboPreviewsTheCurrentConference)
     t.B_Localiza->click();
     QApplication::processEvents();
     ASSERT_TRUE(t.Qr_Compras->locate("NUMERO_ORDEM_COMPRA", 1));
-    ASSERT_EQ(t.Qr_Compras->fieldByName("SITUACAO_COMPRA").asString(), "Conferido");
+    ASSERT_EQ(t.Qr_Compras->fieldByName("SITUACAO_COMPRA").asString(), SituacaoConferencia::Compra::Conferido);
     ASSERT_TRUE(t.B_Recibo->isEnabled());
     int paginas = 0;
     auto mostra = [&](QDialog &d) {

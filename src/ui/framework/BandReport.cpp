@@ -1,5 +1,6 @@
 #include "ui/framework/BandReport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -128,7 +129,8 @@ void BandReport::print(QPagedPaintDevice &device, int from, int to)
     device.setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&device))
-        throw std::runtime_error("Não foi possível iniciar a impressão.");
+        throw std::runtime_error(
+            QCoreApplication::translate("BandReport", "Não foi possível iniciar a impressão.").toStdString());
     const int first = std::max(1, from);
     const int last = (to <= 0 || to > pageCount()) ? pageCount() : to;
     for (int page = first; page <= last; ++page) {
@@ -145,7 +147,9 @@ void BandReport::savePdf(const QString &fileName)
         QFile probe(fileName);
         if (!probe.open(QIODevice::WriteOnly))
             throw std::runtime_error(
-                QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName).toStdString());
+                QCoreApplication::translate("BandReport", "Não foi possível gravar o arquivo %1.")
+                    .arg(fileName)
+                    .toStdString());
     }
     QPdfWriter writer(fileName);
     writer.setResolution(300);

@@ -84,6 +84,8 @@ int BandedGrid::columnOf(const QString &field) const
 
 int BandedGrid::addBand(const QString &caption) { return m_header->addBand(caption); }
 
+void BandedGrid::setBandCaption(int band, const QString &caption) { m_header->setBandCaption(band, caption); }
+
 void BandedGrid::setColumn(int column, const QString &caption, int band)
 {
     m_header->setColumnCaption(column, caption);

@@ -39,6 +39,9 @@ public:
 
     // Column set-up; `column` is the model's column.
     int addBand(const QString &caption);
+    // Sets a band's caption again (the screen's traduzir() on a language change); setColumn and
+    // setColumnCaption likewise only replace a column's caption.
+    void setBandCaption(int band, const QString &caption);
     void setColumn(int column, const QString &caption, int band = -1);
     void setColumnCaption(int column, const QString &caption);
     void setColumnBand(int column, int band);

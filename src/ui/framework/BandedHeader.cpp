@@ -27,6 +27,14 @@ int BandedHeader::addBand(const QString &caption)
     return int(m_bands.size()) - 1;
 }
 
+void BandedHeader::setBandCaption(int band, const QString &caption)
+{
+    if (band < 0 || band >= m_bands.size())
+        return;
+    m_bands[band] = caption;
+    viewport()->update();
+}
+
 void BandedHeader::setColumnBand(int column, int band)
 {
     m_columnBand[column] = band;

@@ -18,6 +18,8 @@ public:
     int addBand(const QString &caption);
     int bandCount() const { return int(m_bands.size()); }
     QString bandCaption(int band) const { return m_bands.value(band); }
+    // A new caption for a band already added (the screen's texts in another language).
+    void setBandCaption(int band, const QString &caption);
     void setColumnBand(int column, int band);
     int columnBand(int column) const { return m_columnBand.value(column, -1); }
     void setBandsVisible(bool visible);

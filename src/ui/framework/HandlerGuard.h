@@ -3,6 +3,8 @@
 #include "db/Abort.h"
 #include "ui/framework/ExceptionHook.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 #include <utility>
 
@@ -21,7 +23,8 @@ void runGuarded(QObject *sender, F &&handler) noexcept
     } catch (const std::exception &error) {
         ExceptionHook::handle(sender, error);
     } catch (...) {
-        ExceptionHook::handle(sender, std::runtime_error("Erro desconhecido."));
+        ExceptionHook::handle(
+            sender, std::runtime_error(QCoreApplication::translate("HandlerGuard", "Erro desconhecido.").toStdString()));
     }
 }
 

@@ -1,7 +1,8 @@
-#include "ui/framework/PageViewer.h"
+#include "PageViewer.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/BandReport.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -56,7 +57,7 @@ void PageViewer::generate()
 {
     if (!m_report)
         return;
-    setStatus(QStringLiteral("Gerando páginas..."));
+    setStatus(tr("Gerando páginas..."));
     m_report->prepare();
     m_generated = true;
     m_page = 0;
@@ -74,7 +75,7 @@ void PageViewer::gotoPage(int page)
     m_page = page;
     render();
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
-    setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
+    mostrarStatusDaPagina();
     if (changed)
         emit pageChanged(m_page);
 }
@@ -134,6 +135,18 @@ void PageViewer::resizeEvent(QResizeEvent *event)
     QScrollArea::resizeEvent(event);
     if (m_zoomMode != ZoomMode::Percentage)
         render();
+}
+
+void PageViewer::mostrarStatusDaPagina()
+{
+    setStatus(tr("Página %1 de %2").arg(m_page).arg(pageCount()));
+}
+
+void PageViewer::changeEvent(QEvent *event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_generated && m_page >= 1)
+        mostrarStatusDaPagina();
 }
 
 void PageViewer::setStatus(const QString &status)

@@ -48,10 +48,12 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void render();
     void setStatus(const QString &status);
+    void mostrarStatusDaPagina();
 
     BandReport *m_report = nullptr;
     bool m_generated = false;

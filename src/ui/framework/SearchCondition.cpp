@@ -1,8 +1,26 @@
 #include "ui/framework/SearchCondition.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace ui {
+
+namespace {
+// The worded operators; the comparison signs read the same in every language.
+const char *const operadoresComTexto[] = {
+    QT_TRANSLATE_NOOP("SearchCondition", "Contendo"),
+    QT_TRANSLATE_NOOP("SearchCondition", "Iniciado"),
+    QT_TRANSLATE_NOOP("SearchCondition", "Finalizado"),
+};
+} // namespace
+
+QString SearchCondition::operatorCaption(const QString &operador)
+{
+    for (const char *texto : operadoresComTexto)
+        if (operador == QLatin1String(texto))
+            return QCoreApplication::translate("SearchCondition", texto);
+    return operador;
+}
 
 const QString &SearchCondition::parameterName()
 {

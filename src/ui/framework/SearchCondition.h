@@ -29,6 +29,10 @@ struct SearchCondition {
         bool like = false;
     };
     static Predicate predicate(const QString &operador, const QString &valor, CaseMode mode);
+
+    // What the comparison list shows for an operator in the current language; the operator
+    // itself ("Contendo", ">=") stays the item's data and is what predicate() takes.
+    static QString operatorCaption(const QString &operador);
 };
 
 } // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/framework/TF_Erro.h"
+#include "TF_Erro.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/Dialogs.h"
 #include "ui/framework/ExceptionHook.h"
@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -26,7 +27,6 @@ TF_Erro::TF_Erro(db::Connection *database, QWidget *parent)
     , m_database(database)
 {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
     setAutoFillBackground(true);
@@ -52,16 +52,15 @@ TF_Erro::TF_Erro(db::Connection *database, QWidget *parent)
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&OK"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setGeometry(202, 168, 75, 28);
     connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TF_Erro::SpeedButton1Click));
 
     PopupMenu1 = new QMenu(this);
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1 = PopupMenu1->addAction(QString());
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     addAction(Fechar1);
@@ -70,6 +69,22 @@ TF_Erro::TF_Erro(db::Connection *database, QWidget *parent)
     connect(Fechar1, &QAction::triggered, this, guarded(this, &TF_Erro::SpeedButton1Click));
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(Memo1->mapToGlobal(pos)); });
+    traduzir();
+}
+
+void TF_Erro::traduzir()
+{
+    setWindowTitle(tr("Mensagem"));
+    SpeedButton1->setText(tr("&OK"));
+    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
+}
+
+void TF_Erro::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduzir();
+    QDialog::changeEvent(event);
 }
 
 void TF_Erro::installAsExceptionHook()
@@ -82,8 +97,8 @@ void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
 QString TF_Erro::informacoesTecnicas() const
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("****** Mensagem Exibida ******") + crlf + Memo1->toPlainText() + crlf + crlf
-           + QStringLiteral("****** Mensagem Técnica ******") + crlf + sMensagemTecnica + crlf;
+    return tr("****** Mensagem Exibida ******") + crlf + Memo1->toPlainText() + crlf + crlf
+           + tr("****** Mensagem Técnica ******") + crlf + sMensagemTecnica + crlf;
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click() { QApplication::clipboard()->setText(informacoesTecnicas()); }
@@ -143,7 +158,7 @@ void TF_Erro::Translate(QObject *, const std::exception &error)
 void TF_Erro::contabilizacao()
 {
     if (!m_database)
-        throw std::runtime_error("Sem conexão com o banco de dados.");
+        throw std::runtime_error(tr("Sem conexão com o banco de dados.").toStdString());
     m_database->execute(QStringLiteral("SELECT norax_fis.pkg_inconsistencia_contabil_grava_inconsistencia()"));
 
     std::exception_ptr falha;

@@ -49,7 +49,11 @@ public:
     QAction *Copiarinformaestcnicas1;
     QAction *Fechar1;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void traduzir();
     void contabilizacao();
     void mostrar(const QString &mensagem);
 

@@ -1,4 +1,4 @@
-#include "ui/framework/TF_Global_Form5.h"
+#include "TF_Global_Form5.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/OrganizaToolBar.h"
@@ -31,7 +31,8 @@ QFrame *whitePanel(QWidget *parent, const char *name)
 TF_Global_Form5::TF_Global_Form5(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    connect(this, &QWidget::windowTitleChanged, this, [this] { m_tituloProprio |= !m_definindoTitulo; });
+    TF_Global_Form5::traduzirMoldura();
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     resize(398, 210 + 37);
@@ -119,10 +120,21 @@ void TF_Global_Form5::ConfirmaEdicao()
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void TF_Global_Form5::traduzirMoldura()
+{
+    if (m_tituloProprio)
+        return;
+    m_definindoTitulo = true;
+    setWindowTitle(tr("<Inserir um Título>"));
+    m_definindoTitulo = false;
+}
+
 void TF_Global_Form5::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        traduzirMoldura();
         traduzir();
+    }
     QDialog::changeEvent(event);
 }
 

@@ -42,11 +42,22 @@ public:
 protected:
     // Sets every text the screen shows in the current language. A screen calls it at the end of
     // its constructor; it runs again when the application's language changes.
+    //
+    // The frame's own texts (the "<Inserir um Título>" placeholder, TF_Single_Form5's "&Sair"
+    // button, its tool tip and the Esc menu item) are not part of it: the base classes set them
+    // again on their own just before traduzir() runs, so an override sets only the screen's
+    // texts and needs to call no base version (calling TF_Single_Form5::traduzir() is harmless:
+    // it does nothing). A screen that gives B_Sair a caption of its own sets it in its override.
     virtual void traduzir() {}
+    // The frame's own texts in the current language; a frame class that adds texts overrides it
+    // and calls its base first. Runs on LanguageChange before traduzir().
+    virtual void traduzirMoldura();
     void changeEvent(QEvent *event) override;
 
 private:
     QWidget *m_clientArea;
+    bool m_tituloProprio = false; // a screen set its own title: the placeholder is gone for good
+    bool m_definindoTitulo = false;
 };
 
 } // namespace ui

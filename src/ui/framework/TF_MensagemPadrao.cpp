@@ -1,9 +1,10 @@
-#include "ui/framework/TF_MensagemPadrao.h"
+#include "TF_MensagemPadrao.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/ModalShow.h"
 #include "ui/framework/SystemSound.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -43,7 +44,6 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_MensagemPadrao"));
-    setWindowTitle(QStringLiteral("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowStaysOnTopHint);
     setFixedSize(710, 295);
@@ -70,20 +70,36 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent)
     palette.setColor(QPalette::WindowText, Qt::red);
     lblMsg->setPalette(palette);
 
-    btnOk = new QPushButton(QStringLiteral("Ok"), pnlMsg);
+    btnOk = new QPushButton(pnlMsg);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setGeometry(317, 256, 75, 28);
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 
-    btnSim = new QPushButton(QStringLiteral("&Sim"), pnlMsg);
+    btnSim = new QPushButton(pnlMsg);
     btnSim->setObjectName(QStringLiteral("btnSim"));
     btnSim->setGeometry(272, 256, 75, 28);
     connect(btnSim, &QPushButton::clicked, this, [this] { done(QDialog::Accepted + 5); });
-    btnNao = new QPushButton(QStringLiteral("&Não"), pnlMsg);
+    btnNao = new QPushButton(pnlMsg);
     btnNao->setObjectName(QStringLiteral("btnNao"));
     btnNao->setGeometry(362, 256, 75, 28);
     connect(btnNao, &QPushButton::clicked, this, [this] { done(QDialog::Accepted + 6); });
+    traduzir();
+}
+
+void TF_MensagemPadrao::traduzir()
+{
+    setWindowTitle(tr("Mensagem"));
+    btnOk->setText(tr("Ok"));
+    btnSim->setText(tr("&Sim"));
+    btnNao->setText(tr("&Não"));
+}
+
+void TF_MensagemPadrao::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduzir();
+    QDialog::changeEvent(event);
 }
 
 void TF_MensagemPadrao::TocarSomErro()

@@ -31,6 +31,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void traduzir();
 };
 
 // Creates the dialog, shows the trimmed message at the given font size with only "Ok", plays the

@@ -1,4 +1,4 @@
-#include "ui/framework/TF_PesquisaGlobal.h"
+#include "TF_PesquisaGlobal.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/Dialogs.h"
@@ -24,31 +24,29 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection *database, QWidget *parent)
     , Query(database ? std::make_unique<db::Dataset>(*database) : std::make_unique<db::Dataset>())
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa"));
     resize(640, 420);
 
     auto *toolBar = new QWidget(this);
     auto *tools = new QHBoxLayout(toolBar);
-    auto button = [toolBar, tools](const char *name, const QString &caption) {
+    auto button = [toolBar, tools](const char *name) {
         auto *b = new QToolButton(toolBar);
         b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         tools->addWidget(b);
         return b;
     };
-    B_OK = button("B_OK", QStringLiteral("&OK"));
-    B_Cancela = button("B_Cancela", QStringLiteral("&Cancela"));
-    B_Localiza = button("B_Localiza", QStringLiteral("&Localizar"));
+    B_OK = button("B_OK");
+    B_Cancela = button("B_Cancela");
+    B_Localiza = button("B_Localiza");
     tools->addStretch(1);
 
     pnlPesquisa = new QFrame(this);
     auto *search = new QHBoxLayout(pnlPesquisa);
     Edit_WordSearch = new QLineEdit(pnlPesquisa);
-    RadioConteudo = new QRadioButton(QStringLiteral("Conteúdo"), pnlPesquisa);
-    RadioIniciado = new QRadioButton(QStringLiteral("Iniciado por"), pnlPesquisa);
-    RadioFinalizado = new QRadioButton(QStringLiteral("Finalizado por"), pnlPesquisa);
+    RadioConteudo = new QRadioButton(pnlPesquisa);
+    RadioIniciado = new QRadioButton(pnlPesquisa);
+    RadioFinalizado = new QRadioButton(pnlPesquisa);
     RadioConteudo->setChecked(true);
     search->addWidget(Edit_WordSearch, 1);
     search->addWidget(RadioConteudo);
@@ -75,6 +73,25 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection *database, QWidget *parent)
     connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
     connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { runGuarded(this, [this, column] { ordenarPor(column); }); });
+    traduzir();
+}
+
+void TF_PesquisaGlobal::traduzir()
+{
+    setWindowTitle(tr("Pesquisa"));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Localiza->setText(tr("&Localizar"));
+    RadioConteudo->setText(tr("Conteúdo"));
+    RadioIniciado->setText(tr("Iniciado por"));
+    RadioFinalizado->setText(tr("Finalizado por"));
+}
+
+void TF_PesquisaGlobal::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduzir();
+    QDialog::changeEvent(event);
 }
 
 void TF_PesquisaGlobal::setDatabase(db::Connection *database) { Query->setConnection(database); }
@@ -132,7 +149,7 @@ void TF_PesquisaGlobal::ordenarPor(int column)
         Query->sql().setLines(ordenada);
         Query->open();
     } catch (const std::exception &) {
-        dialogs().warning(QStringLiteral("Erro no filtro!"));
+        dialogs().warning(tr("Erro no filtro!"));
         Query->sql().setLines(anterior);
         Query->open();
     }

@@ -61,8 +61,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void traduzir();
     QStringList m_original;
     int m_ordemColuna = -1;
     bool m_descendente = false;

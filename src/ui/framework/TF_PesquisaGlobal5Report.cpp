@@ -1,4 +1,4 @@
-#include "ui/framework/TF_PesquisaGlobal5Report.h"
+#include "TF_PesquisaGlobal5Report.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedHeader.h"
@@ -32,12 +32,11 @@ namespace {
 const QString marcadorWhere = QStringLiteral("/* Clausula WHERE */");
 const QString marcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 
-QToolButton *botao(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+QToolButton *botao(QWidget *parent, const char *name, const QString &caption = {})
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
-    b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -62,16 +61,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     , m_database(database)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
     resize(700, 480);
 
     auto *toolBar = new QWidget(this);
     auto *tools = new QHBoxLayout(toolBar);
     tools->setContentsMargins(4, 2, 4, 2);
-    B_OK = botao(toolBar, "B_OK", QStringLiteral("&OK"));
-    B_Cancela = botao(toolBar, "B_Cancela", QStringLiteral("&Cancela"));
-    B_Localiza = botao(toolBar, "B_Localiza", QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"));
-    B_Tabela = botao(toolBar, "B_Tabela", QStringLiteral("&Tabela"));
+    B_OK = botao(toolBar, "B_OK");
+    B_Cancela = botao(toolBar, "B_Cancela");
+    B_Localiza = botao(toolBar, "B_Localiza");
+    B_Tabela = botao(toolBar, "B_Tabela");
     B_Tabela->setVisible(false);
     for (QWidget *w : {B_OK, B_Cancela, B_Localiza, B_Tabela})
         tools->addWidget(w);
@@ -84,12 +82,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(pnlPesquisa);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operadores());
+    setOperadores(operadores());
     Word_Search = new QLineEdit(pnlPesquisa);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), pnlPesquisa);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), pnlPesquisa);
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), pnlPesquisa);
+    RadioMaiuscula = new QRadioButton(pnlPesquisa);
+    RadioMinuscula = new QRadioButton(pnlPesquisa);
+    RadioIdentico = new QRadioButton(pnlPesquisa);
     RadioMaiuscula->setChecked(true);
     for (QWidget *w : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(ComboBox2)})
         search->addWidget(w);
@@ -100,9 +98,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     pnlAtivo = new QFrame(this);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto *active = new QHBoxLayout(pnlAtivo);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     active->addWidget(chkAtivos);
     active->addWidget(chkInativos);
@@ -117,9 +115,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     pnlMultiplasSelecao = new QFrame(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto *multi = new QHBoxLayout(pnlMultiplasSelecao);
-    b_SelecionarTodos = botao(pnlMultiplasSelecao, "b_SelecionarTodos", QStringLiteral("☑"), QStringLiteral("Selecionar Todos"));
-    b_DesmarcarTodos = botao(pnlMultiplasSelecao, "b_DesmarcarTodos", QStringLiteral("☐"), QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = botao(pnlMultiplasSelecao, "b_InverterSelecao", QStringLiteral("⇄"), QStringLiteral("Inverter Seleção"));
+    b_SelecionarTodos = botao(pnlMultiplasSelecao, "b_SelecionarTodos", QStringLiteral("☑"));
+    b_DesmarcarTodos = botao(pnlMultiplasSelecao, "b_DesmarcarTodos", QStringLiteral("☐"));
+    b_InverterSelecao = botao(pnlMultiplasSelecao, "b_InverterSelecao", QStringLiteral("⇄"));
     for (QWidget *w : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
         multi->addWidget(w);
     multi->addStretch(1);
@@ -133,10 +131,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     layout->addWidget(pnlMultiplasSelecao);
 
     PopupMenu1 = new QMenu(this);
-    Localizar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Localizar1 = PopupMenu1->addAction(QString());
     Localizar1->setShortcut(Qt::Key_F3);
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    OK1 = PopupMenu1->addAction(QString());
+    Cancela1 = PopupMenu1->addAction(QString());
     addAction(Localizar1);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -161,6 +159,37 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     Word_Search->installEventFilter(this);
     B_Localiza->setEnabled(false);
     parametrosPesquisa.reset();
+    traduzir();
+}
+
+void TF_PesquisaGlobal5Report::traduzir()
+{
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    B_Tabela->setText(tr("&Tabela"));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    chkAtivos->setText(tr("Ativos"));
+    chkInativos->setText(tr("Inativos"));
+    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
+    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    Localizar1->setText(tr("&Localizar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        ComboBox2->setItemText(i, SearchCondition::operatorCaption(ComboBox2->itemData(i).toString()));
+}
+
+void TF_PesquisaGlobal5Report::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduzir();
+    QDialog::changeEvent(event);
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() { cxGrid1->setModel(nullptr); }
@@ -230,7 +259,8 @@ SearchCondition::Predicate TF_PesquisaGlobal5Report::Predicado(const QString &op
 void TF_PesquisaGlobal5Report::setOperadores(const QStringList &lista)
 {
     ComboBox2->clear();
-    ComboBox2->addItems(lista);
+    for (const QString &operador : lista)
+        ComboBox2->addItem(SearchCondition::operatorCaption(operador), operador);
 }
 
 void TF_PesquisaGlobal5Report::montarConsultaBase()
@@ -393,7 +423,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
 {
     // 1. The active filter needs one of its boxes.
     if (pnlAtivo->isVisibleTo(this) && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        dialogs().information(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        dialogs().information(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     CursorEspera espera;
@@ -410,7 +440,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     SearchCondition::Predicate predicado;
     const bool comColuna = ComboBox1->currentIndex() >= 0;
     if (comColuna) {
-        predicado = Predicado(ComboBox2->currentText(), Word_Search->text());
+        predicado = Predicado(ComboBox2->currentData().toString(), Word_Search->text());
         condicao = QStringLiteral("WHERE ")
                    + SearchCondition::columnExpression(ComboBox1->currentText(), modo(), predicado.like)
                    + predicado.sql;

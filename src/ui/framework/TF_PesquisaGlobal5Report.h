@@ -50,7 +50,8 @@ public:
     // list had exactly one row.
     std::optional<QStringList> Open();
 
-    // The comparison of the search condition; the value goes to the :WORD_SEARCH parameter.
+    // The comparison of the search condition (`operador` is the operator itself, the data of a
+    // ComboBox2 item, not its shown text); the value goes to the :WORD_SEARCH parameter.
     SearchCondition::Predicate Predicado(const QString &operador, const QString &valor) const;
 
     // The search (B_Localiza, Enter in the text, F3, the active check boxes).
@@ -113,8 +114,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void traduzir();
     BandedGrid *criarGrade();
     void renovarGrade();
     void montarConsultaBase();

@@ -1,4 +1,4 @@
-#include "ui/framework/TF_Preview.h"
+#include "TF_Preview.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/BandReport.h"
 #include "ui/framework/HandlerGuard.h"
@@ -29,12 +29,11 @@ namespace ui {
 
 namespace {
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption = {})
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
-    button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -45,8 +44,10 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
 const QStringList &TF_Preview::zoomEntries()
 {
     static const QStringList entries{
-        QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-        QStringLiteral("Tamanho Normal"),    QStringLiteral("10%"),
+        QT_TRANSLATE_NOOP("ui::TF_Preview", "Largura da Página"),
+        QT_TRANSLATE_NOOP("ui::TF_Preview", "Página Inteira"),
+        QT_TRANSLATE_NOOP("ui::TF_Preview", "Tamanho Normal"),
+        QStringLiteral("10%"),
         QStringLiteral("25%"),               QStringLiteral("50%"),
         QStringLiteral("75%"),               QStringLiteral("100%"),
         QStringLiteral("150%")};
@@ -57,7 +58,6 @@ TF_Preview::TF_Preview(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Preview"));
-    setWindowTitle(QStringLiteral("Visualização"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
@@ -65,18 +65,17 @@ TF_Preview::TF_Preview(QWidget *parent)
     auto *toolBar = new QWidget(this);
     auto *bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(4, 2, 4, 2);
-    B_Sair = toolButton(toolBar, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    B_Imprime = toolButton(toolBar, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_SalvarPDF = toolButton(toolBar, "B_SalvarPDF", QStringLiteral("Salvar &PDF"), QStringLiteral("Salvar o relatório em PDF"));
-    B_SalvarPNG = toolButton(toolBar, "B_SalvarPNG", QStringLiteral("Salvar P&NG"), QStringLiteral("Salvar a página em PNG"));
+    B_Sair = toolButton(toolBar, "B_Sair");
+    B_Imprime = toolButton(toolBar, "B_Imprime");
+    B_SalvarPDF = toolButton(toolBar, "B_SalvarPDF");
+    B_SalvarPNG = toolButton(toolBar, "B_SalvarPNG");
     B_SalvarPNG->setVisible(false);
-    SpeedButton3 = toolButton(toolBar, "SpeedButton3", QStringLiteral("|<"), QStringLiteral("Primeira página"));
-    SpeedButton4 = toolButton(toolBar, "SpeedButton4", QStringLiteral("<"), QStringLiteral("Página anterior"));
-    SpeedButton5 = toolButton(toolBar, "SpeedButton5", QStringLiteral(">"), QStringLiteral("Próxima página"));
-    SpeedButton6 = toolButton(toolBar, "SpeedButton6", QStringLiteral(">|"), QStringLiteral("Última página"));
+    SpeedButton3 = toolButton(toolBar, "SpeedButton3", QStringLiteral("|<"));
+    SpeedButton4 = toolButton(toolBar, "SpeedButton4", QStringLiteral("<"));
+    SpeedButton5 = toolButton(toolBar, "SpeedButton5", QStringLiteral(">"));
+    SpeedButton6 = toolButton(toolBar, "SpeedButton6", QStringLiteral(">|"));
     NumEdit1 = new TNumEdit(toolBar);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setAlignment(Qt::AlignCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
@@ -84,20 +83,22 @@ TF_Preview::TF_Preview(QWidget *parent)
     NumEdit1->setFixedWidth(60);
     AdrockComboBox1 = new QComboBox(toolBar);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->addItems(zoomEntries());
+    for (const QString &entry : zoomEntries())
+        AdrockComboBox1->addItem(QString(), entry);
     bar->addWidget(B_Sair);
     bar->addWidget(B_Imprime);
     bar->addWidget(B_SalvarPDF);
     bar->addWidget(B_SalvarPNG);
     bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("Paginação"), toolBar));
+    m_paginacao = new QLabel(toolBar);
+    bar->addWidget(m_paginacao);
     for (QWidget *w : {static_cast<QWidget *>(SpeedButton3), static_cast<QWidget *>(SpeedButton4),
                        static_cast<QWidget *>(NumEdit1), static_cast<QWidget *>(SpeedButton5),
                        static_cast<QWidget *>(SpeedButton6)})
         bar->addWidget(w);
     bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("Zoom"), toolBar));
+    m_zoom = new QLabel(toolBar);
+    bar->addWidget(m_zoom);
     bar->addWidget(AdrockComboBox1);
     bar->addStretch(1);
 
@@ -127,15 +128,15 @@ TF_Preview::TF_Preview(QWidget *parent)
     layout->addWidget(Panel1);
 
     PopupMenu1 = new QMenu(this);
-    Imprime1 = PopupMenu1->addAction(QStringLiteral("Imprime"));
+    Imprime1 = PopupMenu1->addAction(QString());
     Imprime1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     PopupMenu1->addSeparator();
-    IrParaPagina1 = PopupMenu1->addAction(QStringLiteral("Ir para página ..."));
+    IrParaPagina1 = PopupMenu1->addAction(QString());
     IrParaPagina1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    Zoom1 = PopupMenu1->addAction(QStringLiteral("Zoom"));
+    Zoom1 = PopupMenu1->addAction(QString());
     Zoom1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     PopupMenu1->addSeparator();
-    Sair1 = PopupMenu1->addAction(QStringLiteral("Sair"));
+    Sair1 = PopupMenu1->addAction(QString());
     Sair1->setShortcut(Qt::Key_Escape);
     for (QAction *action : PopupMenu1->actions())
         if (!action->isSeparator())
@@ -167,6 +168,41 @@ TF_Preview::TF_Preview(QWidget *parent)
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
             guarded(this, &TF_Preview::AdrockComboBox1Change));
     NumEdit1->installEventFilter(this);
+    traduzir();
+}
+
+void TF_Preview::traduzir()
+{
+    setWindowTitle(tr("Visualização"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    B_SalvarPDF->setText(tr("Salvar &PDF"));
+    B_SalvarPDF->setToolTip(tr("Salvar o relatório em PDF"));
+    B_SalvarPNG->setText(tr("Salvar P&NG"));
+    B_SalvarPNG->setToolTip(tr("Salvar a página em PNG"));
+    SpeedButton3->setToolTip(tr("Primeira página"));
+    SpeedButton4->setToolTip(tr("Página anterior"));
+    SpeedButton5->setToolTip(tr("Próxima página"));
+    SpeedButton6->setToolTip(tr("Última página"));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
+    m_paginacao->setText(tr("Paginação"));
+    m_zoom->setText(tr("Zoom"));
+    AdrockComboBox1->setToolTip(tr("Zoom"));
+    for (int i = 0; i < AdrockComboBox1->count(); ++i)
+        AdrockComboBox1->setItemText(i, tr(AdrockComboBox1->itemData(i).toString().toUtf8().constData()));
+    Imprime1->setText(tr("Imprime"));
+    IrParaPagina1->setText(tr("Ir para página ..."));
+    Zoom1->setText(tr("Zoom"));
+    Sair1->setText(tr("Sair"));
+}
+
+void TF_Preview::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduzir();
+    QDialog::changeEvent(event);
 }
 
 TF_Preview::~TF_Preview() = default;
@@ -215,7 +251,7 @@ void TF_Preview::SalvarPNG()
         return;
     ensureExecuted();
     const int indice = std::clamp(ppViewer1->page(), 1, int(m_imagens.size())) - 1;
-    QFileDialog dialog(this, QStringLiteral("Salvar como PNG"));
+    QFileDialog dialog(this, tr("Salvar como PNG"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PNG (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
@@ -229,7 +265,7 @@ void TF_Preview::SalvarPNG()
     imagem.setDotsPerMeterY(pontosPorMetro);
     if (!imagem.save(arquivo, "PNG"))
         throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo).toStdString());
+            tr("Não foi possível gravar o arquivo %1.").arg(arquivo).toStdString());
 }
 
 void TF_Preview::showEvent(QShowEvent *event)
@@ -266,7 +302,7 @@ void TF_Preview::IrParaPaginaDigitada()
 
 void TF_Preview::AdrockComboBox1Change()
 {
-    const QString entry = AdrockComboBox1->currentText();
+    const QString entry = AdrockComboBox1->currentData().toString();
     if (entry == zoomEntries().at(0))
         ppViewer1->setZoom(PageViewer::ZoomMode::PageWidth);
     else if (entry == zoomEntries().at(1))
@@ -387,7 +423,7 @@ void TF_Preview::SalvarPDF()
 {
     if (!m_report)
         return;
-    QFileDialog dialog(this, QStringLiteral("Salvar como PDF"));
+    QFileDialog dialog(this, tr("Salvar como PDF"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));

@@ -62,6 +62,8 @@ public:
     QAction *Zoom1;
     QAction *Sair1;
 
+    // The zoom list's entries as the items' data (the Portuguese captions and the percentages);
+    // the list shows them in the current language.
     static const QStringList &zoomEntries();
 
     // Prints through the print dialog; nothing is printed when the user cancels it.
@@ -76,8 +78,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void traduzir();
     void ensureExecuted();
     bool NumEdit1KeyDown(QKeyEvent *event);
     void AdrockComboBox1Change();
@@ -85,6 +89,8 @@ private:
     BandReport *m_report = nullptr;
     std::unique_ptr<BandReport> m_relatorioImagens;
     QList<Imagem> m_imagens;
+    QLabel *m_paginacao;
+    QLabel *m_zoom;
 };
 
 } // namespace ui

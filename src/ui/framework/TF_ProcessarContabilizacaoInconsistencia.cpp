@@ -1,4 +1,4 @@
-#include "ui/framework/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "TF_ProcessarContabilizacaoInconsistencia.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/BandReport.h"
 #include "ui/framework/BandedGrid.h"
@@ -20,7 +20,15 @@ namespace ui {
 
 namespace {
 const QStringList campos{"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO"};
-const QStringList titulos{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"};
+// The column titles, translated where shown.
+const char *const titulos[] = {
+    QT_TRANSLATE_NOOP("ui::TF_ProcessarContabilizacaoInconsistencia", "Empresa"),
+    QT_TRANSLATE_NOOP("ui::TF_ProcessarContabilizacaoInconsistencia", "Data"),
+    QT_TRANSLATE_NOOP("ui::TF_ProcessarContabilizacaoInconsistencia", "Chave"),
+    QT_TRANSLATE_NOOP("ui::TF_ProcessarContabilizacaoInconsistencia", "Espécie"),
+    QT_TRANSLATE_NOOP("ui::TF_ProcessarContabilizacaoInconsistencia", "Documento"),
+    QT_TRANSLATE_NOOP("ui::TF_ProcessarContabilizacaoInconsistencia", "Descrição"),
+};
 } // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(db::Connection &database,
@@ -30,11 +38,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     , m_database(database)
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     resize(800, 450);
     setTag(B_Sair, 1);
-    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), 2, 70,
-                              QStringLiteral("Imprimir o relatório"));
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QString(), 2, 70);
     connect(B_Imprime, &QToolButton::clicked, this,
             guarded(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick));
     OrganizaToolBar(ToolBar1);
@@ -51,8 +57,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Grid_Inconsistencia->setObjectName(QStringLiteral("Grid_Inconsistencia"));
     Grid_Inconsistencia->setReadOnly(true);
     Grid_Inconsistencia->setModel(DS_Inconsistencia);
-    for (int c = 0; c < campos.size(); ++c)
-        Grid_Inconsistencia->setColumnCaption(c, titulos[c]);
     Grid_Inconsistencia->setDateTimeColumn(1, QStringLiteral("dd/MM/yyyy"));
     L_Total = new QLabel(clientArea());
     L_Total->setObjectName(QStringLiteral("L_Total"));
@@ -60,6 +64,24 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     auto *layout = new QVBoxLayout(clientArea());
     layout->addWidget(Grid_Inconsistencia, 1);
     layout->addWidget(L_Total);
+    traduzir();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::traduzir()
+{
+    setWindowTitle(tr("Inconsistências Contábeis"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    for (int c = 0; c < campos.size(); ++c)
+        Grid_Inconsistencia->setColumnCaption(c, tr(titulos[c]));
+    if (Q_Inconsistencia->isActive())
+        L_Total->setText(textoTotal());
+}
+
+// "Total:,0": the count with thousands separators.
+QString TF_ProcessarContabilizacaoInconsistencia::textoTotal() const
+{
+    return tr("Total:%1").arg(moduleLocale().toString(quantidade()));
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
@@ -72,8 +94,7 @@ void TF_ProcessarContabilizacaoInconsistencia::Q_InconsistenciaReabrir()
     Q_Inconsistencia->close();
     Q_Inconsistencia->open();
     Grid_Inconsistencia->resizeColumnsToContents();
-    // "Total:,0": the count with thousands separators.
-    L_Total->setText(QStringLiteral("Total:") + moduleLocale().toString(quantidade()));
+    L_Total->setText(textoTotal());
 }
 
 bool TF_ProcessarContabilizacaoInconsistencia::vazio() const { return Q_Inconsistencia->isEmpty(); }
@@ -85,7 +106,7 @@ void TF_ProcessarContabilizacaoInconsistencia::lerCabecalho()
     const QVariant empresa = EmpresaAtual(m_database);
     sEmpresaContabil = NomeEmpresa(empresa.isValid() ? empresa.toDouble() : 0, m_database);
     const QString hoje = DataServidor(m_database).toString(QStringLiteral("dd/MM/yyyy"));
-    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+    sPeriodoContabil = tr("%1 a %2").arg(hoje, hoje);
 }
 
 std::unique_ptr<BandReport> TF_ProcessarContabilizacaoInconsistencia::relatorio()
@@ -103,16 +124,16 @@ std::unique_ptr<BandReport> TF_ProcessarContabilizacaoInconsistencia::relatorio(
     const double widths[] = {14, 20, 20, 14, 24, 98};
 
     report->setBand(Kind::Title, 18, [this, title, normal](const BandReport::Context &c) {
-        c.text(0, 0, 190, 7, QStringLiteral("Inconsistências Contábeis"), title, Qt::AlignCenter);
+        c.text(0, 0, 190, 7, tr("Inconsistências Contábeis"), title, Qt::AlignCenter);
         c.text(0, 8, 120, 5, sEmpresaContabil, normal);
-        c.text(120, 8, 70, 5, QStringLiteral("Período: ") + sPeriodoContabil, normal,
+        c.text(120, 8, 70, 5, tr("Período: %1").arg(sPeriodoContabil), normal,
                Qt::AlignRight | Qt::AlignVCenter);
         c.rule(15);
     });
     report->setBand(Kind::PageHeader, 7, [bold, widths](const BandReport::Context &c) {
         double x = 0;
         for (int i = 0; i < 6; ++i) {
-            c.text(x, 0, widths[i], 6, titulos[i], bold);
+            c.text(x, 0, widths[i], 6, tr(titulos[i]), bold);
             x += widths[i];
         }
         c.rule(6.5, 0.2);
@@ -129,10 +150,10 @@ std::unique_ptr<BandReport> TF_ProcessarContabilizacaoInconsistencia::relatorio(
     });
     report->setBand(Kind::PageFooter, 8, [normal](const BandReport::Context &c) {
         c.rule(1, 0.2);
-        c.text(140, 2, 50, 5, QStringLiteral("Pag.: %1").arg(c.page), normal, Qt::AlignRight | Qt::AlignVCenter);
+        c.text(140, 2, 50, 5, tr("Pag.: %1").arg(c.page), normal, Qt::AlignRight | Qt::AlignVCenter);
     });
     report->setBand(Kind::Summary, 8, [this, bold](const BandReport::Context &c) {
-        c.text(0, 1, 80, 6, QStringLiteral("Total:") + moduleLocale().toString(quantidade()), bold);
+        c.text(0, 1, 80, 6, textoTotal(), bold);
     });
     report->setRecordCount(quantidade());
     return report;
@@ -142,7 +163,7 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!printer.isValid())
-        throw std::runtime_error("Nenhuma impressora padrão instalada.");
+        throw std::runtime_error(tr("Nenhuma impressora padrão instalada.").toStdString());
     relatorio()->print(printer);
 }
 

@@ -45,8 +45,12 @@ public:
     QLabel *L_Total;
     QToolButton *B_Imprime;
 
+protected:
+    void traduzir() override;
+
 private:
     void lerCabecalho();
+    QString textoTotal() const;
     db::Connection &m_database;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/framework/TF_Single_Form5.h"
+#include "TF_Single_Form5.h" // relative: lupdate, run without include paths, must see namespace ui
 
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
@@ -24,14 +24,13 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
-    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), 0, 65,
-                           QStringLiteral("Fechar a tela"));
+    B_Sair = addToolButton(QStringLiteral("B_Sair"), QString(), 0, 65);
     B_Sair->move(Panel_Separator_1->width(), B_Sair->y());
     connect(B_Sair, &QToolButton::clicked, this, guarded(this, [this] { B_SairClick(); }));
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1 = PopupMenu3->addAction(QString());
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(Qt::Key_Escape);
     Sair1->setShortcutContext(Qt::WindowShortcut);
@@ -42,6 +41,15 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
             [this](const QPoint &pos) { PopupMenu3->popup(mapToGlobal(pos)); });
 
     qApp->installEventFilter(this);
+    TF_Single_Form5::traduzirMoldura();
+}
+
+void TF_Single_Form5::traduzirMoldura()
+{
+    TF_Global_Form5::traduzirMoldura();
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a tela"));
+    Sair1->setText(tr("&Sair"));
 }
 
 TF_Single_Form5::~TF_Single_Form5() { qApp->removeEventFilter(this); }

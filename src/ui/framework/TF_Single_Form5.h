@@ -16,6 +16,11 @@ namespace ui {
 // A screen derives from it, builds its controls on clientArea() in its constructor, adds toolbar
 // buttons with addToolButton(), connects their signals through guarded(), and overrides
 // FormShow()/B_SairClick()/FormKeyPress() calling the base first where it keeps the behaviour.
+//
+// Texts: the screen overrides traduzir() (see TF_Global_Form5) with every text it shows, written
+// as tr("..."), and calls traduzir() at the end of its constructor. "&Sair", its tool tip and the
+// Esc item translate themselves on a language change before the screen's traduzir() runs; the
+// override calls no base version.
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
@@ -31,6 +36,7 @@ public:
     void Sair1Click();
 
 protected:
+    void traduzirMoldura() override;
     // Runs, inside the handler guard, every time the screen is shown.
     virtual void FormShow() {}
     // Every key press that reaches any control of this screen, before the control sees it.
