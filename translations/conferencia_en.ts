@@ -822,6 +822,14 @@
         <source>Unidade de Medida não encontrada.</source>
         <translation>Unit of Measure not found.</translation>
     </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoDetalhe</name>
@@ -1182,6 +1190,212 @@
         <source>%1: comandos não suportados na visualização: %2</source>
         <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
         <translation>%1: commands not supported in the preview: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ZplCodigoBarras</name>
+    <message>
+        <source>%1: FNC1 após &quot;%2&quot; não é necessário em GS1 e foi omitido</source>
+        <extracomment>%1 is the bar code command; %2 the element string before the FNC1</extracomment>
+        <translation>%1: FNC1 after &quot;%2&quot; is not needed in GS1 and was left out</translation>
+    </message>
+    <message>
+        <source>^BC: dígito de controle UCC só para dados numéricos</source>
+        <translation>^BC: UCC check digit only for numeric data</translation>
+    </message>
+    <message>
+        <source>^BC: %1 não reproduzido(s)</source>
+        <extracomment>%1 lists function characters (FNC2, FNC3, FNC4, SHIFT)</extracomment>
+        <translation>^BC: %1 not reproduced</translation>
+    </message>
+    <message>
+        <source>^BC: subconjuntos escolhidos pelo libzint, não pelos códigos de invocação; os dados são os mesmos</source>
+        <translation>^BC: subsets chosen by libzint, not by the invocation codes; the data is the same</translation>
+    </message>
+    <message>
+        <source>^BC: FNC1 fora do início não reproduzido</source>
+        <translation>^BC: FNC1 other than at the start not reproduced</translation>
+    </message>
+    <message>
+        <source>^BE: dados com mais de 12 dígitos; usados os 12 primeiros</source>
+        <translation>^BE: data longer than 12 digits; the first 12 used</translation>
+    </message>
+    <message>
+        <source>^BQ: modelo 1 desenhado como modelo 2</source>
+        <translation>^BQ: model 1 drawn as model 2</translation>
+    </message>
+    <message>
+        <source>^BQ: modo de entrada manual; modos escolhidos pelo libzint</source>
+        <translation>^BQ: manual input mode; modes chosen by libzint</translation>
+    </message>
+    <message>
+        <source>^BQ: modo misto (D) não reproduzido</source>
+        <translation>^BQ: mixed mode (D) not reproduced</translation>
+    </message>
+    <message>
+        <source>^BQ: dados sem o prefixo de correção e modo (ex.: &quot;QA,&quot;)</source>
+        <translation>^BQ: data without the error correction and mode prefix (e.g. &quot;QA,&quot;)</translation>
+    </message>
+    <message>
+        <source>^BX: qualidade %1 desenhada como ECC 200</source>
+        <translation>^BX: quality %1 drawn as ECC 200</translation>
+    </message>
+    <message>
+        <source>^BX: %1 linhas x %2 colunas não é um tamanho ECC 200</source>
+        <translation>^BX: %1 rows x %2 columns is not an ECC 200 size</translation>
+    </message>
+    <message>
+        <source>^BX: sequência %1 não reproduzida</source>
+        <extracomment>%1 is an escape sequence of the field data, such as ~X</extracomment>
+        <translation>^BX: sequence %1 not reproduced</translation>
+    </message>
+    <message>
+        <source>%1: código de barras não suportado</source>
+        <translation>%1: bar code not supported</translation>
+    </message>
+    <message>
+        <source>%1: sem dados</source>
+        <translation>%1: no data</translation>
+    </message>
+    <message>
+        <source>%1: símbolo maior que %2 pontos</source>
+        <translation>%1: symbol larger than %2 dots</translation>
+    </message>
+</context>
+<context>
+    <name>ZplRenderer</name>
+    <message>
+        <source>resolução %1 dpi desconhecida; usada 203</source>
+        <translation>unknown resolution of %1 dpi; 203 used</translation>
+    </message>
+    <message>
+        <source>outros avisos omitidos</source>
+        <translation>further notes omitted</translation>
+    </message>
+    <message>
+        <source>^%1: parâmetro %2 &quot;%3&quot; não é um número; usado %4</source>
+        <translation>^%1: parameter %2 &quot;%3&quot; is not a number; %4 used</translation>
+    </message>
+    <message>
+        <source>^%1: parâmetro %2 = %3 fora de %4..%5; usado %6</source>
+        <translation>^%1: parameter %2 = %3 outside %4..%5; %6 used</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; sem comando</source>
+        <translation>&quot;%1&quot; without a command</translation>
+    </message>
+    <message>
+        <source>comando incompleto &quot;%1%2&quot;</source>
+        <translation>incomplete command &quot;%1%2&quot;</translation>
+    </message>
+    <message>
+        <source>etiqueta sem ^XZ no fim do texto</source>
+        <translation>label without ^XZ at the end of the text</translation>
+    </message>
+    <message>
+        <source>%1%2 sem caractere</source>
+        <translation>%1%2 without a character</translation>
+    </message>
+    <message>
+        <source>^XA antes do ^XZ da etiqueta anterior</source>
+        <translation>^XA before the ^XZ of the previous label</translation>
+    </message>
+    <message>
+        <source>^XZ sem ^XA</source>
+        <translation>^XZ without ^XA</translation>
+    </message>
+    <message>
+        <source>^CI%1: tabela de caracteres não suportada; usada a 850</source>
+        <translation>^CI%1: character set not supported; 850 used</translation>
+    </message>
+    <message>
+        <source>^%1 fora de ^XA..^XZ: ignorado</source>
+        <translation>^%1 outside ^XA..^XZ: ignored</translation>
+    </message>
+    <message>
+        <source>^FD com mais de %1 bytes: cortado</source>
+        <translation>^FD longer than %1 bytes: cut</translation>
+    </message>
+    <message>
+        <source>^%1: justificação à direita não suportada; campo à esquerda</source>
+        <translation>^%1: right justification not supported; field on the left</translation>
+    </message>
+    <message>
+        <source>^FW: orientação &quot;%1&quot; inválida</source>
+        <translation>^FW: invalid orientation &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>^A sem fonte</source>
+        <translation>^A without a font</translation>
+    </message>
+    <message>
+        <source>^A: orientação &quot;%1&quot; inválida</source>
+        <translation>^A: invalid orientation &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>^FB: justificação &quot;%1&quot; inválida</source>
+        <translation>^FB: invalid justification &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>^BY: razão &quot;%1&quot; fora de 2.0..3.0</source>
+        <translation>^BY: ratio &quot;%1&quot; outside 2.0..3.0</translation>
+    </message>
+    <message>
+        <source>^FH: &quot;%1&quot; sem dois dígitos hexadecimais</source>
+        <translation>^FH: &quot;%1&quot; without two hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>^B%1 sem ^FD</source>
+        <translation>^B%1 without ^FD</translation>
+    </message>
+    <message>
+        <source>campo sem ^FS no fim da etiqueta</source>
+        <translation>field without ^FS at the end of the label</translation>
+    </message>
+    <message>
+        <source>fonte %1 não residente; desenhada como a fonte 0</source>
+        <translation>font %1 not resident; drawn as font 0</translation>
+    </message>
+    <message>
+        <source>nenhuma fonte disponível: texto não desenhado</source>
+        <translation>no font available: text not drawn</translation>
+    </message>
+    <message>
+        <source>fonte %1 ausente; usada %2</source>
+        <extracomment>%1 is a font file; %2 the font family drawn instead</extracomment>
+        <translation>font %1 missing; %2 used</translation>
+    </message>
+    <message>
+        <source>nenhuma</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>^GD: inclinação &quot;%1&quot; inválida</source>
+        <translation>^GD: invalid slant &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1: cor &quot;%2&quot; inválida</source>
+        <translation>%1: invalid color &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1: parâmetro %2 fora de -%3..%3</source>
+        <translation>%1: parameter %2 outside -%3..%3</translation>
+    </message>
+    <message>
+        <source>%1: símbolo maior que a etiqueta máxima; não desenhado</source>
+        <translation>%1: symbol larger than the largest label; not drawn</translation>
+    </message>
+    <message>
+        <source>etiquetas além de %1 milhões de pontos não foram desenhadas</source>
+        <translation>labels beyond %1 million dots were not drawn</translation>
+    </message>
+    <message>
+        <source>campos além do limite de área não foram desenhados</source>
+        <translation>fields beyond the area limit were not drawn</translation>
+    </message>
+    <message>
+        <source>desenho de ZPL requer uma QGuiApplication</source>
+        <translation>drawing ZPL requires a QGuiApplication</translation>
     </message>
 </context>
 <context>

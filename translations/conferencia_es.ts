@@ -822,6 +822,14 @@
         <source>Unidade de Medida não encontrada.</source>
         <translation>Unidad de Medida no encontrada.</translation>
     </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoDetalhe</name>
@@ -1182,6 +1190,212 @@
         <source>%1: comandos não suportados na visualização: %2</source>
         <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
         <translation>%1: comandos no soportados en la vista previa: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ZplCodigoBarras</name>
+    <message>
+        <source>%1: FNC1 após &quot;%2&quot; não é necessário em GS1 e foi omitido</source>
+        <extracomment>%1 is the bar code command; %2 the element string before the FNC1</extracomment>
+        <translation>%1: FNC1 después de &quot;%2&quot; no es necesario en GS1 y se omitió</translation>
+    </message>
+    <message>
+        <source>^BC: dígito de controle UCC só para dados numéricos</source>
+        <translation>^BC: dígito de control UCC solo para datos numéricos</translation>
+    </message>
+    <message>
+        <source>^BC: %1 não reproduzido(s)</source>
+        <extracomment>%1 lists function characters (FNC2, FNC3, FNC4, SHIFT)</extracomment>
+        <translation>^BC: %1 no reproducido(s)</translation>
+    </message>
+    <message>
+        <source>^BC: subconjuntos escolhidos pelo libzint, não pelos códigos de invocação; os dados são os mesmos</source>
+        <translation>^BC: subconjuntos elegidos por libzint, no por los códigos de invocación; los datos son los mismos</translation>
+    </message>
+    <message>
+        <source>^BC: FNC1 fora do início não reproduzido</source>
+        <translation>^BC: FNC1 fuera del inicio no reproducido</translation>
+    </message>
+    <message>
+        <source>^BE: dados com mais de 12 dígitos; usados os 12 primeiros</source>
+        <translation>^BE: datos con más de 12 dígitos; se usaron los 12 primeros</translation>
+    </message>
+    <message>
+        <source>^BQ: modelo 1 desenhado como modelo 2</source>
+        <translation>^BQ: modelo 1 dibujado como modelo 2</translation>
+    </message>
+    <message>
+        <source>^BQ: modo de entrada manual; modos escolhidos pelo libzint</source>
+        <translation>^BQ: modo de entrada manual; modos elegidos por libzint</translation>
+    </message>
+    <message>
+        <source>^BQ: modo misto (D) não reproduzido</source>
+        <translation>^BQ: modo mixto (D) no reproducido</translation>
+    </message>
+    <message>
+        <source>^BQ: dados sem o prefixo de correção e modo (ex.: &quot;QA,&quot;)</source>
+        <translation>^BQ: datos sin el prefijo de corrección y modo (ej.: &quot;QA,&quot;)</translation>
+    </message>
+    <message>
+        <source>^BX: qualidade %1 desenhada como ECC 200</source>
+        <translation>^BX: calidad %1 dibujada como ECC 200</translation>
+    </message>
+    <message>
+        <source>^BX: %1 linhas x %2 colunas não é um tamanho ECC 200</source>
+        <translation>^BX: %1 filas x %2 columnas no es un tamaño ECC 200</translation>
+    </message>
+    <message>
+        <source>^BX: sequência %1 não reproduzida</source>
+        <extracomment>%1 is an escape sequence of the field data, such as ~X</extracomment>
+        <translation>^BX: secuencia %1 no reproducida</translation>
+    </message>
+    <message>
+        <source>%1: código de barras não suportado</source>
+        <translation>%1: código de barras no soportado</translation>
+    </message>
+    <message>
+        <source>%1: sem dados</source>
+        <translation>%1: sin datos</translation>
+    </message>
+    <message>
+        <source>%1: símbolo maior que %2 pontos</source>
+        <translation>%1: símbolo mayor que %2 puntos</translation>
+    </message>
+</context>
+<context>
+    <name>ZplRenderer</name>
+    <message>
+        <source>resolução %1 dpi desconhecida; usada 203</source>
+        <translation>resolución de %1 dpi desconocida; se usó 203</translation>
+    </message>
+    <message>
+        <source>outros avisos omitidos</source>
+        <translation>otros avisos omitidos</translation>
+    </message>
+    <message>
+        <source>^%1: parâmetro %2 &quot;%3&quot; não é um número; usado %4</source>
+        <translation>^%1: el parámetro %2 &quot;%3&quot; no es un número; se usó %4</translation>
+    </message>
+    <message>
+        <source>^%1: parâmetro %2 = %3 fora de %4..%5; usado %6</source>
+        <translation>^%1: parámetro %2 = %3 fuera de %4..%5; se usó %6</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; sem comando</source>
+        <translation>&quot;%1&quot; sin comando</translation>
+    </message>
+    <message>
+        <source>comando incompleto &quot;%1%2&quot;</source>
+        <translation>comando incompleto &quot;%1%2&quot;</translation>
+    </message>
+    <message>
+        <source>etiqueta sem ^XZ no fim do texto</source>
+        <translation>etiqueta sin ^XZ al final del texto</translation>
+    </message>
+    <message>
+        <source>%1%2 sem caractere</source>
+        <translation>%1%2 sin carácter</translation>
+    </message>
+    <message>
+        <source>^XA antes do ^XZ da etiqueta anterior</source>
+        <translation>^XA antes del ^XZ de la etiqueta anterior</translation>
+    </message>
+    <message>
+        <source>^XZ sem ^XA</source>
+        <translation>^XZ sin ^XA</translation>
+    </message>
+    <message>
+        <source>^CI%1: tabela de caracteres não suportada; usada a 850</source>
+        <translation>^CI%1: tabla de caracteres no soportada; se usó la 850</translation>
+    </message>
+    <message>
+        <source>^%1 fora de ^XA..^XZ: ignorado</source>
+        <translation>^%1 fuera de ^XA..^XZ: ignorado</translation>
+    </message>
+    <message>
+        <source>^FD com mais de %1 bytes: cortado</source>
+        <translation>^FD con más de %1 bytes: recortado</translation>
+    </message>
+    <message>
+        <source>^%1: justificação à direita não suportada; campo à esquerda</source>
+        <translation>^%1: justificación a la derecha no soportada; campo a la izquierda</translation>
+    </message>
+    <message>
+        <source>^FW: orientação &quot;%1&quot; inválida</source>
+        <translation>^FW: orientación &quot;%1&quot; no válida</translation>
+    </message>
+    <message>
+        <source>^A sem fonte</source>
+        <translation>^A sin fuente</translation>
+    </message>
+    <message>
+        <source>^A: orientação &quot;%1&quot; inválida</source>
+        <translation>^A: orientación &quot;%1&quot; no válida</translation>
+    </message>
+    <message>
+        <source>^FB: justificação &quot;%1&quot; inválida</source>
+        <translation>^FB: justificación &quot;%1&quot; no válida</translation>
+    </message>
+    <message>
+        <source>^BY: razão &quot;%1&quot; fora de 2.0..3.0</source>
+        <translation>^BY: relación &quot;%1&quot; fuera de 2.0..3.0</translation>
+    </message>
+    <message>
+        <source>^FH: &quot;%1&quot; sem dois dígitos hexadecimais</source>
+        <translation>^FH: &quot;%1&quot; sin dos dígitos hexadecimales</translation>
+    </message>
+    <message>
+        <source>^B%1 sem ^FD</source>
+        <translation>^B%1 sin ^FD</translation>
+    </message>
+    <message>
+        <source>campo sem ^FS no fim da etiqueta</source>
+        <translation>campo sin ^FS al final de la etiqueta</translation>
+    </message>
+    <message>
+        <source>fonte %1 não residente; desenhada como a fonte 0</source>
+        <translation>fuente %1 no residente; dibujada como la fuente 0</translation>
+    </message>
+    <message>
+        <source>nenhuma fonte disponível: texto não desenhado</source>
+        <translation>ninguna fuente disponible: texto no dibujado</translation>
+    </message>
+    <message>
+        <source>fonte %1 ausente; usada %2</source>
+        <extracomment>%1 is a font file; %2 the font family drawn instead</extracomment>
+        <translation>fuente %1 ausente; se usó %2</translation>
+    </message>
+    <message>
+        <source>nenhuma</source>
+        <translation>ninguna</translation>
+    </message>
+    <message>
+        <source>^GD: inclinação &quot;%1&quot; inválida</source>
+        <translation>^GD: inclinación &quot;%1&quot; no válida</translation>
+    </message>
+    <message>
+        <source>%1: cor &quot;%2&quot; inválida</source>
+        <translation>%1: color &quot;%2&quot; no válido</translation>
+    </message>
+    <message>
+        <source>%1: parâmetro %2 fora de -%3..%3</source>
+        <translation>%1: parámetro %2 fuera de -%3..%3</translation>
+    </message>
+    <message>
+        <source>%1: símbolo maior que a etiqueta máxima; não desenhado</source>
+        <translation>%1: símbolo mayor que la etiqueta máxima; no dibujado</translation>
+    </message>
+    <message>
+        <source>etiquetas além de %1 milhões de pontos não foram desenhadas</source>
+        <translation>las etiquetas más allá de %1 millones de puntos no se dibujaron</translation>
+    </message>
+    <message>
+        <source>campos além do limite de área não foram desenhados</source>
+        <translation>los campos más allá del límite de área no se dibujaron</translation>
+    </message>
+    <message>
+        <source>desenho de ZPL requer uma QGuiApplication</source>
+        <translation>el dibujo de ZPL requiere una QGuiApplication</translation>
     </message>
 </context>
 <context>

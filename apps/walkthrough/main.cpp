@@ -1,12 +1,14 @@
-// conferencia-walkthrough PASTA [CONEXAO]: the demo's walk through the module without a display.
-// It loads libconferencia.so from beside itself as the host does and works the main screen as a
-// warehouse user would, leaving screenshots and roteiro.txt in PASTA. It works on orders of its
+// conferencia-walkthrough PASTA [CONEXAO] [--language N]: the demo's walk through the module
+// without a display. It loads libconferencia.so from beside itself as the host does, in the
+// session's language N (1 Portuguese, the default; 2 Spanish; 3 English), and works the main
+// screen as a warehouse user would, leaving screenshots and roteiro.txt in PASTA. It works on orders of its
 // own (DadosRoteiro.sql), made afresh at each run, so it can be run again on the same database.
 // Anything it does not find ends it with a message on stderr and a non-zero exit status.
 #include "Roteiro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -121,10 +123,12 @@ void selecionaOrdem(QTableView *grid, int numero)
     Roteiro::clica(grid, linhaDaOrdem(grid, numero), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
 }
 
-// The situation the list shows for an order must be the one the step leads to.
-void exigeSituacao(QTableView *grid, const QString &campo, int numero, const QString &esperada,
+// The situation the list shows for an order must be the one the step leads to: `esperada` is its
+// Portuguese caption, which the module shows in the session's language.
+void exigeSituacao(QTableView *grid, const QString &campo, int numero, const char *legenda,
                    bool igual = true)
 {
+    const QString esperada = QCoreApplication::translate("SituacaoConferencia", legenda);
     const int linha = linhaDaOrdem(grid, numero);
     const QString situacao =
         grid->model()->index(linha, exigeColuna(grid->model(), campo)).data().toString();
@@ -156,6 +160,40 @@ void fechaQuando(QWidget *janela, std::function<bool()> pronto)
 }
 
 bool salvo(const QString &arquivo) { return QFileInfo(arquivo).size() > 0; }
+
+// The label screen's message for labels sent, in the session's language.
+QString impressaoEnviada()
+{
+    return QCoreApplication::translate("TF_ConferenciaFisicaRedespachoImprimeEtiqueta",
+                                       "Impressão enviada!");
+}
+
+// The session's language of "--language N" (or "--language=N"), taken out of the arguments; 1
+// when not given, 0 when not one of 1, 2 and 3.
+int idiomaDosArgumentos(QStringList &args)
+{
+    int idioma = 1;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString valor;
+        if (args.at(i) == u"--language" && i + 1 < args.size()) {
+            valor = args.at(i + 1);
+            args.remove(i, 2);
+        } else if (args.at(i).startsWith(u"--language=")) {
+            valor = args.at(i).mid(int(sizeof("--language=")) - 1);
+            args.remove(i);
+        } else if (args.at(i) == u"--language") {
+            return 0;
+        } else {
+            continue;
+        }
+        bool ok = false;
+        idioma = valor.toInt(&ok);
+        if (!ok || idioma < 1 || idioma > 3)
+            return 0;
+        --i;
+    }
+    return idioma;
+}
 
 // The save dialog of a preview, given the file name.
 void salvaComo(QWidget *janela, const QString &arquivo)
@@ -229,9 +267,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
-    if (args.size() < 2) {
-        std::fputs("uso: conferencia-walkthrough PASTA [CONEXAO]\n", stderr);
+    QStringList args = QApplication::arguments();
+    const int idioma = idiomaDosArgumentos(args);
+    if (args.size() < 2 || idioma == 0) {
+        std::fputs("uso: conferencia-walkthrough PASTA [CONEXAO] [--language 1|2|3]\n", stderr);
         return 2;
     }
     Roteiro roteiro(args.at(1));
@@ -243,9 +282,10 @@ int main(int argc, char **argv)
     }
     if (!preparaDados(conn.get()))
         return 4;
+    const QByteArray sessao = "INSERT INTO norax.norax_session (name, c_value, n_value) "
+                              "VALUES ('*BDE*LANGUAGE', '" + QByteArray::number(idioma) + "', 1)";
     if (!executa(conn.get(), "SELECT norax.pkg_norax_set_empresa(1)") ||
-        !executa(conn.get(), "INSERT INTO norax.norax_session (name, c_value, n_value) "
-                             "VALUES ('*BDE*LANGUAGE', '1', 1)"))
+        !executa(conn.get(), sessao.constData()))
         return 4;
 
     QLibrary modulo(QApplication::applicationDirPath() + QStringLiteral("/libconferencia.so"));
@@ -296,14 +336,14 @@ int main(int argc, char **argv)
 
     roteiro.registra(QStringLiteral("4. Duas ordens \"Aguardando Chegada\" marcadas (9001 e 9002)."));
     for (int numero : {9001, 9002}) {
-        exigeSituacao(compras, situacaoCompra, numero, QStringLiteral("Aguardando Chegada"));
+        exigeSituacao(compras, situacaoCompra, numero, "Aguardando Chegada");
         Roteiro::clica(compras, linhaDaOrdem(compras, numero), selecionado);
     }
     roteiro.foto(tela, QStringLiteral("compras-marcadas"));
 
     roteiro.registra(QStringLiteral("5. Marcar uma ordem de outra situação (9005, \"Conferido\") é "
                                      "recusado."));
-    exigeSituacao(compras, situacaoCompra, 9005, QStringLiteral("Conferido"));
+    exigeSituacao(compras, situacaoCompra, 9005, "Conferido");
     roteiro.mensagens();
     Roteiro::clica(compras, linhaDaOrdem(compras, 9005), selecionado);
     Roteiro::espera(200);
@@ -331,21 +371,21 @@ int main(int argc, char **argv)
     Roteiro::espera(200);
     roteiro.conferePasso();
     for (int numero : {9001, 9002})
-        exigeSituacao(compras, situacaoCompra, numero, QStringLiteral("Aguardando Chegada"), false);
+        exigeSituacao(compras, situacaoCompra, numero, "Aguardando Chegada", false);
     roteiro.foto(tela, QStringLiteral("compras-liberadas"));
 
     roteiro.registra(QStringLiteral("7. A liberação de outra ordem (9004, \"Liberado\") é desfeita."));
-    exigeSituacao(compras, situacaoCompra, 9004, QStringLiteral("Liberado"));
+    exigeSituacao(compras, situacaoCompra, 9004, "Liberado");
     Roteiro::clica(compras, linhaDaOrdem(compras, 9004), selecionado);
     clicaBotao(tela, "B_Liberar"); // "Desfazer Li&beração" on a released order
     Roteiro::espera(200);
-    exigeSituacao(compras, situacaoCompra, 9004, QStringLiteral("Aguardando Chegada"));
+    exigeSituacao(compras, situacaoCompra, 9004, "Aguardando Chegada");
     roteiro.foto(tela, QStringLiteral("liberacao-desfeita"));
 
     roteiro.registra(QStringLiteral("8. Na aba Redespachos, a ordem 9040 é contada e fechada."));
     abas->setCurrentIndex(1);
     auto *redespachos = Roteiro::exige<QTableView>(tela, QStringLiteral("Grid_Redespacho"));
-    exigeSituacao(redespachos, QStringLiteral("SITUACAO_REDESPACHO"), 9040, QStringLiteral("Aguardando"));
+    exigeSituacao(redespachos, QStringLiteral("SITUACAO_REDESPACHO"), 9040, "Aguardando");
     roteiro.quandoAbrir(QStringLiteral("F_ConferenciaFisicaRedespachoDetalhe"), [&roteiro](QWidget *detalhe) {
         auto *itens = Roteiro::exige<QTableView>(detalhe, QStringLiteral("Grid_ItensOrdemCompra"));
         const int c = exigeColuna(itens->model(), QStringLiteral("QUANTIDADE_CONFERIDA"));
@@ -358,7 +398,7 @@ int main(int argc, char **argv)
     clicaBotao(tela, "B_Conferir");
     Roteiro::espera(200);
     roteiro.conferePasso();
-    exigeSituacao(redespachos, QStringLiteral("SITUACAO_REDESPACHO"), 9040, QStringLiteral("Aguardando"),
+    exigeSituacao(redespachos, QStringLiteral("SITUACAO_REDESPACHO"), 9040, "Aguardando",
                   false);
     roteiro.foto(tela, QStringLiteral("redespacho-fechado"));
 
@@ -403,7 +443,7 @@ int main(int argc, char **argv)
         Roteiro::espera(200);
     }
     roteiro.conferePasso();
-    exigeSituacao(compras, situacaoCompra, 9018, QStringLiteral("Conferido"));
+    exigeSituacao(compras, situacaoCompra, 9018, "Conferido");
     roteiro.foto(tela, QStringLiteral("compras-9018-conferido"));
 
     roteiro.registra(QStringLiteral("10. Conferência da ordem 9019 pelo teclado: cada quantidade é "
@@ -529,13 +569,13 @@ int main(int argc, char **argv)
             roteiro.foto(janela, QStringLiteral("etiquetas"));
             clicaDepois(janela, "B_Imprimir");
             fechaQuando(janela, [&roteiro] {
-                return roteiro.mensagensVistas().contains(QStringLiteral("Impressão enviada!"));
+                return roteiro.mensagensVistas().contains(impressaoEnviada());
             });
         });
         selecionaOrdem(compras, 9018);
         clicaBotao(tela, "B_ImprimirEtiqueta");
         roteiro.conferePasso();
-        if (!roteiro.mensagens().contains(QStringLiteral("Impressão enviada!")))
+        if (!roteiro.mensagens().contains(impressaoEnviada()))
             Roteiro::interrompe(QStringLiteral("a etiqueta para %1 não foi enviada").arg(porta));
     }
 

@@ -1192,6 +1192,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarMaterialClick()
                        "                      AND I.ID_CONFERENCIA_FISICA_OC = %1)\n"
                        " order by 1")
             .arg(idConferencia);
+    pesquisa->parametrosPesquisa.titulos = {tr("Nome"), tr("Código"), tr("Unidade")};
     pesquisa->parametrosPesquisa.utilizaMultiplasSelecao = false;
     const std::optional<QStringList> linha = pesquisa->Open();
     if (!linha || linha->size() < 3)
@@ -1220,6 +1221,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarUnidadeClick()
         QStringLiteral("SELECT descricao \"Descrição\", codigo_unidade_medida \"Código\"\n"
                        "  FROM NORAX_MAT.unidade_medida\n"
                        " ORDER BY descricao");
+    pesquisa->parametrosPesquisa.titulos = {tr("Descrição"), tr("Código")};
     pesquisa->parametrosPesquisa.utilizaMultiplasSelecao = false;
     const std::optional<QStringList> linha = pesquisa->Open();
     if (!linha || linha->size() < 2)

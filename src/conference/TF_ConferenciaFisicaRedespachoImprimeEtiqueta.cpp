@@ -1,6 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
+#include "conference/SituacaoConferencia.h"
 #include "conference/TelasConferencia.h"
 #include "data/TDataModule_Library.h"
 #include "db/Abort.h"
@@ -38,10 +39,6 @@
 
 namespace {
 
-const QChar Aspas = u'"';
-const QString CaminhoParametros = QStringLiteral(" informado nos ") + Aspas +
-                                  QStringLiteral("Parâmetros de Materiais -> aba Geral -> Layout Etiqueta Material") +
-                                  Aspas;
 const unsigned CorLinhaImpar = 15593713;
 const unsigned CorCabecalhoEtiqueta = 8454143;
 
@@ -131,11 +128,10 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
       Q_ItemConferenciaFisica(connection), Q_Layout(connection), m_connection(connection)
 {
     setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoImprimeEtiqueta"));
-    setWindowTitle(QStringLiteral("Detalhes Conferência Física de Suprimentos"));
     resize(900, 560);
 
     ui::setTag(B_Sair, 1);
-    B_Imprimir = addToolButton(QStringLiteral("B_Imprimir"), QStringLiteral("&Imprimir"), 2, 70);
+    B_Imprimir = addToolButton(QStringLiteral("B_Imprimir"), QString(), 2, 70);
     QFont negrito = B_Imprimir->font();
     negrito.setBold(true);
     B_Imprimir->setFont(negrito);
@@ -144,8 +140,7 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
     B_Imprimir->setPalette(marinho);
     connect(B_Imprimir, &QToolButton::clicked, this,
             ui::guarded(this, &TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_ImprimirClick));
-    B_Visualizar = addToolButton(QStringLiteral("B_Visualizar"), QStringLiteral("&Visualizar"), 3, 70,
-                                 QStringLiteral("Visualizar a próxima etiqueta do material"));
+    B_Visualizar = addToolButton(QStringLiteral("B_Visualizar"), QString(), 3, 70);
     connect(B_Visualizar, &QToolButton::clicked, this,
             ui::guarded(this, &TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick));
 
@@ -164,17 +159,23 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
     lblFornecedor = rotuloDestaque(QColor(0, 0, 128));
     lblEmissao = rotuloDestaque(QColor(0, 0, 128));
     lblPrevisaoEntrega = rotuloDestaque(QColor(0, 0, 128));
-    cabecalho->addRow(QStringLiteral("Destino"), lblDestino);
-    cabecalho->addRow(QStringLiteral("Fornecedor"), lblFornecedor);
-    cabecalho->addRow(QStringLiteral("Emissão"), lblEmissao);
-    cabecalho->addRow(QStringLiteral("Previsão de Entrega"), lblPrevisaoEntrega);
+    m_lblTituloDestino = new QLabel(clientArea());
+    m_lblTituloFornecedor = new QLabel(clientArea());
+    m_lblTituloEmissao = new QLabel(clientArea());
+    m_lblTituloPrevisaoEntrega = new QLabel(clientArea());
+    cabecalho->addRow(m_lblTituloDestino, lblDestino);
+    cabecalho->addRow(m_lblTituloFornecedor, lblFornecedor);
+    cabecalho->addRow(m_lblTituloEmissao, lblEmissao);
+    cabecalho->addRow(m_lblTituloPrevisaoEntrega, lblPrevisaoEntrega);
     topo->addLayout(cabecalho, 1);
-    auto *grupo = new QGroupBox(QStringLiteral("   Ordem Compra   "), clientArea());
+    auto *grupo = m_grpOrdemCompra = new QGroupBox(clientArea());
     auto *ordem = new QFormLayout(grupo);
     lblDocumentoOC = rotuloDestaque(Qt::red);
     lblSituacao = rotuloDestaque(Qt::red);
-    ordem->addRow(QStringLiteral("Documento"), lblDocumentoOC);
-    ordem->addRow(QStringLiteral("Situação"), lblSituacao);
+    m_lblTituloDocumentoOC = new QLabel(grupo);
+    m_lblTituloSituacao = new QLabel(grupo);
+    ordem->addRow(m_lblTituloDocumentoOC, lblDocumentoOC);
+    ordem->addRow(m_lblTituloSituacao, lblSituacao);
     topo->addWidget(grupo);
     layout->addLayout(topo);
 
@@ -186,9 +187,11 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
     Edt_Documento->setReadOnly(true);
     Edt_Serie = new QLineEdit(pnlDocumento);
     Edt_Serie->setReadOnly(true);
-    doc->addWidget(new QLabel(QStringLiteral("Documento"), pnlDocumento));
+    m_lblDocumento = new QLabel(pnlDocumento);
+    m_lblSerie = new QLabel(pnlDocumento);
+    doc->addWidget(m_lblDocumento);
     doc->addWidget(Edt_Documento);
-    doc->addWidget(new QLabel(QStringLiteral("Série"), pnlDocumento));
+    doc->addWidget(m_lblSerie);
     doc->addWidget(Edt_Serie);
     linha->addWidget(pnlDocumento);
     pnlPorta = new QWidget(clientArea());
@@ -201,7 +204,8 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
                        "COM3", "COM4"});
     cbPorta->setCurrentIndex(-1);
     cbPorta->setEditText(QString());
-    porta->addWidget(new QLabel(QStringLiteral("Porta"), pnlPorta));
+    m_lblPorta = new QLabel(pnlPorta);
+    porta->addWidget(m_lblPorta);
     porta->addWidget(cbPorta, 1);
     linha->addWidget(pnlPorta);
     linha->addStretch(1);
@@ -214,9 +218,6 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
        OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
        OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR, OC.PREVISAO_ENTREGA,
        OC.SITUACAO_REDESPACHO SITUACAO,
-       CASE OC.SITUACAO_REDESPACHO WHEN 'P' THEN 'Aguardando' WHEN 'F' THEN 'Conferência Física'
-            WHEN 'A' THEN 'Aceito' WHEN 'R' THEN 'Recusado' WHEN 'C' THEN 'Concluído'
-            ELSE 'Aguardando' END SITUACAO_DESCRICAO,
        CAST(NULL AS numeric) NUMERO_NOTA_ENTRADA, CAST(NULL AS numeric) ID_CONFERENCIA_FISICA_OC,
        CAST(NULL AS varchar) SERIE, CAST(NULL AS numeric) SEQUENCIAL_NOTA_ENTRADA,
        CAST(NULL AS varchar) USUARIO_FECHAMENTO, CAST(NULL AS timestamp) DATA_FECHAMENTO,
@@ -236,8 +237,6 @@ SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
        OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
        OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR, OC.PREVISAO_ENTREGA,
        COALESCE(CFOC.SITUACAO, 'A') SITUACAO,
-       CASE COALESCE(CFOC.SITUACAO, 'A') WHEN 'F' THEN 'Conferência Física'
-            WHEN 'C' THEN 'Concluído' ELSE 'Aguardando' END SITUACAO_DESCRICAO,
        CFOC.NUMERO_NOTA_ENTRADA, CFOC.ID_CONFERENCIA_FISICA_OC, CFOC.SERIE,
        CFOC.SEQUENCIAL_NOTA_ENTRADA, CFOC.USUARIO_FECHAMENTO, CFOC.DATA_FECHAMENTO,
        OC.REDESPACHO
@@ -294,12 +293,19 @@ SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
     });
     auto *grid = grdRecepcaoFisicaMaterial;
     grid->setModel(view_RecepcaoFisicaMaterial);
-    const int recepcao = grid->addBand(QStringLiteral("Recepção Física de Material"));
-    const int etiqueta = grid->addBand(QStringLiteral("Etiqueta"));
-    const char *titulos[] = {"Material", "Nome", "Unidade", "Conferido", "Peças", "Tipo",
-                             "Quantidade", "Imprimir"};
+    m_bandaRecepcao = grid->addBand(QString());
+    m_bandaEtiqueta = grid->addBand(QString());
+    // The bar-code type shows its caption in the current language, from its code.
+    const int colunaTipo = view_RecepcaoFisicaMaterial->columnOf(QStringLiteral("TIPO_CODIGO_BARRA_DESCRICAO"));
+    view_RecepcaoFisicaMaterial->setDisplay([this, colunaTipo](int row, int column) -> QVariant {
+        if (column != colunaTipo)
+            return {};
+        return Q_ItemConferenciaFisica.valueAt(row, QStringLiteral("TIPO_CODIGO_BARRA")).toInt() == 1
+                   ? tr("Prefixo 2")
+                   : tr("Simples");
+    });
     for (int c = 0; c < 8; ++c)
-        grid->setColumn(c, QString::fromUtf8(titulos[c]), c < 4 ? recepcao : etiqueta);
+        grid->setColumnBand(c, c < 4 ? m_bandaRecepcao : m_bandaEtiqueta);
     for (int c : {0, 1, 2, 3, 5}) {
         grid->setColumnReadOnly(c, true);
         grid->setColumnFocusable(c, false);
@@ -327,6 +333,35 @@ SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
             });
     });
     layout->addWidget(grid, 1);
+    traduzir();
+}
+
+void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::traduzir()
+{
+    setWindowTitle(tr("Detalhes Conferência Física de Suprimentos"));
+    B_Imprimir->setText(tr("&Imprimir"));
+    B_Visualizar->setText(tr("&Visualizar"));
+    B_Visualizar->setToolTip(tr("Visualizar a próxima etiqueta do material"));
+    m_lblTituloDestino->setText(tr("Destino"));
+    m_lblTituloFornecedor->setText(tr("Fornecedor"));
+    m_lblTituloEmissao->setText(tr("Emissão"));
+    m_lblTituloPrevisaoEntrega->setText(tr("Previsão de Entrega"));
+    // Blanks on both sides keep the caption clear of the frame's corner.
+    m_grpOrdemCompra->setTitle(QStringLiteral("   %1   ").arg(tr("Ordem Compra")));
+    m_lblTituloDocumentoOC->setText(tr("Documento"));
+    m_lblTituloSituacao->setText(tr("Situação"));
+    m_lblDocumento->setText(tr("Documento"));
+    m_lblSerie->setText(tr("Série"));
+    m_lblPorta->setText(tr("Porta"));
+    auto *grid = grdRecepcaoFisicaMaterial;
+    grid->setBandCaption(m_bandaRecepcao, tr("Recepção Física de Material"));
+    grid->setBandCaption(m_bandaEtiqueta, tr("Etiqueta"));
+    const QString colunas[] = {tr("Material"), tr("Nome"),  tr("Unidade"),    tr("Conferido"),
+                               tr("Peças"),    tr("Tipo"),  tr("Quantidade"), tr("Imprimir")};
+    for (int c = 0; c < 8; ++c)
+        grid->setColumnCaption(c, colunas[c]);
+    grid->viewport()->update(); // the bar-code types
+    mostraCabecalho();
 }
 
 TF_ConferenciaFisicaRedespachoImprimeEtiqueta::~TF_ConferenciaFisicaRedespachoImprimeEtiqueta()
@@ -424,7 +459,11 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::mostraCabecalho()
     lblEmissao->setText(data("DATA_EMISSAO"));
     lblPrevisaoEntrega->setText(data("PREVISAO_ENTREGA"));
     lblDocumentoOC->setText(texto("DOCUMENTO_OC"));
-    lblSituacao->setText(texto("SITUACAO_DESCRICAO"));
+    // The conference's own situation of a redispatch reads only as checked, completed or waiting.
+    QString situacao = texto("SITUACAO");
+    if (Redespacho == 1 && situacao != u"F" && situacao != u"C")
+        situacao = QStringLiteral("P");
+    lblSituacao->setText(linha ? SituacaoConferencia::LegendaRedespacho(situacao) : QString());
     Edt_Documento->setText(texto("NUMERO_NOTA_ENTRADA"));
     Edt_Serie->setText(texto("SERIE"));
 }
@@ -461,14 +500,13 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::view_RecepcaoFisicaMaterialP
     };
     if (pecas > 1 && itens.fieldByName(QStringLiteral("TIPO_CODIGO_BARRA")).asInteger() == 0) {
         volta();
-        ui::dialogs().warning(QStringLiteral(
-            "Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples."));
+        ui::dialogs().warning(tr("Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples."));
         return;
     }
     if (pecas <= 0) {
         // No division by zero: the quantity stays and the pieces return to 1.
         volta();
-        ui::dialogs().warning(QStringLiteral("Atenção! A quantidade de Peças deve ser maior que zero."));
+        ui::dialogs().warning(tr("Atenção! A quantidade de Peças deve ser maior que zero."));
         return;
     }
     if (itens.state() == db::DatasetState::Browse)
@@ -495,14 +533,14 @@ int TF_ConferenciaFisicaRedespachoImprimeEtiqueta::QuantidadeSelecionada()
 void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_ImprimirClick()
 {
     if (cbPorta->currentText().isEmpty()) {
-        ui::dialogs().warning(QStringLiteral("A porta de impressão não foi selecionada!"));
+        ui::dialogs().warning(tr("A porta de impressão não foi selecionada!"));
         return;
     }
     if (QuantidadeSelecionada() == 0) {
-        ui::dialogs().warning(QStringLiteral("Nenhum Material foi selecionado para impressão!"));
+        ui::dialogs().warning(tr("Nenhum Material foi selecionado para impressão!"));
         return;
     }
-    if (!ui::dialogs().question(QStringLiteral("Deseja enviar os dados para impressora?")))
+    if (!ui::dialogs().question(tr("Deseja enviar os dados para impressora?")))
         return;
 
     db::Dataset &itens = Q_ItemConferenciaFisica;
@@ -521,7 +559,7 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_ImprimirClick()
     }
     itens.first();
     itens.enableControls();
-    ui::dialogs().information(QStringLiteral("Impressão enviada!"));
+    ui::dialogs().information(tr("Impressão enviada!"));
 }
 
 void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::ImprimirEtiquetaItem()
@@ -538,7 +576,7 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick()
 {
     db::Dataset &item = Q_ItemConferenciaFisica;
     if (!item.isActive() || item.isEmpty()) {
-        ui::dialogs().warning(QStringLiteral("Nenhum Material para visualizar a etiqueta!"));
+        ui::dialogs().warning(tr("Nenhum Material para visualizar a etiqueta!"));
         return;
     }
     const TEtiqueta e = EtiquetaDoItem(1);
@@ -555,8 +593,7 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick()
     if (textos.empty()) {
         if (!job.mensagemSincronizada.isEmpty())
             return; // the layout's problem was shown as printing shows it
-        ui::dialogs().warning(
-            QStringLiteral("O Layout não gerou nenhuma etiqueta para este Material!"));
+        ui::dialogs().warning(tr("O Layout não gerou nenhuma etiqueta para este Material!"));
         return;
     }
     const labels::VisualizacaoEtiqueta v = labels::MontarVisualizacao(textos);
@@ -564,7 +601,7 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick()
     for (const labels::PaginaEtiqueta &p : v.paginas)
         imagens.append({p.imagem, p.dpi});
     ui::TF_Preview preview(this);
-    preview.setWindowTitle(QStringLiteral("Visualização da Etiqueta"));
+    preview.setWindowTitle(tr("Visualização da Etiqueta"));
     preview.ExecuteImagens(imagens, v.observacoes.join(u'\n'));
 }
 
@@ -578,15 +615,17 @@ TEtiqueta TF_ConferenciaFisicaRedespachoImprimeEtiqueta::EtiquetaDoItem(double q
         Q_Layout.paramByName(QStringLiteral("codigo_empresa")).setFloat(codigoEmpresa.toDouble());
     Q_Layout.open();
     const QString layout = textoLayout(Q_Layout);
-    const QString verifique = QStringLiteral("Atenção! Verifique o Layout ") + layout + CaminhoParametros;
     if (Q_Layout.isEmpty())
-        avisaEPara(verifique + QStringLiteral(", ele não foi encontrado."));
+        avisaEPara(tr("Atenção! Verifique o Layout %1 informado nos \"Parâmetros de Materiais -> aba Geral -> "
+                      "Layout Etiqueta Material\", ele não foi encontrado.")
+                       .arg(layout));
     if (Q_Layout.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0)
-        avisaEPara(QStringLiteral("Layout (") + layout + QStringLiteral(") encontra-se inativo!!"));
+        avisaEPara(tr("Layout (%1) encontra-se inativo!!").arg(layout));
     const QString sql = Q_Layout.fieldByName(QStringLiteral("SQL")).asString();
     if (!sql.contains(QStringLiteral(":QUANTIDADE ")))
-        avisaEPara(verifique + QStringLiteral(", ele não possui o parâmetro ") + Aspas +
-                   QStringLiteral("QUANTIDADE") + Aspas + QStringLiteral("."));
+        avisaEPara(tr("Atenção! Verifique o Layout %1 informado nos \"Parâmetros de Materiais -> aba Geral -> "
+                      "Layout Etiqueta Material\", ele não possui o parâmetro \"QUANTIDADE\".")
+                       .arg(layout));
 
     const QString codigoMaterial = item.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
     {
@@ -600,20 +639,23 @@ TEtiqueta TF_ConferenciaFisicaRedespachoImprimeEtiqueta::EtiquetaDoItem(double q
         } catch (const db::Abort &) {
             throw;
         } catch (const std::exception &e) {
-            avisaEPara(QStringLiteral("O Layout (") + layout + QStringLiteral(") encontra-se inválido!") +
-                       QChar(u'\r') + QStringLiteral("Erro retornado: ") + QString::fromUtf8(e.what()));
+            //: %2 is a line break; %3 the server's error
+            avisaEPara(tr("O Layout (%1) encontra-se inválido!%2Erro retornado: %3")
+                           .arg(layout, QStringLiteral("\r"), QString::fromUtf8(e.what())));
         }
         db::Field *barras = teste.findField(QStringLiteral("codigo_barras"));
         if (!barras)
-            avisaEPara(verifique + QStringLiteral(", ele não possui o campo ") + Aspas +
-                       QStringLiteral("codigo_barras") + Aspas + QStringLiteral("."));
+            avisaEPara(tr("Atenção! Verifique o Layout %1 informado nos \"Parâmetros de Materiais -> aba Geral -> "
+                          "Layout Etiqueta Material\", ele não possui o campo \"codigo_barras\".")
+                           .arg(layout));
         if (qtdeImpressao > 1) {
             teste.first();
             const QString codigo = teste.isEmpty() ? QString() : barras->asString();
             if (!codigo.contains(QStringLiteral("(2)")) || !codigo.contains(QStringLiteral("(Q)")))
-                avisaEPara(verifique + QStringLiteral(", ele no campo codigo_barras não possui os campos ") +
-                           Aspas + QStringLiteral("(2)") + Aspas + QStringLiteral(" e ") + Aspas +
-                           QStringLiteral("(Q)") + Aspas + QStringLiteral("."));
+                avisaEPara(tr("Atenção! Verifique o Layout %1 informado nos \"Parâmetros de Materiais -> aba "
+                              "Geral -> Layout Etiqueta Material\", ele no campo codigo_barras não possui os "
+                              "campos \"(2)\" e \"(Q)\".")
+                               .arg(layout));
         }
     }
 

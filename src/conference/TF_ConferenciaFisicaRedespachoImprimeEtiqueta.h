@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -94,10 +95,23 @@ public:
 
 protected:
     void FormShow() override;
+    void traduzir() override;
 
 private:
     void lePrincipal();
     void mostraCabecalho();
 
     db::Connection &m_connection;
+    QLabel *m_lblTituloDestino;
+    QLabel *m_lblTituloFornecedor;
+    QLabel *m_lblTituloEmissao;
+    QLabel *m_lblTituloPrevisaoEntrega;
+    QGroupBox *m_grpOrdemCompra;
+    QLabel *m_lblTituloDocumentoOC;
+    QLabel *m_lblTituloSituacao;
+    QLabel *m_lblDocumento;
+    QLabel *m_lblSerie;
+    QLabel *m_lblPorta;
+    int m_bandaRecepcao;
+    int m_bandaEtiqueta;
 };

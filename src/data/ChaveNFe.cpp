@@ -1,5 +1,7 @@
 #include "data/ChaveNFe.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -67,44 +69,46 @@ QString ValidaChaveNFe(const QString &ChaveDigitada, int UF, const QString &CNPJ
 {
     const QString Chave = ChaveDigitada.toUpper(); // a letter typed in lower case counts as upper
     if (Chave.size() != 44)
-        return QStringLiteral("Chave de Acesso deve possuir 44 dígitos") + kCrLf;
+        return QCoreApplication::translate("ChaveNFe", "Chave de Acesso deve possuir 44 dígitos") + kCrLf;
     // A character the key may not hold there is a finding, never a conversion failure.
     if (const qsizetype pos = caractereInvalido(QStringView(Chave)))
-        return QStringLiteral("Chave de Acesso possui caractere inválido na posição %1").arg(pos) +
+        return QCoreApplication::translate("ChaveNFe", "Chave de Acesso possui caractere inválido na posição %1")
+                   .arg(pos) +
                kCrLf;
     if (Modulo11(Chave.left(43), 9, false) != Chave.mid(43, 1))
-        return QStringLiteral("Chave de Acesso Inválida!") + kCrLf;
+        return QCoreApplication::translate("ChaveNFe", "Chave de Acesso Inválida!") + kCrLf;
     if (CNPJ.isEmpty())
         return {};
 
     const QStringView k(Chave);
     QString msgs;
-    auto falha = [&](const char16_t *m) { msgs += QString::fromUtf16(m) + kCrLf; };
+    // One finding a line, indented under the heading.
+    auto falha = [&](const QString &m) { msgs += QStringLiteral("   ") + m + kCrLf; };
 
     if (number(k.mid(0, 2)) != UF)
-        falha(u"   Estado inválido");
+        falha(QCoreApplication::translate("ChaveNFe", "Estado inválido"));
     if (k.mid(4, 2) != Data.toString(QStringLiteral("MM")))
-        falha(u"   Mês Inválido");
+        falha(QCoreApplication::translate("ChaveNFe", "Mês Inválido"));
     if (k.mid(2, 2) != Data.toString(QStringLiteral("yy")))
-        falha(u"   Ano Inválido");
+        falha(QCoreApplication::translate("ChaveNFe", "Ano Inválido"));
     const QStringView doc = k.mid(6, 14);
     if (doc != StrZero(CNPJ.toUpper(), 14) && !CPF.isEmpty() && doc != CPF) {
         bool ok = false;
         const int serie = k.mid(22, 3).toInt(&ok);
         if (!ok || serie < 890 || serie > 899)
-            falha(u"   CNPJ/CPF inválido");
+            falha(QCoreApplication::translate("ChaveNFe", "CNPJ/CPF inválido"));
     }
     if (number(k.mid(20, 2)) != Modelo)
-        falha(u"   Modelo inválido");
+        falha(QCoreApplication::translate("ChaveNFe", "Modelo inválido"));
     if (number(k.mid(22, 3)) != Serie)
-        falha(u"   Série inválida");
+        falha(QCoreApplication::translate("ChaveNFe", "Série inválida"));
     if (number(k.mid(25, 9)) != Numero)
-        falha(u"   Número inválido");
+        falha(QCoreApplication::translate("ChaveNFe", "Número inválido"));
 
     if (msgs.isEmpty())
         return {};
-    return QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: ") +
-           kCrLf + msgs + QStringLiteral("Por Favor Corrija a Informação e Tente Novamente!");
+    return QCoreApplication::translate("ChaveNFe", "Divergencia entre Chave de Acesso e Informação Digitada na Nota: ") +
+           kCrLf + msgs + QCoreApplication::translate("ChaveNFe", "Por Favor Corrija a Informação e Tente Novamente!");
 }
 
 void FormataCNPJ(QString &Texto, QString &Formatado)

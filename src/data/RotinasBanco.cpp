@@ -1,8 +1,11 @@
 #include "data/RotinasBanco.h"
 
+#include "data/ErroTraduzido.h"
+
 #include "db/Error.h"
 #include "db/Query.h"
 
+#include <QCoreApplication>
 #include <QMetaType>
 #include <QSysInfo>
 
@@ -42,7 +45,9 @@ double ProximoValorSequencia(const QString &sequencia, db::Connection &db)
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
     } catch (const std::exception &) {
-        throw db::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+        const char *fonte = QT_TRANSLATE_NOOP("RotinasBanco", "Sequence %1 não existe!");
+        throw ErroTraduzido(QString::fromUtf8(fonte).arg(nome),
+                            QCoreApplication::translate("RotinasBanco", fonte).arg(nome));
     }
 }
 
@@ -108,8 +113,10 @@ QString textoDoBanco(const QVariant &valor, Coluna coluna)
 void InsereClausulaIn(int chave, const QVariant &valor, db::Connection &db)
 {
     const Coluna coluna = colunaDoValor(valor);
-    if (coluna == Coluna::Nenhuma)
-        throw db::Error(QStringLiteral("Tipo de dado inválido!"));
+    if (coluna == Coluna::Nenhuma) {
+        const char *fonte = QT_TRANSLATE_NOOP("RotinasBanco", "Tipo de dado inválido!");
+        throw ErroTraduzido(QString::fromUtf8(fonte), QCoreApplication::translate("RotinasBanco", fonte));
+    }
     db::Query q(db);
     q.sql().add(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN ( CHAVE , "));
     q.sql().add(coluna == Coluna::Numero ? QStringLiteral("NUMERO ) ")
@@ -190,7 +197,7 @@ QString HexParaTexto(const QByteArray &hex)
 QString NomeEmpresa(double codigoEmpresa, db::Connection &db)
 {
     if (codigoEmpresa <= 0)
-        return QStringLiteral("<Todas>");
+        return QCoreApplication::translate("RotinasBanco", "<Todas>");
     db::Query q(db);
     q.setSql(QStringLiteral(
         "select RAZAO_SOCIAL NOME from NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));

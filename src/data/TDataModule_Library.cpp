@@ -1,5 +1,7 @@
 #include "data/TDataModule_Library.h"
 
+#include "data/ErroTraduzido.h"
+
 #include "db/Error.h"
 #include "db/Query.h"
 
@@ -11,8 +13,11 @@ TDataModule_Library *DataModule_Library = nullptr;
 
 db::Connection &Data_Base()
 {
-    if (!DataModule_Library)
-        throw db::Error(QStringLiteral("O banco de dados do módulo (Data_Base) não está disponível."));
+    if (!DataModule_Library) {
+        const char *fonte = QT_TRANSLATE_NOOP("TDataModule_Library",
+                                              "O banco de dados do módulo (Data_Base) não está disponível.");
+        throw ErroTraduzido(QString::fromUtf8(fonte), QCoreApplication::translate("TDataModule_Library", fonte));
+    }
     return DataModule_Library->Database1;
 }
 

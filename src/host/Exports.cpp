@@ -11,6 +11,7 @@
 #include "ui/framework/ModuleObjects.h"
 #include "ui/framework/TF_Erro.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <libpq-fe.h>
 
@@ -45,8 +46,8 @@ CONFERENCIA_EXPORT void Ex_F_ConferenciaFisicaRedespacho(void * /*ignorado*/, bo
     const QDateTime servidor = DataServidor();
     const QDateTime local = QDateTime::currentDateTime();
     if (!modulo::relogiosConferem(servidor, local)) {
-        ui::dialogs().warning(
-            QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        ui::dialogs().warning(QCoreApplication::translate(
+            "Exports", "Data/hora do servidor é muito diferente do computador local."));
         return;
     }
     tela->setWindowState(tela->windowState() | Qt::WindowMaximized);

@@ -81,8 +81,9 @@ void LabelJob::fecharConexao()
 db::Connection &LabelJob::bd()
 {
     if (!conexao_)
-        throw db::Error(QStringLiteral("A conexão da etiqueta (%1) não está aberta.")
-                            .arg(dataBaseNameThread));
+        throw labels::ErroEtiqueta(
+            labels::TextoEtiqueta("LabelJob", QT_TRANSLATE_NOOP("LabelJob", "A conexão da etiqueta (%1) não está aberta."))
+                .arg(dataBaseNameThread));
     return *conexao_;
 }
 
@@ -131,7 +132,13 @@ void LabelJob::ExibirMensagem()
 
 void LabelJob::MostrarMensagem(const QString &texto, int tamanho)
 {
-    mensagemSincronizada = texto;
+    MostrarMensagem(labels::TextoEtiqueta::igual(texto), tamanho);
+}
+
+void LabelJob::MostrarMensagem(const labels::TextoEtiqueta &texto, int tamanho)
+{
+    mensagemSincronizada = texto.exibido;
+    mensagemPortugues = texto.portugues;
     tamanhoFonteMsg = tamanho;
     disparaSomErro = true;
     ExibirMensagem();

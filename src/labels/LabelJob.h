@@ -2,6 +2,7 @@
 
 #include "labels/TEtiqueta.h"
 #include "labels/TRastreioOrigem.h"
+#include "labels/TextoEtiqueta.h"
 
 #include <QPointer>
 #include <QByteArray>
@@ -68,6 +69,9 @@ public:
     void ExibirMensagem();
     // Show message (size n): text, font size, error sound on, then ExibirMensagem.
     void MostrarMensagem(const QString &texto, int tamanho);
+    // The same with a text of the job's own: the user reads it in the current language,
+    // mensagemPortugues keeps it in Portuguese (a later cancellation reason).
+    void MostrarMensagem(const labels::TextoEtiqueta &texto, int tamanho);
 
     // ---- box numbering, registration, cancellation ------------------------------------------
     QString GerarNumeroCaixa();
@@ -125,6 +129,7 @@ public:
     bool etiquetaImpressa = false;
     bool Impressaodll = false;
     QString mensagemSincronizada;
+    QString mensagemPortugues; // mensagemSincronizada in Portuguese, as a cancellation reason says it
     qint32 tamanhoFonteMsg = 0;
     bool disparaSomErro = false;
     qint32 quantidadeEtiquetasInternas = 0;
@@ -148,7 +153,7 @@ private:
     void ligarParametrosCampos(db::Query &dados);
 
     // Checks of ValidarEtiqueta.
-    void reprovar(const QString &mensagem, int tamanho);
+    void reprovar(const labels::TextoEtiqueta &mensagem, int tamanho);
     void validarRastreabilidadePecas();
     void validarOrdemECaixa();
     void validarDatas(const QDateTime &agora);

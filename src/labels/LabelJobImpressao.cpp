@@ -7,6 +7,7 @@
 #include "labels/PastaImpressao.h"
 #include "labels/PrinterPort.h"
 #include "labels/Spooler.h"
+#include "labels/TextoEtiqueta.h"
 #include "labels/TParametrosEtiquetaList.h"
 #include "labels/U_EtiquetaZPL.h"
 
@@ -30,6 +31,18 @@ using namespace labels;
 namespace {
 
 const QString kCr = QStringLiteral("\r");
+
+// A text of the job's own (a QT_TRANSLATE_NOOP literal of "LabelJob") in both its forms.
+TextoEtiqueta textoJob(const char *fonte) { return {"LabelJob", fonte}; }
+
+// The head of a field layout's failure; the error's own text follows it.
+TextoEtiqueta erroImpressao(const QString &idLayout, const QString &descricao)
+{
+    //: %1 is a line break; %2 the layout's id and %3 its description
+    return textoJob(QT_TRANSLATE_NOOP("LabelJob", "Erro ao Imprimir Etiqueta. Verifique Lay-Out de "
+                                                  "Impressão !%1%2 - %3!%1%1"))
+        .arg(kCr, idLayout, descricao);
+}
 
 // Leading and trailing blanks and control characters removed.
 QString aparar(const QString &s)
@@ -139,11 +152,12 @@ bool LabelJob::ImprimirEtiquetaLayout(bool secundario)
     cabecalho.paramByName(QStringLiteral("ID_LAYOUT")).setFloat(idLayout);
     cabecalho.open();
     if (cabecalho.isEmpty()) {
-        const QString mensagem = QStringLiteral("Verifique a existência do Layout Informado(") +
-                                 FloatToStr(idLayout) + QStringLiteral(")!");
+        const TextoEtiqueta mensagem =
+            textoJob(QT_TRANSLATE_NOOP("LabelJob", "Verifique a existência do Layout Informado(%1)!"))
+                .arg(FloatToStr(idLayout));
         MostrarMensagem(mensagem, 20);
         // The job ends here: the box it registered for this label goes too.
-        CancelarEtiqueta(QStringLiteral("03-") + mensagem);
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem.portugues);
         throw db::Abort();
     }
     if (cabecalho.fieldByName(QStringLiteral("NOVO_LAYOUT")).asInteger() == 1)
@@ -193,9 +207,9 @@ bool LabelJob::imprimirTemplate(double idLayout, const QString &sqlLayout)
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &e) {
-        const QString mensagem = textoErro(e);
+        const TextoEtiqueta mensagem = textoDoErro(e);
         MostrarMensagem(mensagem, 20);
-        CancelarEtiqueta(QStringLiteral("03-") + mensagem);
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem.portugues);
         resultado = false;
     }
     etiquetaImpressa = resultado;
@@ -314,8 +328,9 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
         }
 
         if (cabecalho.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
-            MostrarMensagem(QStringLiteral("O Layout Informado(") + FloatToStr(idLayout) +
-                                QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
+            MostrarMensagem(textoJob(QT_TRANSLATE_NOOP("LabelJob", "O Layout Informado(%1) encontra-se "
+                                                                    "inativo! Por favor, verifique!"))
+                                .arg(FloatToStr(idLayout)),
                             20);
             throw db::Abort();
         }
@@ -363,14 +378,16 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             const QStringList parametros = dados.paramNames();
             for (const QString &nome : parametros)
                 linhas += nome + QStringLiteral(" = ") + dados.paramByName(nome).asString() + kCr;
-            const QString mensagem =
-                QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") +
-                FloatToStr(idLayout) + QStringLiteral(") ! Parametros: ") + linhas +
-                QStringLiteral("Total parametros: ") + QString::number(parametros.size());
-            mensagemSincronizada = mensagem;
+            //: %2 is one "name = value" line per parameter
+            const TextoEtiqueta mensagem =
+                textoJob(QT_TRANSLATE_NOOP("LabelJob", "Etiqueta não impressa, faça a pesagem novamente.Layout "
+                                                       "(%1) ! Parametros: %2Total parametros: %3"))
+                    .arg(FloatToStr(idLayout), linhas, QString::number(parametros.size()));
+            mensagemSincronizada = mensagem.exibido;
+            mensagemPortugues = mensagem.portugues;
             tamanhoFonteMsg = 20;
             disparaSomErro = true;
-            CancelarEtiqueta(QStringLiteral("02-") + mensagem);
+            CancelarEtiqueta(QStringLiteral("02-") + mensagem.portugues);
             ExibirMensagem();
         } else {
             QByteArray conteudo; // what the print file gets
@@ -446,12 +463,9 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             resultado = completo && Impressaodll;
         }
     } catch (const std::exception &e) {
-        const QString mensagem =
-            QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") + kCr +
-            idCabecalho + QStringLiteral(" - ") + descricao + QStringLiteral("!") + kCr + kCr +
-            textoErro(e);
+        const TextoEtiqueta mensagem = erroImpressao(idCabecalho, descricao) + textoDoErro(e);
         MostrarMensagem(mensagem, 9);
-        CancelarEtiqueta(QStringLiteral("03-") + mensagem);
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem.portugues);
         completo = false;
         resultado = false;
     }
@@ -477,12 +491,9 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             !etiqueta.cracha.trimmed().isEmpty())
             MarcarImpressaoRegistroAbate(etiqueta);
     } catch (const std::exception &e) {
-        const QString mensagem =
-            QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !") + kCr +
-            idCabecalho + QStringLiteral(" - ") + descricao + QStringLiteral("!") + kCr + kCr +
-            textoErro(e);
+        const TextoEtiqueta mensagem = erroImpressao(idCabecalho, descricao) + textoDoErro(e);
         MostrarMensagem(mensagem, 9);
-        CancelarEtiqueta(QStringLiteral("03-") + mensagem);
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem.portugues);
         completo = false;
         resultado = false;
     }
@@ -551,27 +562,25 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
         disparaSomErro = true;
         return 1;
     }
-    const QString aspas = QStringLiteral("\"");
+    const TextoEtiqueta leitura =
+        textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao ler o arquivo de impressão \"%1\"!")).arg(arquivo);
     QString texto;
     {
         QFile entrada(arquivo);
         if (!entrada.open(QIODevice::ReadOnly)) {
-            MostrarMensagem(QStringLiteral("Problemas ao ler o arquivo de impressão ") + aspas +
-                                arquivo + aspas + QStringLiteral("!"),
-                            20);
+            MostrarMensagem(leitura, 20);
         } else {
             texto = juntarLinhas(entrada.readAll());
             if (entrada.error() != QFileDevice::NoError)
-                MostrarMensagem(QStringLiteral("Problemas ao ler o arquivo de impressão ") + aspas +
-                                    arquivo + aspas + QStringLiteral("!"),
-                                20);
+                MostrarMensagem(leitura, 20);
         }
     }
     if (texto.isEmpty())
         return disparaSomErro ? 1 : 0;
 
-    const QString geral = QStringLiteral("Problemas ao abrir conexão com a porta ") + porta +
-                          QStringLiteral(" da impressora !");
+    const TextoEtiqueta geral =
+        textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao abrir conexão com a porta %1 da impressora !"))
+            .arg(porta);
     if (porta.toUpper() == u"GENERIC") {
         ImprimirSpoolRaw(porta, texto + QStringLiteral("\r\n"));
     } else if (porta == u"TSPRN" || porta == u"PRN") {
@@ -584,20 +593,21 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
         try {
             saida.abrir(porta);
         } catch (const std::exception &) {
-            MostrarMensagem(QStringLiteral("Problemas ao abrir a porta ") + porta +
-                                QStringLiteral(" da impressora !"),
-                            20);
+            MostrarMensagem(
+                textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao abrir a porta %1 da impressora !")).arg(porta),
+                20);
             return 1;
         }
         try {
             saida.escrever(bytesDaPorta(texto, porta));
         } catch (const std::exception &) {
-            MostrarMensagem(QStringLiteral("Problemas ao enviar dados para a impressora !"), 20);
+            MostrarMensagem(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao enviar dados para a impressora !")), 20);
         }
         try {
             saida.fechar();
         } catch (const std::exception &) {
-            MostrarMensagem(QStringLiteral("Problemas ao fechar a conexão com a impressora !"), 20);
+            MostrarMensagem(
+                textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao fechar a conexão com a impressora !")), 20);
         }
     }
     return disparaSomErro ? 1 : 0;
@@ -616,7 +626,6 @@ int LabelJob::ImprimirSpool(const QString &arquivo, const QString &impressora)
             lido = entrada.error() == QFileDevice::NoError;
         }
     }
-    const QString tecnico = kCr + kCr + QStringLiteral("Código Técnico do Erro => ");
     Spooler::Resultado r;
     if (!lido) {
         // A print file that cannot be read cannot be handed to the job: a failed transfer.
@@ -625,31 +634,38 @@ int LabelJob::ImprimirSpool(const QString &arquivo, const QString &impressora)
     } else {
         r = Spooler::imprimir(impressora, dados, Spooler::formatoRaw, QFileInfo(arquivo).fileName());
     }
+    const TextoEtiqueta tecnico =
+        TextoEtiqueta::igual(kCr + kCr) +
+        textoJob(QT_TRANSLATE_NOOP("LabelJob", "Código Técnico do Erro => %1")).arg(QString::number(r.codigo));
     switch (r.falhou) {
     case Spooler::Etapa::Nenhuma:
         return 0;
     case Spooler::Etapa::Abrir:
-        MostrarMensagem(QStringLiteral("Impressora Padrão não localizada !") + kCr +
-                            QStringLiteral("Caso não exista impressora Padrão Instale uma ou use "
-                                           "impressão diretamente para porta da Impressora "
-                                           "selecionando por exemplo a porta \"LPT1\"!"),
+        MostrarMensagem(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Impressora Padrão não localizada !")) +
+                            TextoEtiqueta::igual(kCr) +
+                            textoJob(QT_TRANSLATE_NOOP("LabelJob",
+                                                       "Caso não exista impressora Padrão Instale uma ou "
+                                                       "use impressão diretamente para porta da Impressora "
+                                                       "selecionando por exemplo a porta \"LPT1\"!")),
                         9);
         break;
     case Spooler::Etapa::AdicionarTrabalho:
-        MostrarMensagem(QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!") +
-                            tecnico + QString::number(r.codigo),
-                        9);
+        MostrarMensagem(
+            textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao adicionar a impressão na fila de Impressão!")) +
+                tecnico,
+            9);
         break;
     case Spooler::Etapa::Transferir:
-        MostrarMensagem(QStringLiteral("Problemas ao transferir dados da impressão para fila de "
-                                       "Impressão!") +
-                            tecnico + QString::number(r.codigo),
+        MostrarMensagem(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao transferir dados da impressão "
+                                                               "para fila de Impressão!")) +
+                            tecnico,
                         9);
         break;
     case Spooler::Etapa::Escalonar:
-        MostrarMensagem(QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!") +
-                            tecnico + QString::number(r.codigo),
-                        9);
+        MostrarMensagem(
+            textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao escalonar impressão na fila de Impressão!")) +
+                tecnico,
+            9);
         break;
     }
     return r.codigo != 0 ? r.codigo : 1;

@@ -3,6 +3,7 @@
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelJobRoutines.h"
+#include "labels/TextoEtiqueta.h"
 #include "data/Formatos.h"
 
 #include "db/Abort.h"
@@ -14,6 +15,14 @@
 using namespace labels;
 
 namespace {
+
+// The head of a registration failure; the error's own text follows it.
+TextoEtiqueta problemasTesteira()
+{
+    //: %1 is a line break
+    return TextoEtiqueta("LabelJob", QT_TRANSLATE_NOOP("LabelJob", "Problemas ao gerar Etiqueta Testeira! %1"))
+        .arg(QStringLiteral("\r"));
+}
 
 const QString kCr = QStringLiteral("\r");
 
@@ -349,10 +358,9 @@ void LabelJob::GerarLoteEntrada()
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &e) {
-        const QString mensagem =
-            QStringLiteral("Problemas ao gerar Etiqueta Testeira! ") + kCr + textoErro(e);
+        const TextoEtiqueta mensagem = problemasTesteira() + textoDoErro(e);
         MostrarMensagem(mensagem, 12);
-        CancelarEtiqueta(QStringLiteral("05-") + mensagem);
+        CancelarEtiqueta(QStringLiteral("05-") + mensagem.portugues);
         throw db::Abort();
     }
 }
@@ -393,10 +401,9 @@ void LabelJob::AtualizarLoteAbate()
         }
     } catch (const std::exception &e) {
         lista.reset();
-        const QString mensagem =
-            QStringLiteral("Problemas ao gerar Etiqueta Testeira! ") + kCr + textoErro(e);
+        const TextoEtiqueta mensagem = problemasTesteira() + textoDoErro(e);
         MostrarMensagem(mensagem, 12);
-        CancelarEtiqueta(QStringLiteral("06-") + mensagem);
+        CancelarEtiqueta(QStringLiteral("06-") + mensagem.portugues);
         throw db::Abort();
     }
 }

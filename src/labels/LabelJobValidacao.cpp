@@ -2,6 +2,7 @@
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelJobRoutines.h"
+#include "labels/TextoEtiqueta.h"
 #include "data/Formatos.h"
 
 #include "db/Connection.h"
@@ -15,7 +16,9 @@ using namespace labels;
 namespace {
 
 const QString kCr = QStringLiteral("\r");
-const QChar kAspas = u'"';
+
+// A check's message (a QT_TRANSLATE_NOOP literal of "LabelJob") in both its forms.
+TextoEtiqueta textoJob(const char *fonte) { return {"LabelJob", fonte}; }
 
 // Numbers in messages: integers plain, ids in the shortest general form.
 QString texto(const QVariant &v)
@@ -29,7 +32,7 @@ QString texto(const QVariant &v)
 
 } // namespace
 
-void LabelJob::reprovar(const QString &mensagem, int tamanho)
+void LabelJob::reprovar(const TextoEtiqueta &mensagem, int tamanho)
 {
     validouEtq = false;
     MostrarMensagem(mensagem, tamanho);
@@ -45,9 +48,9 @@ void LabelJob::ValidarEtiqueta()
     if (etiqueta.origemProcessoLinha == u"T") {
         if (validouEtq && etiqueta.imprimeCodigoFabricaCodBar &&
             etiqueta.codigoFabricaCodBar.isEmpty())
-            reprovar(QStringLiteral("É necessário parametrizar o Código de Fábrica no Cadastro de "
-                                    "Linhas de Produção! Linha código => ") +
-                         FloatToStr(etiqueta.idLinhaProducao),
+            reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "É necessário parametrizar o Código de Fábrica no "
+                                                            "Cadastro de Linhas de Produção! Linha código => %1"))
+                         .arg(FloatToStr(etiqueta.idLinhaProducao)),
                      20);
     } else if (etiqueta.operacaoProcessoTela != u"RE" && etiqueta.operacaoProcessoTela != u"RP") {
         if (validouEtq)
@@ -154,11 +157,12 @@ SELECT /*PRG #8214*/ ROUND(
         const double restante =
             q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("QUANTIDADE_PC_RESTANTE")).asFloat();
         auto mensagem = [&](qint64 quantidade) {
-            return QStringLiteral("Rastreabilidade Ativada para esta OP!") + kCr + kCr +
-                   QStringLiteral("Quantidade de Peças informada (") + QString::number(quantidade) +
-                   QStringLiteral(") ultrapassou a quantidade restante possível(") +
-                   FloatToStr(restante) +
-                   QStringLiteral(") em Relação a Matéria Prima que Entrou na Produção!");
+            //: %1 is a line break
+            return textoJob(QT_TRANSLATE_NOOP("LabelJob", "Rastreabilidade Ativada para esta OP!%1%1Quantidade de "
+                                                          "Peças informada (%2) ultrapassou a quantidade restante "
+                                                          "possível(%3) em Relação a Matéria Prima que Entrou na "
+                                                          "Produção!"))
+                .arg(kCr, QString::number(quantidade), FloatToStr(restante));
         };
         if (etiqueta.etiquetaRetornoMateriaPrima && restante < etiqueta.qtdEtiquetas)
             reprovar(mensagem(etiqueta.qtdEtiquetas), 18);
@@ -186,30 +190,32 @@ void LabelJob::validarOrdemECaixa()
                                 QStringLiteral("Numero_Lote"), etiqueta.numeroLote);
 
     if (vazio(ordem))
-        return reprovar(QStringLiteral("Ordem de Produção não informada!") + kCr +
-                            QStringLiteral("É necessário Informar!"),
-                        24);
-    if (vazio(lote))
-        return reprovar(QStringLiteral("Informe o Lote!"), 35);
-    if (etiqueta.codigoProduto.trimmed().isEmpty())
-        return reprovar(QStringLiteral("Informe o Produto!"), 35);
-    if (etiqueta.qtdPC == 0)
-        return reprovar(QStringLiteral("Informe a Quantidade de Peças!"), 35);
-    if (etiqueta.validaTara && etiqueta.tara < 0)
-        return reprovar(QStringLiteral("Tara inválida, não pode ser negativa!"), 30);
-    if (etiqueta.validaPeso && etiqueta.pesoLiquido == 0)
-        return reprovar(QStringLiteral("Peso inválido!") + kCr + QStringLiteral("Peso 0(zerado)!"),
-                        30);
-    if (etiqueta.validaQtdMinima && etiqueta.qtdPC < etiqueta.qtdPcMinima)
+        //: %1 is a line break
         return reprovar(
-            QStringLiteral("Quantidade inferior à quantidade mínima exigida para cada caixa!") + kCr +
-                QStringLiteral("( Mínimo: ") + QString::number(etiqueta.qtdPcMinima) +
-                QStringLiteral(" )"),
-            20);
+            textoJob(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não informada!%1É necessário Informar!"))
+                .arg(kCr),
+            24);
+    if (vazio(lote))
+        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Informe o Lote!")), 35);
+    if (etiqueta.codigoProduto.trimmed().isEmpty())
+        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Informe o Produto!")), 35);
+    if (etiqueta.qtdPC == 0)
+        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Informe a Quantidade de Peças!")), 35);
+    if (etiqueta.validaTara && etiqueta.tara < 0)
+        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Tara inválida, não pode ser negativa!")), 30);
+    if (etiqueta.validaPeso && etiqueta.pesoLiquido == 0)
+        //: %1 is a line break
+        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Peso inválido!%1Peso 0(zerado)!")).arg(kCr), 30);
+    if (etiqueta.validaQtdMinima && etiqueta.qtdPC < etiqueta.qtdPcMinima)
+        //: %1 is a line break
+        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Quantidade inferior à quantidade mínima exigida "
+                                                               "para cada caixa!%1( Mínimo: %2 )"))
+                            .arg(kCr, QString::number(etiqueta.qtdPcMinima)),
+                        20);
     if (etiqueta.validaQtdMaxima && etiqueta.qtdPC > etiqueta.qtdPcMaxima)
-        return reprovar(QStringLiteral("Quantidade superior à quantidade máxima permitida para cada "
-                                       "caixa! ( Máximo: ") +
-                            QString::number(etiqueta.qtdPcMaxima) + QStringLiteral(" )"),
+        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Quantidade superior à quantidade máxima "
+                                                               "permitida para cada caixa! ( Máximo: %1 )"))
+                            .arg(QString::number(etiqueta.qtdPcMaxima)),
                         20);
 
     // 12. Item situation.
@@ -226,18 +232,18 @@ void LabelJob::validarOrdemECaixa()
         if (!item.isEmpty()) {
             const QString situacao = item.fieldByName(QStringLiteral("SITUACAO")).asString();
             if (situacao == u"P")
-                return reprovar(QStringLiteral("Item em Pausa!"), 35);
+                return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Item em Pausa!")), 35);
             if (situacao == u"C")
-                return reprovar(QStringLiteral("Item já concluído!"), 35);
+                return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Item já concluído!")), 35);
             if (item.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat() > 0)
-                return reprovar(QStringLiteral("Operação não permitida! Já existe lançamento de "
-                                               "produção manual para este produto ") +
-                                    etiqueta.codigoProduto + QStringLiteral(" e OP ") +
-                                    texto(etiqueta.idTabelaPcp) + QStringLiteral(" !"),
+                return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Operação não permitida! Já existe "
+                                                                       "lançamento de produção manual para "
+                                                                       "este produto %1 e OP %2 !"))
+                                    .arg(etiqueta.codigoProduto, texto(etiqueta.idTabelaPcp)),
                                 18);
         }
     } catch (const db::Error &e) {
-        return reprovar(textoErro(e), 12);
+        return reprovar(textoDoErro(e), 12);
     }
 
     // 13. Generic order: the item is concluded by the box that passes its planned quantity.
@@ -284,8 +290,8 @@ void LabelJob::validarOrdemECaixa()
                         .setFloat(etiqueta.sequencialProduto);
                     conclui.execSql();
                     if (retorno)
-                        return reprovar(QStringLiteral("Peso do retorno Matéria-Prima, ultrapassou o "
-                                                       "item programado na OP!"),
+                        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Peso do retorno Matéria-Prima, "
+                                                                               "ultrapassou o item programado na OP!")),
                                         35);
                 }
             }
@@ -311,16 +317,16 @@ void LabelJob::validarOrdemECaixa()
             descricao = QVariant();
         }
         if (vazio(descricao))
-            return reprovar(QStringLiteral("Idioma não cadastrado para o produto selecionado!"), 20);
+            return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Idioma não cadastrado para o produto selecionado!")), 20);
     }
 
     // 15. Weight range.
     if (etiqueta.validaPesoMinimoMaximo &&
         (etiqueta.pesoLiquido > etiqueta.pesoMaximo || etiqueta.pesoLiquido < etiqueta.pesoMinimo))
-        return reprovar(QStringLiteral("Peso inválido!") + kCr + QStringLiteral("Deve estar entre ") +
-                            FormatFloat(QStringLiteral("0.000 Kg"), etiqueta.pesoMinimo) +
-                            QStringLiteral(" e ") +
-                            FormatFloat(QStringLiteral("0.000 Kg"), etiqueta.pesoMaximo),
+        //: %1 is a line break; %2 and %3 the weights
+        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Peso inválido!%1Deve estar entre %2 e %3"))
+                            .arg(kCr, FormatFloat(QStringLiteral("0.000 Kg"), etiqueta.pesoMinimo),
+                                 FormatFloat(QStringLiteral("0.000 Kg"), etiqueta.pesoMaximo)),
                         23);
 }
 
@@ -344,16 +350,13 @@ void LabelJob::validarDatas(const QDateTime &agora)
                 const QDate limite = agora.date().addDays(
                     dias.fieldByName(QStringLiteral("DIAS_FUTUROS_ESTOQUE")).asInteger());
                 if (etiqueta.dataProducao.date() > limite)
-                    reprovar(QStringLiteral("Data de Produção(") +
-                                 DataParaTexto(etiqueta.dataProducao.date()) +
-                                 QStringLiteral(") inválida!!") + kCr +
-                                 QStringLiteral("A maior data possível setada nos parâmetros de "
-                                                "Materiais (parâmetro ") +
-                                 kAspas + QStringLiteral("Dias Futuro Estoque") + kAspas +
-                                 QStringLiteral(") é ") + DataParaTexto(limite) + QStringLiteral(".") +
-                                 kCr +
-                                 QStringLiteral("Altere o parâmetro ou modifique a data de produção "
-                                                "na Ordem de Produção."),
+                    //: %1 is a line break; %2 and %3 dates
+                    reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Data de Produção(%2) inválida!!%1A maior "
+                                                                    "data possível setada nos parâmetros de "
+                                                                    "Materiais (parâmetro \"Dias Futuro Estoque\") "
+                                                                    "é %3.%1Altere o parâmetro ou modifique a data "
+                                                                    "de produção na Ordem de Produção."))
+                                 .arg(kCr, DataParaTexto(etiqueta.dataProducao.date()), DataParaTexto(limite)),
                              20);
             }
         } catch (const db::Error &) {
@@ -361,8 +364,8 @@ void LabelJob::validarDatas(const QDateTime &agora)
         }
     }
     if (validouEtq && etiqueta.dataValidade < agora)
-        reprovar(QStringLiteral("Data de Validade(") + DataParaTexto(etiqueta.dataValidade.date()) +
-                     QStringLiteral(") inválida!!"),
+        reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Data de Validade(%1) inválida!!"))
+                     .arg(DataParaTexto(etiqueta.dataValidade.date())),
                  20);
 }
 
@@ -388,7 +391,8 @@ void LabelJob::validarRendimento()
     if (!etiqueta.utilizaRendimento || etiqueta.origemProcessoLinha != u"D")
         return;
     if (validouEtq && etiqueta.operacaoProcessoTela != u"RE" && !ordemIniciada())
-        reprovar(QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
+        reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não Iniciada pelo Controle de Produção!")),
+                 25);
 
     if (validouEtq && etiqueta.producao == 1) {
         try {
@@ -408,11 +412,11 @@ void LabelJob::validarRendimento()
                 .setFloat(etiqueta.sequencialProduto);
             parametro.open();
             if (parametro.isEmpty())
-                reprovar(QStringLiteral("Rendimento ativado!!!") + kCr + QStringLiteral("Produto ") +
-                             etiqueta.codigoProduto.trimmed() + QStringLiteral(" não possui ") +
-                             kAspas + QStringLiteral("parâmetro de rendimento") + kAspas +
-                             QStringLiteral(" cadastrado.") + kCr +
-                             QStringLiteral("Processo abortado!"),
+                //: %1 is a line break; %2 the product
+                reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Rendimento ativado!!!%1Produto %2 não possui "
+                                                                "\"parâmetro de rendimento\" cadastrado.%1"
+                                                                "Processo abortado!"))
+                             .arg(kCr, etiqueta.codigoProduto.trimmed()),
                          25);
         } catch (const db::Error &) {
             // ignored
@@ -429,13 +433,13 @@ void LabelJob::validarRastreioOrigem()
                             ? r.saldoProduzir < etiqueta.pesoRetornoMateriaPrima
                             : etiqueta.pesoLiquido > r.saldoProduzir;
     if (excede && r.unidadeMedida.toUpper() == u"KG")
-        reprovar(QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") +
-                     FormatFloat(QStringLiteral("#####0.00"), r.pesoRecepcionado) +
-                     QStringLiteral(" Kg, Quantidade Produzida ") +
-                     FormatFloat(QStringLiteral("#####0.00"), r.pesoProduzido) +
-                     QStringLiteral(" Kg. Ordem de Recebimento ") + FloatToStr(r.idOrdemRecebimento) +
-                     QStringLiteral(" de ") + DataParaTexto(r.dataRecebimento.date()) +
-                     QStringLiteral(" ID. Rastreio: ") + texto(etiqueta.idRastreioOrigem),
+        reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Atenção! Saldo a produzir insuficiente! Quantidade "
+                                                        "recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem "
+                                                        "de Recebimento %3 de %4 ID. Rastreio: %5"))
+                     .arg(FormatFloat(QStringLiteral("#####0.00"), r.pesoRecepcionado),
+                          FormatFloat(QStringLiteral("#####0.00"), r.pesoProduzido),
+                          FloatToStr(r.idOrdemRecebimento), DataParaTexto(r.dataRecebimento.date()),
+                          texto(etiqueta.idRastreioOrigem)),
                  18);
 }
 
@@ -483,7 +487,8 @@ void LabelJob::validarRetornoMateriaPrima()
     if (!etiqueta.etiquetaRetornoMateriaPrima)
         return;
     if (validouEtq && !ordemIniciada())
-        reprovar(QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
+        reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não Iniciada pelo Controle de Produção!")),
+                 25);
 
     // The balance check runs even after a failed check.
     try {
@@ -515,11 +520,11 @@ void LabelJob::validarRetornoMateriaPrima()
         if (!saldo.isEmpty()) {
             const double s = saldo.fieldByName(QStringLiteral("SALDO_RETORNO")).asFloat();
             if (s - etiqueta.pesoRetornoMateriaPrima < 0)
-                reprovar(QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. "
-                                        "Para esta operação é necessário que exista ao menos ") +
-                             FormatFloat(QStringLiteral("#,##0.000"),
-                                         etiqueta.pesoRetornoMateriaPrima - s) +
-                             QStringLiteral("Kg lançados na Entrada da Produção !"),
+                reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Atenção! Não há saldo para realizar o Retorno "
+                                                                "de Estoque. Para esta operação é necessário que "
+                                                                "exista ao menos %1Kg lançados na Entrada da "
+                                                                "Produção !"))
+                             .arg(FormatFloat(QStringLiteral("#,##0.000"), etiqueta.pesoRetornoMateriaPrima - s)),
                          25);
         }
     } catch (const db::Error &) {

@@ -5,6 +5,7 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "labels/LabelBinds.h"
+#include "labels/TextoEtiqueta.h"
 #include "labels/TFixCriticalSection.h"
 #include "db/Abort.h"
 
@@ -25,6 +26,14 @@
 #include <vector>
 
 namespace {
+
+// The head of a failure that ends the job; the error's own text follows it.
+labels::TextoEtiqueta problemasTesteira()
+{
+    //: %1 is a line break
+    return labels::TextoEtiqueta("LabelJob", QT_TRANSLATE_NOOP("LabelJob", "Problemas ao gerar Etiqueta Testeira! %1"))
+        .arg(QStringLiteral("\r"));
+}
 
 std::atomic<int> g_pausa{-1};
 std::atomic<int> g_ativos{0}; // jobs queued or running, not yet freed
@@ -302,9 +311,7 @@ void TGeraEtiquetaTesteira::run()
             m_job.abrirConexao(m_conninfo, m_empresa);
         } catch (const std::exception &e) {
             // Without a connection no label of the request can be made: say so.
-            m_job.MostrarMensagem(QStringLiteral("Problemas ao gerar Etiqueta Testeira! ") +
-                                      QChar(u'\r') + QString::fromUtf8(e.what()),
-                                  12);
+            m_job.MostrarMensagem(problemasTesteira() + labels::textoDoErro(e), 12);
             throw;
         }
         IniciarProcesso();
@@ -413,14 +420,15 @@ void TGeraEtiquetaTesteira::executarEtiquetas()
 
 void TGeraEtiquetaTesteira::encerrarCaixa(std::exception_ptr erro, bool segundaViaMarcada)
 {
-    QString motivo = m_job.mensagemSincronizada; // an abort has shown its message already
+    // An abort has shown its message already; the reason is in Portuguese whatever the language.
+    QString motivo = m_job.mensagemPortugues;
     try {
         std::rethrow_exception(erro);
     } catch (const db::Abort &) {
     } catch (const std::exception &e) {
-        motivo = QStringLiteral("Problemas ao gerar Etiqueta Testeira! ") + QChar(u'\r') +
-                 QString::fromUtf8(e.what());
-        m_job.MostrarMensagem(motivo, 12);
+        const labels::TextoEtiqueta mensagem = problemasTesteira() + labels::textoDoErro(e);
+        motivo = mensagem.portugues;
+        m_job.MostrarMensagem(mensagem, 12);
     } catch (...) {
     }
     try {
@@ -438,7 +446,8 @@ void TGeraEtiquetaTesteira::IniciarStatus()
 {
     if (!etiqueta.BarraStatus)
         return;
-    const QString texto = QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas);
+    const QString texto = QCoreApplication::translate("TGeraEtiquetaTesteira", "Etiquetas : 1 de %1")
+                              .arg(etiqueta.qtdEtiquetas);
     m_job.sincronizar([&] {
         if (QObject *barra = etiqueta.BarraStatus.data()) {
             if (barra->metaObject()->indexOfMethod("clearMessage()") >= 0)
@@ -474,9 +483,9 @@ void TGeraEtiquetaTesteira::AtualizarStatusImpressas()
 {
     if (!etiqueta.BarraStatus)
         return;
-    const QString texto = QStringLiteral("Etiquetas Impressas: ") +
-                          QString::number(etiqueta.iteracaoEtiquetas) + QStringLiteral(" de ") +
-                          QString::number(etiqueta.qtdEtiquetas);
+    const QString texto = QCoreApplication::translate("TGeraEtiquetaTesteira", "Etiquetas Impressas: %1 de %2")
+                              .arg(etiqueta.iteracaoEtiquetas)
+                              .arg(etiqueta.qtdEtiquetas);
     m_job.sincronizar([&] {
         if (QObject *barra = etiqueta.BarraStatus.data())
             definirTexto(barra, texto);
@@ -508,7 +517,10 @@ void TGeraEtiquetaTesteira::AtualizarPallet()
         }
     });
     if (!reaberto)
-        m_job.MostrarMensagem(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20);
+        m_job.MostrarMensagem(labels::TextoEtiqueta("TGeraEtiquetaTesteira",
+                                                    QT_TRANSLATE_NOOP("TGeraEtiquetaTesteira",
+                                                                      "Problemas com a impressão da Etiqueta Pallet!")),
+                              20);
 }
 
 void TGeraEtiquetaTesteira::AtualizarSaldoProducao()

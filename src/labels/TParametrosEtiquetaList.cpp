@@ -3,6 +3,7 @@
 #include "labels/LabelJobRoutines.h"
 #include "data/Formatos.h"
 #include "labels/LabelBinds.h"
+#include "labels/TextoEtiqueta.h"
 #include "labels/U_EtiquetaZPL.h"
 
 #include "db/Connection.h"
@@ -25,11 +26,18 @@ db::FieldType tipoCampo(int tipoDados)
     case ptDateTime:
         return db::FieldType::DateTime;
     default:
-        throw db::Error(QStringLiteral("Tipo de dados %1 não suportado").arg(tipoDados));
+        throw labels::ErroEtiqueta(
+            labels::TextoEtiqueta("TParametrosEtiquetaList",
+                                  QT_TRANSLATE_NOOP("TParametrosEtiquetaList", "Tipo de dados %1 não suportado"))
+                .arg(QString::number(tipoDados)));
     }
 }
 
-[[noreturn]] void falhar(const QString &mensagem) { throw db::Error(mensagem); }
+// A layout's problem, in the user's language and in Portuguese (it may become a cancellation
+// reason); `fonte` is a QT_TRANSLATE_NOOP literal of "TParametrosEtiquetaList".
+labels::TextoEtiqueta texto(const char *fonte) { return {"TParametrosEtiquetaList", fonte}; }
+
+[[noreturn]] void falhar(const labels::TextoEtiqueta &mensagem) { throw labels::ErroEtiqueta(mensagem); }
 
 // A parameter's value as the module writes it in a message.
 QString textoValor(const QVariant &valor)
@@ -122,22 +130,27 @@ void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &s
     layout.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setFloat(idLayout);
     layout.open();
     if (layout.isEmpty())
-        falhar(QStringLiteral("Layout Etiqueta (") + id +
-               QStringLiteral(") não localizado. Por favor verifique."));
+        falhar(texto(QT_TRANSLATE_NOOP("TParametrosEtiquetaList",
+                                       "Layout Etiqueta (%1) não localizado. Por favor verifique."))
+                   .arg(id));
     const QString sqlLayout = layout.fieldByName(QStringLiteral("SQL")).asString();
     const QString zpl203 = layout.fieldByName(QStringLiteral("LAYOUT_ETIQUETA")).asString();
     const QString zpl300 = layout.fieldByName(QStringLiteral("LAYOUT_ETIQUETA_300dpi")).asString();
     const QString zpl600 = layout.fieldByName(QStringLiteral("LAYOUT_ETIQUETA_600dpi")).asString();
     auto vazio = [](const QString &s) { return s.trimmed().isEmpty(); };
-    const QString sufixo = QStringLiteral(") está vazio. Por favor verifique.");
     if (vazio(sqlLayout))
-        falhar(QStringLiteral("O campo Comando SQL do Layout Etiqueta (") + id + sufixo);
+        falhar(texto(QT_TRANSLATE_NOOP("TParametrosEtiquetaList",
+                                       "O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique."))
+                   .arg(id));
+    //: %1 is the resolution (203, 300 or 600); %2 the layout's id
+    const char *vazioZpl = QT_TRANSLATE_NOOP("TParametrosEtiquetaList", "O campo Código ZPL %1 dpi do Layout "
+                                                                        "Etiqueta (%2) está vazio. Por favor verifique.");
     if (codigo == u"1" && vazio(zpl203))
-        falhar(QStringLiteral("O campo Código ZPL 203 dpi do Layout Etiqueta (") + id + sufixo);
+        falhar(texto(vazioZpl).arg(QStringLiteral("203"), id));
     if (codigo == u"2" && vazio(zpl300))
-        falhar(QStringLiteral("O campo Código ZPL 300 dpi do Layout Etiqueta (") + id + sufixo);
+        falhar(texto(vazioZpl).arg(QStringLiteral("300"), id));
     if (codigo == u"3" && vazio(zpl600))
-        falhar(QStringLiteral("O campo Código ZPL 600 dpi do Layout Etiqueta (") + id + sufixo);
+        falhar(texto(vazioZpl).arg(QStringLiteral("600"), id));
 
     const QString modelo = codigo == u"1"   ? zpl203
                            : codigo == u"2" ? zpl300
@@ -149,9 +162,10 @@ void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &s
     const QStringList nomes = dados.paramNames();
     for (const QString &nome : nomes)
         if (!GetParam(nome))
-            falhar(QStringLiteral("Parâmetro (") + nome +
-                   QStringLiteral(") informado no SQL do Layout de Etiqueta (") + id +
-                   QStringLiteral(") não previsto na Rotina de Impressão"));
+            falhar(texto(QT_TRANSLATE_NOOP("TParametrosEtiquetaList",
+                                           "Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não "
+                                           "previsto na Rotina de Impressão"))
+                       .arg(nome, id));
     for (const QString &nome : nomes) {
         const PParametrosEtiqueta entrada = GetParam(nome);
         try {
@@ -159,9 +173,9 @@ void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &s
             p.setDataType(tipoCampo(entrada->tipoDados));
             p.setValue(entrada->valor);
         } catch (const std::exception &) {
-            falhar(QStringLiteral("Atenção Problemas no parâmetro ") + nome +
-                   QStringLiteral(" com valor ") + textoValor(entrada->valor) +
-                   QStringLiteral(" e tipo de dados ") + QString::number(entrada->tipoDados));
+            falhar(texto(QT_TRANSLATE_NOOP("TParametrosEtiquetaList",
+                                           "Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3"))
+                       .arg(nome, textoValor(entrada->valor), QString::number(entrada->tipoDados)));
         }
     }
 

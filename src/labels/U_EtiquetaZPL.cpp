@@ -2,6 +2,7 @@
 
 #include "labels/PrinterPort.h"
 #include "labels/Spooler.h"
+#include "labels/TextoEtiqueta.h"
 
 #include <stdexcept>
 
@@ -13,9 +14,12 @@ void EnviarImpressora(const QString &texto, const QString &porta, bool unicode)
     Q_UNUSED(unicode);
     if (texto.trimmed().isEmpty())
         return;
+    // Also a cancellation reason: Portuguese there, the user's language on the screen.
     const auto erro = [&] {
-        return std::runtime_error(
-            ("Problemas ao abrir conexão com a porta " + porta + " da impressora !").toStdString());
+        return labels::ErroEtiqueta(
+            labels::TextoEtiqueta("U_EtiquetaZPL", QT_TRANSLATE_NOOP("U_EtiquetaZPL", "Problemas ao abrir conexão "
+                                                                                      "com a porta %1 da impressora !"))
+                .arg(porta));
     };
     if (porta.toUpper() == u"GENERIC") {
         ImprimirSpoolRaw(QStringLiteral("Generic"), texto);

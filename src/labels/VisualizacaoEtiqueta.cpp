@@ -3,6 +3,7 @@
 #include "labels/LabelBinds.h"
 #include "labels/ZplRenderer.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,9 +17,11 @@ namespace {
 
 QString tituloDe(const LabelJob::TextoImpressao &texto)
 {
-    return QStringLiteral("Layout %1 (%2)")
+    //: %1 is the layout's id; %2 "principal" or "secundário"
+    return QCoreApplication::translate("VisualizacaoEtiqueta", "Layout %1 (%2)")
         .arg(FloatToStr(texto.idLayout),
-             texto.secundario ? QStringLiteral("secundário") : QStringLiteral("principal"));
+             texto.secundario ? QCoreApplication::translate("VisualizacaoEtiqueta", "secundário")
+                              : QCoreApplication::translate("VisualizacaoEtiqueta", "principal"));
 }
 
 } // namespace
@@ -99,8 +102,10 @@ VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpress
         for (const ZplEtiqueta &e : r.etiquetas)
             v.paginas.push_back({e.imagem, dpi, titulo});
         if (!r.naoSuportados.isEmpty())
-            v.observacoes << titulo + QStringLiteral(": comandos não suportados na visualização: ") +
-                                 r.naoSuportados.join(QStringLiteral(", "));
+            //: %1 is the page's title; %2 the ZPL commands
+            v.observacoes << QCoreApplication::translate("VisualizacaoEtiqueta",
+                                                         "%1: comandos não suportados na visualização: %2")
+                                 .arg(titulo, r.naoSuportados.join(QStringLiteral(", ")));
         for (const QString &aviso : r.avisos)
             v.observacoes << titulo + QStringLiteral(": ") + aviso;
     }

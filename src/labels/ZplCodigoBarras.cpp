@@ -1,5 +1,6 @@
 #include "labels/ZplCodigoBarras.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -125,8 +126,11 @@ void gs1(Pedido &p, const QStringList &pedacos, const QString &comando)
     p.lido = pedacos.join(QChar(0x1d));
     for (qsizetype i = 0; i + 1 < pedacos.size(); ++i)
         if (comprimentoPredefinido(pedacos.at(i)))
-            p.avisos << comando + QStringLiteral(": FNC1 após \"") + pedacos.at(i) +
-                            QStringLiteral("\" não é necessário em GS1 e foi omitido");
+            //: %1 is the bar code command; %2 the element string before the FNC1
+            p.avisos << QCoreApplication::translate(
+                            "ZplCodigoBarras",
+                            "%1: FNC1 após \"%2\" não é necessário em GS1 e foi omitido")
+                            .arg(comando, pedacos.at(i));
 }
 
 // ^BC's field data in mode N: the printer's invocation codes (">" and a character) start and
@@ -214,16 +218,19 @@ void code128ModoN(Pedido &p, const QString &dados, bool checkUcc)
             pedacos.last() += digitoMod10(d);
             texto += pedacos.last().back();
         } else {
-            p.avisos << QStringLiteral("^BC: dígito de controle UCC só para dados numéricos");
+            p.avisos << QCoreApplication::translate(
+                "ZplCodigoBarras", "^BC: dígito de controle UCC só para dados numéricos");
         }
     }
     if (!ignorados.isEmpty())
-        p.avisos << QStringLiteral("^BC: ") + ignorados.join(QStringLiteral(", ")) +
-                        QStringLiteral(" não reproduzido(s)");
+        //: %1 lists function characters (FNC2, FNC3, FNC4, SHIFT)
+        p.avisos << QCoreApplication::translate("ZplCodigoBarras", "^BC: %1 não reproduzido(s)")
+                        .arg(ignorados.join(QStringLiteral(", ")));
     p.texto = texto;
     const QString avisoSubconjuntos =
-        QStringLiteral("^BC: subconjuntos escolhidos pelo libzint, não pelos códigos de "
-                       "invocação; os dados são os mesmos");
+        QCoreApplication::translate("ZplCodigoBarras",
+                                    "^BC: subconjuntos escolhidos pelo libzint, não pelos "
+                                    "códigos de invocação; os dados são os mesmos");
     if (fnc1Inicio) {
         // zint packs GS1-128 its own way: the printer's only when the data is all subset C
         gs1(p, pedacos, QStringLiteral("^BC"));
@@ -232,7 +239,8 @@ void code128ModoN(Pedido &p, const QString &dados, bool checkUcc)
         return;
     }
     if (fnc1Meio)
-        p.avisos << QStringLiteral("^BC: FNC1 fora do início não reproduzido");
+        p.avisos << QCoreApplication::translate("ZplCodigoBarras",
+                                                "^BC: FNC1 fora do início não reproduzido");
     const QString tudo = pedacos.join(QString());
     p.dados = tudo.toUtf8();
     p.modoEntrada = UNICODE_MODE;
@@ -329,7 +337,8 @@ void ean13(Pedido &p, const ZplBarrasEntrada &e)
     // The printer takes exactly 12 digits, padding on the left, and adds the check digit.
     QString d = e.dados.trimmed();
     if (d.size() > 12) {
-        p.avisos << QStringLiteral("^BE: dados com mais de 12 dígitos; usados os 12 primeiros");
+        p.avisos << QCoreApplication::translate(
+            "ZplCodigoBarras", "^BE: dados com mais de 12 dígitos; usados os 12 primeiros");
         d = d.left(12);
     }
     d = d.rightJustified(12, '0');
@@ -364,7 +373,8 @@ void qrCode(Pedido &p, const ZplBarrasEntrada &e)
     p.desenho = Desenho::Matriz;
     p.simbologia = BARCODE_QRCODE;
     if (parametroInt(e, 1, 2) == 1)
-        p.avisos << QStringLiteral("^BQ: modelo 1 desenhado como modelo 2");
+        p.avisos << QCoreApplication::translate("ZplCodigoBarras",
+                                                "^BQ: modelo 1 desenhado como modelo 2");
     const int padrao = e.dpi >= 600 ? 6 : e.dpi >= 300 ? 3 : 2;
     p.modulo = std::clamp(parametroInt(e, 2, padrao), 1, 10);
     QString nivel = parametro(e, 3).toUpper().left(1);
@@ -381,12 +391,15 @@ void qrCode(Pedido &p, const ZplBarrasEntrada &e)
                 d = d.mid(5).left(d.mid(1, 4).toInt());
             else if (modo == 'N' || modo == 'A' || modo == 'K')
                 d = d.mid(1);
-            p.avisos << QStringLiteral("^BQ: modo de entrada manual; modos escolhidos pelo libzint");
+            p.avisos << QCoreApplication::translate(
+                "ZplCodigoBarras", "^BQ: modo de entrada manual; modos escolhidos pelo libzint");
         }
     } else if (d.size() >= 1 && d.at(0).toUpper() == 'D') {
-        p.avisos << QStringLiteral("^BQ: modo misto (D) não reproduzido");
+        p.avisos << QCoreApplication::translate("ZplCodigoBarras",
+                                                "^BQ: modo misto (D) não reproduzido");
     } else {
-        p.avisos << QStringLiteral("^BQ: dados sem o prefixo de correção e modo (ex.: \"QA,\")");
+        p.avisos << QCoreApplication::translate(
+            "ZplCodigoBarras", "^BQ: dados sem o prefixo de correção e modo (ex.: \"QA,\")");
     }
     const QString niveis = QStringLiteral("LMQH");
     const qsizetype n = niveis.indexOf(nivel.isEmpty() ? QStringLiteral("Q") : nivel);
@@ -427,15 +440,18 @@ void dataMatrix(Pedido &p, const ZplBarrasEntrada &e)
     p.modulo = parametroInt(e, 1, 0);
     const int qualidade = parametroInt(e, 2, 0);
     if (qualidade != 200)
-        p.avisos << QStringLiteral("^BX: qualidade ") + QString::number(qualidade) +
-                        QStringLiteral(" desenhada como ECC 200");
+        p.avisos << QCoreApplication::translate("ZplCodigoBarras",
+                                                "^BX: qualidade %1 desenhada como ECC 200")
+                        .arg(qualidade);
     const int colunas = parametroInt(e, 3, 0);
     const int linhas = parametroInt(e, 4, 0);
     if (colunas > 0 || linhas > 0) {
         int t = tamanhoDataMatrix(linhas, colunas, true);
         if (t == 0) {
             t = tamanhoDataMatrix(linhas, colunas, false);
-            p.avisos << QStringLiteral("^BX: %1 linhas x %2 colunas não é um tamanho ECC 200")
+            p.avisos << QCoreApplication::translate(
+                            "ZplCodigoBarras",
+                            "^BX: %1 linhas x %2 colunas não é um tamanho ECC 200")
                             .arg(linhas)
                             .arg(colunas);
         }
@@ -469,8 +485,10 @@ void dataMatrix(Pedido &p, const ZplBarrasEntrada &e)
             atual += QChar(d.mid(i + 1, 3).toInt());
             i += 3;
         } else {
-            p.avisos << QStringLiteral("^BX: sequência ") + esc + c +
-                            QStringLiteral(" não reproduzida");
+            //: %1 is an escape sequence of the field data, such as ~X
+            p.avisos << QCoreApplication::translate("ZplCodigoBarras",
+                                                    "^BX: sequência %1 não reproduzida")
+                            .arg(QString(esc) + c);
         }
     }
     pedacos << atual;
@@ -663,11 +681,13 @@ ZplBarrasSaida DesenharCodigoBarras(const ZplBarrasEntrada &entrada)
     case 'X': dataMatrix(p, entrada); break;
     case '7': pdf417(p, entrada); break;
     default:
-        saida.aviso = comando + QStringLiteral(": código de barras não suportado");
+        saida.aviso = QCoreApplication::translate("ZplCodigoBarras",
+                                                  "%1: código de barras não suportado")
+                          .arg(comando);
         return saida;
     }
     if (p.dados.isEmpty()) {
-        p.avisos << comando + QStringLiteral(": sem dados");
+        p.avisos << QCoreApplication::translate("ZplCodigoBarras", "%1: sem dados").arg(comando);
         saida.aviso = p.avisos.join(QStringLiteral("; "));
         return saida;
     }
@@ -714,7 +734,9 @@ ZplBarrasSaida DesenharCodigoBarras(const ZplBarrasEntrada &entrada)
             desenho.dadosCodificados.remove('*');
     }
     if (desenho.imagem.isNull())
-        p.avisos << comando + QStringLiteral(": símbolo maior que %1 pontos").arg(kMaiorDimensao);
+        p.avisos << QCoreApplication::translate("ZplCodigoBarras",
+                                                "%1: símbolo maior que %2 pontos")
+                        .arg(comando, QString::number(kMaiorDimensao));
     desenho.aviso = p.avisos.join(QStringLiteral("; "));
     return desenho;
 }

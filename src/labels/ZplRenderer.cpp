@@ -2,6 +2,7 @@
 
 #include "labels/ZplCodigoBarras.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -81,7 +82,8 @@ struct Face {
     double unidades = 2048;
     double capitular = 1409;   // cap height, units
     double avancoMono = 1233;  // advance of 'H', units (the cell of a monospaced face)
-    QString problema;          // why the installed file could not be used
+    QString ausente;           // the installed file that could not be used
+    QString usada;             // the family drawn instead of it (empty: none)
     QHash<quint32, QPainterPath> caminhos;
 
     bool valida() const { return raw.isValid(); }
@@ -122,8 +124,8 @@ void carregar(Face &f, const char *arquivo, const QString &familiaReserva)
         QFont q(familiaReserva);
         q.setHintingPreference(QFont::PreferNoHinting);
         f.raw = QRawFont::fromFont(q);
-        f.problema = QStringLiteral("fonte %1 ausente; usada %2")
-                         .arg(caminho, f.raw.isValid() ? f.raw.familyName() : QStringLiteral("nenhuma"));
+        f.ausente = caminho;
+        f.usada = f.raw.isValid() ? f.raw.familyName() : QString();
     }
     if (!f.raw.isValid())
         return;
@@ -297,6 +299,8 @@ struct Campo {
 };
 
 class Interpretador {
+    Q_DECLARE_TR_FUNCTIONS(ZplRenderer)
+
 public:
     Interpretador(const QByteArray &texto, const ZplOpcoes &opcoes) : m_opcoes(opcoes)
     {
@@ -306,7 +310,7 @@ public:
                 m_texto.append(c);
         m_dpi = opcoes.dpi;
         if (m_dpi != 203 && m_dpi != 300 && m_dpi != 600) {
-            aviso(QStringLiteral("resolução %1 dpi desconhecida; usada 203").arg(opcoes.dpi));
+            aviso(tr("resolução %1 dpi desconhecida; usada 203").arg(opcoes.dpi));
             m_dpi = 203;
         }
     }
@@ -367,7 +371,7 @@ void Interpretador::aviso(const QString &texto)
     if (m_res.avisos.contains(texto))
         return;
     if (m_res.avisos.size() == kAvisosMaximos)
-        m_res.avisos.append(QStringLiteral("outros avisos omitidos"));
+        m_res.avisos.append(tr("outros avisos omitidos"));
     if (m_res.avisos.size() > kAvisosMaximos)
         return;
     m_res.avisos.append(texto);
@@ -387,14 +391,14 @@ int Interpretador::numero(const QByteArray &cmd, const Parametros &p, int i, int
         return padrao;
     const auto v = inteiro(p.texto(i));
     if (!v) {
-        aviso(QStringLiteral("^%1: parâmetro %2 \"%3\" não é um número; usado %4")
+        aviso(tr("^%1: parâmetro %2 \"%3\" não é um número; usado %4")
                   .arg(QString::fromLatin1(cmd)).arg(i + 1)
                   .arg(QString::fromLatin1(p.texto(i).left(20))).arg(padrao));
         return padrao;
     }
     if (*v < minimo || *v > maximo) {
         const int c = int(std::clamp<qint64>(*v, minimo, maximo));
-        aviso(QStringLiteral("^%1: parâmetro %2 = %3 fora de %4..%5; usado %6")
+        aviso(tr("^%1: parâmetro %2 = %3 fora de %4..%5; usado %6")
                   .arg(QString::fromLatin1(cmd)).arg(i + 1).arg(*v).arg(minimo).arg(maximo).arg(c));
         return c;
     }
@@ -417,7 +421,7 @@ ZplResultado Interpretador::executar()
         ++pos;
         auto ehPrefixo = [&](char x) { return x == m_imp.prefixo || x == m_imp.til; };
         if (pos >= n || ehPrefixo(t[pos])) {
-            aviso(QStringLiteral("\"%1\" sem comando").arg(QLatin1Char(prefixo)));
+            aviso(tr("\"%1\" sem comando").arg(QLatin1Char(prefixo)));
             continue;
         }
         QByteArray nome;
@@ -427,7 +431,7 @@ ZplResultado Interpretador::executar()
             ++pos;
         } else {
             if (pos + 1 >= n || ehPrefixo(t[pos + 1])) {
-                aviso(QStringLiteral("comando incompleto \"%1%2\"")
+                aviso(tr("comando incompleto \"%1%2\"")
                           .arg(QString(QLatin1Char(prefixo)), QString::fromLatin1(QByteArray(1, t[pos]))));
                 ++pos;
                 continue;
@@ -457,7 +461,7 @@ ZplResultado Interpretador::executar()
         comando(nome, til, params);
     }
     if (m_dentro) {
-        aviso(QStringLiteral("etiqueta sem ^XZ no fim do texto"));
+        aviso(tr("etiqueta sem ^XZ no fim do texto"));
         fecharEtiqueta();
     }
     return std::move(m_res);
@@ -467,7 +471,7 @@ void Interpretador::comando(const QByteArray &nome, bool til, const QByteArray &
 {
     if (nome == "CC" || nome == "CT" || nome == "CD") {
         if (params.isEmpty()) {
-            aviso(QStringLiteral("%1%2 sem caractere").arg(QLatin1Char(til ? '~' : '^'))
+            aviso(tr("%1%2 sem caractere").arg(QLatin1Char(til ? '~' : '^'))
                       .arg(QString::fromLatin1(nome)));
             return;
         }
@@ -486,7 +490,7 @@ void Interpretador::comando(const QByteArray &nome, bool til, const QByteArray &
     }
     if (nome == "XA") {
         if (m_dentro) {
-            aviso(QStringLiteral("^XA antes do ^XZ da etiqueta anterior"));
+            aviso(tr("^XA antes do ^XZ da etiqueta anterior"));
             fecharEtiqueta();
         }
         abrirEtiqueta();
@@ -494,7 +498,7 @@ void Interpretador::comando(const QByteArray &nome, bool til, const QByteArray &
     }
     if (nome == "XZ") {
         if (!m_dentro) {
-            aviso(QStringLiteral("^XZ sem ^XA"));
+            aviso(tr("^XZ sem ^XA"));
             return;
         }
         fecharEtiqueta();
@@ -504,7 +508,7 @@ void Interpretador::comando(const QByteArray &nome, bool til, const QByteArray &
         const Parametros p = separar(params, m_imp.delimitador);
         const int ci = numero(nome, p, 0, 0, 0, 36);
         if (ci == 29 || ci == 30 || (ci > 13 && ci < 27) || ci > 28)
-            aviso(QStringLiteral("^CI%1: tabela de caracteres não suportada; usada a 850").arg(ci));
+            aviso(tr("^CI%1: tabela de caracteres não suportada; usada a 850").arg(ci));
         m_imp.codigo = ci;
         return;
     }
@@ -517,7 +521,7 @@ void Interpretador::comando(const QByteArray &nome, bool til, const QByteArray &
     }
     if (!m_dentro) {
         if (nome != "FX")
-            aviso(QStringLiteral("^%1 fora de ^XA..^XZ: ignorado").arg(QString::fromLatin1(nome)));
+            aviso(tr("^%1 fora de ^XA..^XZ: ignorado").arg(QString::fromLatin1(nome)));
         return;
     }
     comandoFormato(nome, params);
@@ -538,7 +542,7 @@ void Interpretador::comandoFormato(const QByteArray &nome, const QByteArray &par
     if (nome == "FD") {
         QByteArray dados = params;
         if (dados.size() > kDadosMaximos) {
-            aviso(QStringLiteral("^FD com mais de %1 bytes: cortado").arg(kDadosMaximos));
+            aviso(tr("^FD com mais de %1 bytes: cortado").arg(kDadosMaximos));
             dados.truncate(kDadosMaximos);
         }
         m_campo.dados = dados;
@@ -563,7 +567,7 @@ void Interpretador::comandoFormato(const QByteArray &nome, const QByteArray &par
         else
             o.ry() += numero(nome, p, 1, 0, 0, kCoordenadaMaxima);
         if (p.texto(2) == "1")
-            aviso(QStringLiteral("^%1: justificação à direita não suportada; campo à esquerda")
+            aviso(tr("^%1: justificação à direita não suportada; campo à esquerda")
                       .arg(QString::fromLatin1(nome)));
         m_campo.origemDada = true;
         m_campo.tipografica = ft;
@@ -595,14 +599,15 @@ void Interpretador::comandoFormato(const QByteArray &nome, const QByteArray &par
             if (o)
                 m_fmt.orientacao = *o;
             else
-                aviso(QStringLiteral("^FW: orientação \"%1\" inválida").arg(QString::fromLatin1(p.texto(0))));
+                aviso(tr("^FW: orientação \"%1\" inválida")
+                          .arg(QString::fromLatin1(p.texto(0))));
         }
         return;
     }
     if (nome == "A") {
         // ^Afo,h,w / ^A@o,h,w,d:name.ext
         if (params.isEmpty()) {
-            aviso(QStringLiteral("^A sem fonte"));
+            aviso(tr("^A sem fonte"));
             return;
         }
         Fonte f;
@@ -613,7 +618,7 @@ void Interpretador::comandoFormato(const QByteArray &nome, const QByteArray &par
             if (o)
                 m_campo.orientacao = *o;
             else
-                aviso(QStringLiteral("^A: orientação \"%1\" inválida")
+                aviso(tr("^A: orientação \"%1\" inválida")
                           .arg(QString::fromLatin1(params.mid(i, 1))));
             ++i;
         }
@@ -653,7 +658,8 @@ void Interpretador::comandoFormato(const QByteArray &nome, const QByteArray &par
             if (j == 'L' || j == 'C' || j == 'R' || j == 'J')
                 b.justificacao = j;
             else
-                aviso(QStringLiteral("^FB: justificação \"%1\" inválida").arg(QString::fromLatin1(p.texto(3))));
+                aviso(tr("^FB: justificação \"%1\" inválida")
+                          .arg(QString::fromLatin1(p.texto(3))));
         }
         b.recuo = numero(nome, p, 4, 0, 0, 9999);
         m_campo.bloco = b;
@@ -676,7 +682,8 @@ void Interpretador::comandoFormato(const QByteArray &nome, const QByteArray &par
             if (r && *r >= 2.0 && *r <= 3.0)
                 m_fmt.razao = *r;
             else
-                aviso(QStringLiteral("^BY: razão \"%1\" fora de 2.0..3.0").arg(QString::fromLatin1(p.texto(1))));
+                aviso(tr("^BY: razão \"%1\" fora de 2.0..3.0")
+                          .arg(QString::fromLatin1(p.texto(1))));
         }
         m_fmt.alturaBarras = numero(nome, p, 2, m_fmt.alturaBarras, 1, kCoordenadaMaxima);
         return;
@@ -709,7 +716,7 @@ QString Interpretador::decodificar(QByteArray bytes)
                     i += 2;
                     continue;
                 }
-                aviso(QStringLiteral("^FH: \"%1\" sem dois dígitos hexadecimais").arg(QLatin1Char(ind)));
+                aviso(tr("^FH: \"%1\" sem dois dígitos hexadecimais").arg(QLatin1Char(ind)));
             }
             saida.append(bytes[i]);
         }
@@ -739,7 +746,7 @@ void Interpretador::fecharCampo()
         desenharGrafico();
     } else if (!m_campo.barrasTipo.isNull()) {
         if (!m_campo.dados)
-            aviso(QStringLiteral("^B%1 sem ^FD").arg(m_campo.barrasTipo));
+            aviso(tr("^B%1 sem ^FD").arg(m_campo.barrasTipo));
         else
             desenharBarras(decodificar(*m_campo.dados));
     } else if (m_campo.dados) {
@@ -751,7 +758,7 @@ void Interpretador::fecharCampo()
 void Interpretador::fecharEtiqueta()
 {
     if (m_campo.dados || !m_campo.graficoComando.isEmpty() || !m_campo.barrasTipo.isNull()) {
-        aviso(QStringLiteral("campo sem ^FS no fim da etiqueta"));
+        aviso(tr("campo sem ^FS no fim da etiqueta"));
         fecharCampo();
     }
     m_dentro = false;
@@ -797,7 +804,7 @@ std::optional<FonteCampo> Interpretador::resolverFonte(const Fonte &f)
         w = larguraPredef * (mx ? mx : (my ? my : 1));
     } else {
         if (nome != '0' && nome != '@')
-            aviso(QStringLiteral("fonte %1 não residente; desenhada como a fonte 0").arg(f.nome));
+            aviso(tr("fonte %1 não residente; desenhada como a fonte 0").arg(f.nome));
         if (h <= 0)
             h = w;
         if (w <= 0)
@@ -831,12 +838,14 @@ void Interpretador::desenharTexto(const QString &texto)
     }
     const std::optional<FonteCampo> fonte = resolverFonte(pedida);
     if (!fonte) {
-        aviso(QStringLiteral("nenhuma fonte disponível: texto não desenhado"));
+        aviso(tr("nenhuma fonte disponível: texto não desenhado"));
         return;
     }
     for (Face *f : {&fontes()->proporcional, &fontes()->monoespacada})
-        if (!f->problema.isEmpty())
-            aviso(f->problema);
+        if (!f->ausente.isEmpty())
+            //: %1 is a font file; %2 the font family drawn instead
+            aviso(tr("fonte %1 ausente; usada %2")
+                      .arg(f->ausente, f->usada.isEmpty() ? tr("nenhuma") : f->usada));
     Face *reserva = &fontes()->reserva;
     const Orientacao orient = m_campo.orientacao.value_or(m_fmt.orientacao);
 
@@ -1062,7 +1071,7 @@ void Interpretador::desenharGrafico()
         if (o == "L" || o == "\\")
             esquerda = true;
         else if (!o.isEmpty() && o != "R" && o != "/")
-            aviso(QStringLiteral("^GD: inclinação \"%1\" inválida").arg(QString::fromLatin1(o)));
+            aviso(tr("^GD: inclinação \"%1\" inválida").arg(QString::fromLatin1(o)));
         caixa = QRectF(0, 0, w, h);
         // row by row, so the bar fills its box from corner to corner at every thickness
         for (int y = 0; y < h; ++y) {
@@ -1074,7 +1083,7 @@ void Interpretador::desenharGrafico()
     }
     const QByteArray corMaiuscula = cor.toUpper();
     if (!corMaiuscula.isEmpty() && corMaiuscula != "B" && corMaiuscula != "W")
-        aviso(QStringLiteral("%1: cor \"%2\" inválida").arg(d.comando, QString::fromLatin1(cor)));
+        aviso(tr("%1: cor \"%2\" inválida").arg(d.comando, QString::fromLatin1(cor)));
     d.tinta = m_campo.reverso ? Tinta::Inversa : corMaiuscula == "W" ? Tinta::Branca : Tinta::Preta;
     // graphics do not turn; ^FT puts their bottom-left corner on the origin
     d.transformacao = posicionar(Orientacao::N, caixa, QPointF(0, caixa.height()));
@@ -1093,7 +1102,7 @@ void Interpretador::desenharBarras(const QString &texto)
         // ZPL's sizes stop at 32000 dots: a larger number would only build a giant symbol
         const auto v = inteiro(s);
         if (v && std::abs(*v) > kCoordenadaMaxima) {
-            aviso(QStringLiteral("%1: parâmetro %2 fora de -%3..%3").arg(cmd, QString::fromLatin1(s.left(20)))
+            aviso(tr("%1: parâmetro %2 fora de -%3..%3").arg(cmd, QString::fromLatin1(s.left(20)))
                       .arg(kCoordenadaMaxima));
             e.parametros.append(QString::number(std::clamp<qint64>(*v, -kCoordenadaMaxima, kCoordenadaMaxima)));
         } else {
@@ -1111,7 +1120,7 @@ void Interpretador::desenharBarras(const QString &texto)
     if (s.imagem.isNull())
         return;
     if (qint64(s.imagem.width()) * s.imagem.height() > qint64(kLarguraMaxima) * kAlturaMaxima) {
-        aviso(cmd + QStringLiteral(": símbolo maior que a etiqueta máxima; não desenhado"));
+        aviso(tr("%1: símbolo maior que a etiqueta máxima; não desenhado").arg(cmd));
         return;
     }
     Orientacao o = m_fmt.orientacao;
@@ -1158,7 +1167,7 @@ void Interpretador::desenharEtiqueta()
     m_fmt.desenhos.clear();
     if (m_pontos + qint64(largura) * altura > kPontosMaximosTexto) {
         if (!m_avisoLimite)
-            aviso(QStringLiteral("etiquetas além de %1 milhões de pontos não foram desenhadas")
+            aviso(tr("etiquetas além de %1 milhões de pontos não foram desenhadas")
                       .arg(kPontosMaximosTexto / 1'000'000));
         m_avisoLimite = true;
         return;
@@ -1185,7 +1194,7 @@ void Interpretador::desenharEtiqueta()
             if (area.isEmpty() || d.caminho.isEmpty())
                 continue;
             if (m_area + qint64(area.width()) * area.height() > kAreaMaximaCampos) {
-                aviso(QStringLiteral("campos além do limite de área não foram desenhados"));
+                aviso(tr("campos além do limite de área não foram desenhados"));
                 break;
             }
             mascara = QImage(area.size(), QImage::Format_Grayscale8);
@@ -1226,7 +1235,8 @@ ZplResultado RenderizarZpl(const QByteArray &texto, const ZplOpcoes &opcoes)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         ZplResultado r;
-        r.avisos.append(QStringLiteral("desenho de ZPL requer uma QGuiApplication"));
+        r.avisos.append(QCoreApplication::translate("ZplRenderer",
+                                                    "desenho de ZPL requer uma QGuiApplication"));
         return r;
     }
     return Interpretador(texto, opcoes).executar();

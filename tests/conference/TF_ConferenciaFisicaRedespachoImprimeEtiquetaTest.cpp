@@ -1,5 +1,6 @@
 // The label printing screen on the test database, with real label workers printing to a
 // pseudo-terminal; a user's answers and messages go through the scripted Dialogs.
+#include "IdiomaConferencia.h"
 #include "TelasFixture.h"
 
 #include "PrinterCapture.h"
@@ -27,6 +28,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -609,4 +612,121 @@ TEST_F(VisualizaEtiqueta, LayoutProblemsAreTheWarningsOfPrinting)
     EXPECT_EQ(dialogos.texts(),
               QStringList{"O Layout não gerou nenhuma etiqueta para este Material!"});
     EXPECT_TRUE(modal.shownClasses.isEmpty());
+}
+
+namespace {
+
+struct EtiquetaNoIdioma {
+    int idioma;
+    const char *titulo, *imprimir, *visualizar, *dica, *grupo, *situacao, *simples;
+    QStringList rotulos, bandas, colunas;
+    const char *semPorta, *semMaterial, *pergunta, *semLayout;
+};
+
+const EtiquetaNoIdioma etiquetasNoIdioma[] = {
+    {3, "Physical Check-in of Supplies Details", "&Print", "Pre&view", "Preview the material's next label",
+     "   Purchase Order   ", "Physical Check-in", "Simple",
+     {"Destination", "Supplier", "Issue Date", "Expected Delivery", "Document", "Status", "Document",
+      "Series", "Port"},
+     {"Physical Receipt of Material", "Label"},
+     {"Material", "Name", "Unit", "Checked", "Pieces", "Type", "Quantity", "Print"},
+     "The print port was not selected!", "No Material was selected for printing!",
+     "Send the data to the printer?",
+     "Attention! Check the Layout  -  set in \"Parâmetros de Materiais -> aba Geral -> Layout Etiqueta "
+     "Material\": it was not found."},
+    {2, "Detalles de la Verificación Física de Suministros", "&Imprimir", "&Vista previa",
+     "Vista previa de la próxima etiqueta del material", "   Orden de Compra   ", "Verificación Física",
+     "Simple",
+     {"Destino", "Proveedor", "Emisión", "Entrega Prevista", "Documento", "Situación", "Documento", "Serie",
+      "Puerto"},
+     {"Recepción Física de Material", "Etiqueta"},
+     {"Material", "Nombre", "Unidad", "Verificado", "Piezas", "Tipo", "Cantidad", "Imprimir"},
+     "¡No se seleccionó el puerto de impresión!", "¡Ningún Material fue seleccionado para impresión!",
+     "¿Desea enviar los datos a la impresora?",
+     "¡Atención! Verifique el Diseño  -  informado en \"Parâmetros de Materiais -> aba Geral -> Layout "
+     "Etiqueta Material\", no fue encontrado."},
+};
+
+// The captions of the screen's fields: the form rows' labels, then the plain labels beside the
+// document and port boxes, in the order they were laid out.
+QStringList rotulosDaTela(Tela &t)
+{
+    QStringList r;
+    for (QFormLayout *formulario : t.findChildren<QFormLayout *>())
+        for (int linha = 0; linha < formulario->rowCount(); ++linha)
+            if (auto *l = qobject_cast<QLabel *>(formulario->itemAt(linha, QFormLayout::LabelRole)->widget()))
+                r << l->text();
+    for (QWidget *painel : {t.pnlDocumento, t.pnlPorta})
+        for (QLabel *l : painel->findChildren<QLabel *>())
+            r << l->text();
+    return r;
+}
+
+} // namespace
+
+// A user's session switches to English or Spanish while the screen is open: every caption,
+// header and message reads in that language, data keeps its form, and Portuguese comes back
+// exactly as it was.
+TEST_F(ImprimeEtiqueta, TheScreenFollowsTheSessionsLanguage)
+{
+    const QStringList contextos{QStringLiteral("TF_ConferenciaFisicaRedespachoImprimeEtiqueta"),
+                                QStringLiteral("SituacaoConferencia")};
+    for (const EtiquetaNoIdioma &caso : etiquetasNoIdioma) {
+        SCOPED_TRACE(caso.idioma);
+        dialogos.clear();
+        m_tela.reset();
+        idioma::Sessao sessao;
+        Tela &t = abre(1);
+        QApplication::processEvents();
+        ASSERT_EQ(t.lblSituacao->text(), QStringLiteral("Conferência Física"));
+        const QModelIndex tipo = t.view_RecepcaoFisicaMaterial->index(0, 5);
+        ASSERT_EQ(tipo.data().toString(), QStringLiteral("Simples"));
+        const QStringList portugues = idioma::textosVisiveis(t);
+
+        sessao.muda(caso.idioma);
+        const QSet<QString> fontes = idioma::textosPortugueses(caso.idioma, contextos);
+        ASSERT_GT(fontes.size(), 30) << "the translations file was read";
+        for (const QString &texto : idioma::textosVisiveis(t))
+            EXPECT_FALSE(fontes.contains(texto)) << "still in Portuguese: " << texto.toStdString();
+        EXPECT_EQ(t.windowTitle(), QString::fromUtf8(caso.titulo));
+        EXPECT_EQ(t.B_Imprimir->text(), QString::fromUtf8(caso.imprimir));
+        EXPECT_EQ(t.B_Visualizar->text(), QString::fromUtf8(caso.visualizar));
+        EXPECT_EQ(t.B_Visualizar->toolTip(), QString::fromUtf8(caso.dica));
+        EXPECT_EQ(rotulosDaTela(t), caso.rotulos);
+        EXPECT_EQ(t.findChild<QGroupBox *>()->title(), QString::fromUtf8(caso.grupo));
+        ui::BandedHeader &cabecalho = *t.grdRecepcaoFisicaMaterial->bandedHeader();
+        EXPECT_EQ((QStringList{cabecalho.bandCaption(0), cabecalho.bandCaption(1)}), caso.bandas);
+        QStringList colunas;
+        for (int c = 0; c < 8; ++c)
+            colunas << cabecalho.columnCaption(c);
+        EXPECT_EQ(colunas, caso.colunas);
+        EXPECT_EQ(t.lblSituacao->text(), QString::fromUtf8(caso.situacao));
+        EXPECT_EQ(tipo.data().toString(), QString::fromUtf8(caso.simples));
+        EXPECT_EQ(campo(10, "TIPO_CODIGO_BARRA_DESCRICAO"), QStringLiteral("Simples")) << "the data stays";
+        EXPECT_EQ(t.lblDocumentoOC->text(), QStringLiteral("2026/1")) << "data keeps its form";
+
+        sessao.muda(1);
+        EXPECT_EQ(idioma::textosVisiveis(t), portugues);
+        EXPECT_EQ(tipo.data().toString(), QStringLiteral("Simples"));
+
+        // A user prints in the language: without a port, without a material, then declines.
+        sessao.muda(caso.idioma);
+        t.B_Imprimir->click();
+        QTest::keyClicks(t.cbPorta->lineEdit(), QStringLiteral("LPT1"));
+        t.B_Imprimir->click();
+        item(10, {{QStringLiteral("IMPRIMIR"), 1}});
+        dialogos.answer(false);
+        t.B_Imprimir->click();
+        EXPECT_EQ(dialogos.texts(Kind::Warning),
+                  (QStringList{QString::fromUtf8(caso.semPorta), QString::fromUtf8(caso.semMaterial)}));
+        EXPECT_EQ(dialogos.texts(Kind::Question), QStringList{QString::fromUtf8(caso.pergunta)});
+
+        // The company has no label layout: the preview says so in the language.
+        exec(QStringLiteral("DELETE FROM norax_mat.parametro_materiais"));
+        dialogos.clear();
+        EXPECT_THROW(t.B_VisualizarClick(), db::Abort);
+        EXPECT_EQ(dialogos.texts(Kind::Warning), QStringList{QString::fromUtf8(caso.semLayout)});
+        layout(QStringLiteral("SELECT concat('(2)', CAST(:codigo_produto AS text), '(Q)', "
+                              "CAST(:QUANTIDADE AS text)) AS codigo_barras"));
+    }
 }

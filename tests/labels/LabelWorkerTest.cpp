@@ -5,6 +5,7 @@
 #include "PrinterCapture.h"
 
 #include "TestDatabase.h"
+#include "data/LangDispatcher.h"
 #include "data/TDataModule_Library.h"
 #include "db/Dataset.h"
 #include "labels/Spooler.h"
@@ -409,6 +410,59 @@ TEST_F(Worker, ABoxWhoseLabelDoesNotPrintIsCancelledOnce)
         sql("UPDATE norax_ven.layout_exp_campo SET tipo = 'V' WHERE ordem = 2");
         sql("DELETE FROM norax_pcp.lote_entrada_cancelamento");
         dialogos.shown.clear();
+    }
+}
+
+// In a user's session in Spanish or English the job's messages and status texts read in that
+// language, while the cancellation reason kept with the lot entry stays in Portuguese.
+TEST_F(Worker, MessagesFollowTheSessionsLanguageWhileTheReasonStaysPortuguese)
+{
+    struct Caso {
+        int idioma;
+        std::function<void(TEtiqueta &)> prepara;
+        const char *mensagem, *status, *motivo;
+    };
+    const auto semLayout = [](TEtiqueta &e) { e.idLayoutImpressao = 999; };
+    const auto marcaFalha = [](TEtiqueta &) {
+        sql("CREATE OR REPLACE FUNCTION public.layout_bloqueado() RETURNS trigger "
+            "LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'layout bloqueado'; END$$");
+        sql("CREATE TRIGGER bloqueia BEFORE UPDATE ON norax_ven.layout_exp "
+            "FOR EACH STATEMENT EXECUTE FUNCTION public.layout_bloqueado()");
+    };
+    const Caso casos[] = {
+        {3, semLayout, "Check that the Given Layout(999) exists!", "s:Labels : 1 of 1",
+         "03-Verifique a existência do Layout Informado(999)!"},
+        {2, semLayout, "¡Verifique la existencia del Diseño Informado(999)!", "s:Etiquetas : 1 de 1",
+         "03-Verifique a existência do Layout Informado(999)!"},
+        // The server's own text is never translated.
+        {3, marcaFalha, "Error Printing Label. Check the Print Layout!\r900 - Caixa!\r\rlayout bloqueado",
+         "s:Labels : 1 of 1",
+         "03-Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r900 - Caixa!\r\rlayout bloqueado"},
+    };
+    const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        Registro status(QStringLiteral("s"), &eventos);
+        TEtiqueta e = impressa(porta);
+        e.geraLoteEntrada = true;
+        e.numeroCaixa = QStringLiteral("CX1");
+        e.BarraStatus = &status;
+        c.prepara(e);
+        LangDispatcher idioma;
+        idioma.setActiveLanguage(c.idioma);
+        ASSERT_EQ(LangDispatcher::installedLanguage(), c.idioma);
+        executar(e);
+        idioma.setActiveLanguage(1);
+        ASSERT_EQ(dialogos.shown.size(), 1);
+        EXPECT_EQ(dialogos.shown[0].text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(eventos.value(0), QString::fromUtf8(c.status));
+        EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
+                  QString::fromUtf8(c.motivo));
+        EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 0);
+        sql("DROP TRIGGER IF EXISTS bloqueia ON norax_ven.layout_exp");
+        sql("DELETE FROM norax_pcp.lote_entrada_cancelamento");
+        dialogos.shown.clear();
+        eventos.clear();
     }
 }
 

@@ -1,6 +1,9 @@
 // The ZPL preview read back from the images it draws: where each field puts its dots.
 #include "labels/ZplRenderer.h"
 
+#include "data/LangDispatcher.h"
+
+#include <QCoreApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -462,4 +465,76 @@ TEST(ZplMalformed, AnyInputDrawsWithinBoundsAndReportsWhatItSkipped)
         SCOPED_TRACE(zpl.toHex().toStdString());
         conferir(RenderizarZpl(zpl));
     }
+}
+
+TEST(ZplMalformed, NotesComeOutInTheLanguageInUseAndCommandNamesStayAsTheyAre)
+{
+    struct Caso {
+        const char *nome;
+        QByteArray zpl;
+        QStringList naoSuportados;
+        QStringList avisos[3]; // Portuguese, Spanish, English
+    };
+    QList<Caso> casos = {
+        {"a bad number and a field left open",
+         "^XA^MD10^FOx,10^GB50,50,2^FS^FO10,100^A0N,30,30^FDabc^XZ",
+         {"^MD"},
+         {{QStringLiteral("^FO: parâmetro 1 \"x\" não é um número; usado 0"),
+           QStringLiteral("campo sem ^FS no fim da etiqueta")},
+          {QStringLiteral("^FO: el parámetro 1 \"x\" no es un número; se usó 0"),
+           QStringLiteral("campo sin ^FS al final de la etiqueta")},
+          {QStringLiteral("^FO: parameter 1 \"x\" is not a number; 0 used"),
+           QStringLiteral("field without ^FS at the end of the label")}}},
+        {"bar codes the preview draws its own way, and no ^XZ",
+         "^XA~JA^BY2^FO10,10^BXN,5,100^FDabc^FS^FO10,200^BEN,50^FD1234567890123^FS"
+         "^FO10,300^BCN,50,N,N,N^FD>;12>512^FS",
+         {"~JA"},
+         {{QStringLiteral("^BX: ^BX: qualidade 100 desenhada como ECC 200"),
+           QStringLiteral("^BE: ^BE: dados com mais de 12 dígitos; usados os 12 primeiros"),
+           QStringLiteral("^BC: ^BC: subconjuntos escolhidos pelo libzint, não pelos códigos de "
+                          "invocação; os dados são os mesmos"),
+           QStringLiteral("etiqueta sem ^XZ no fim do texto")},
+          {QStringLiteral("^BX: ^BX: calidad 100 dibujada como ECC 200"),
+           QStringLiteral("^BE: ^BE: datos con más de 12 dígitos; se usaron los 12 primeros"),
+           QStringLiteral("^BC: ^BC: subconjuntos elegidos por libzint, no por los códigos de "
+                          "invocación; los datos son los mismos"),
+           QStringLiteral("etiqueta sin ^XZ al final del texto")},
+          {QStringLiteral("^BX: ^BX: quality 100 drawn as ECC 200"),
+           QStringLiteral("^BE: ^BE: data longer than 12 digits; the first 12 used"),
+           QStringLiteral("^BC: ^BC: subsets chosen by libzint, not by the invocation codes; "
+                          "the data is the same"),
+           QStringLiteral("label without ^XZ at the end of the text")}}},
+    };
+    // more notes than the preview lists: the last line says the rest were left out
+    Caso muitos{"more notes than are listed", "^XA^PR4", {"^PR"}, {}};
+    for (int i = 0; i < 210; ++i)
+        muitos.zpl += "^FOx" + QByteArray::number(i) + ",0";
+    muitos.zpl += "^XZ";
+    const char *modelos[3][2] = {
+        {"^FO: parâmetro 1 \"x%1\" não é um número; usado 0", "outros avisos omitidos"},
+        {"^FO: el parámetro 1 \"x%1\" no es un número; se usó 0", "otros avisos omitidos"},
+        {"^FO: parameter 1 \"x%1\" is not a number; 0 used", "further notes omitted"}};
+    for (int l = 0; l < 3; ++l) {
+        for (int i = 0; i < 200; ++i)
+            muitos.avisos[l] << QString::fromUtf8(modelos[l][0]).arg(i);
+        muitos.avisos[l] << QString::fromUtf8(modelos[l][1]);
+    }
+    casos << muitos;
+
+    LangDispatcher idioma;
+    for (const int l : {3, 2, 1}) {
+        SCOPED_TRACE("language " + std::to_string(l));
+        idioma.setActiveLanguage(l);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(LangDispatcher::installedLanguage(), l);
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nome);
+            const ZplResultado r = RenderizarZpl(c.zpl);
+            EXPECT_EQ(r.etiquetas.size(), 1);
+            EXPECT_EQ(r.naoSuportados, c.naoSuportados);
+            EXPECT_EQ(r.avisos, c.avisos[l - 1]) << r.avisos.join(u'|').toStdString();
+        }
+    }
+    idioma.setActiveLanguage(1);
+    QCoreApplication::processEvents();
 }

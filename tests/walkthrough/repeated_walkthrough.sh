@@ -4,14 +4,17 @@
 # the receipt of the count typed at the keyboard holds that count, and the demo data besides the
 # walk's own orders is left as it was. Then, with the user's conference rights taken away, a run
 # ends with a message and its own exit status instead of a crash.
+# With a LANGUAGE (2 Spanish, 3 English) the session is in that language and the walk runs once:
+# it finds its way through the translated windows to the same results.
 #
-#   repeated_walkthrough.sh WALKTHROUGH ERP_LOAD
+#   repeated_walkthrough.sh WALKTHROUGH ERP_LOAD [LANGUAGE]
 #
 # Needs the throw-away cluster and CUPS daemon of scripts/test (PG*, CONFERENCIA_TEST_TEMPLATE,
 # CUPS_SERVER, CONFERENCIA_CUPS_DIR).
 set -euo pipefail
 walkthrough=$1
 load=$2
+language=${3:-1}
 
 falha() {
   echo "FALHOU: $*" >&2
@@ -66,11 +69,20 @@ receipt_quantity() {
   pdftotext -layout "$1" - | awk -v m="$2" '$1 == m { q = $NF } END { gsub(/\./, "", q); sub(/,/, ".", q); print q + 0 }'
 }
 
+# The release window's title in the session's language, as the log shows it.
+case $language in
+  1) release_title="Liberar Conferência Física"; runs="1 2 3" ;;
+  2) release_title="Liberar Verificación Física"; runs=1 ;;
+  3) release_title="Release Physical Check-in"; runs=1 ;;
+  *) falha "unknown language $language" ;;
+esac
+
 before=$(demo_data)
-for run in 1 2 3; do
-  out=$work/run$run
+for run in $runs; do
+  out=$work/language$language-run$run
   set +e
-  "$walkthrough" "$out" "dbname=$db user=conferente" >"$work/stdout$run" 2>"$work/stderr$run"
+  "$walkthrough" "$out" "dbname=$db user=conferente" --language "$language" \
+    >"$work/stdout$run" 2>"$work/stderr$run"
   rc=$?
   set -e
   [ "$rc" -eq 0 ] || { cat "$work/stderr$run" "$out/roteiro.txt" >&2 || true; falha "run $run: exit status $rc"; }
@@ -86,6 +98,8 @@ for run in 1 2 3; do
     ls "$out"/[0-9][0-9]-"$shot".png >/dev/null 2>&1 || falha "run $run: screenshot $shot missing"
   done
   grep -q '\[interrompido\]' "$out/roteiro.txt" && falha "run $run: the walk logged an interruption"
+  grep -qF "[janela] F_ConferenciaFisicaRedespachoLiberar \"$release_title\"" "$out/roteiro.txt" ||
+    falha "run $run: the release window was not titled \"$release_title\""
   # The count typed into the open cell editor before "Gravar" (1985 of material 112).
   quantity=$(receipt_quantity "$out/recibo-contagem.pdf" 112)
   [ "$quantity" = 1985 ] || falha "run $run: the receipt shows $quantity for material 112, not 1985"
@@ -106,7 +120,9 @@ for _ in $(seq 1 300); do
   [ -n "$(lpstat -o "$queue" 2>/dev/null)" ] || break
   sleep 0.2
 done
-[ "$(grep -c '\^XZ' "$capture" 2>/dev/null || true)" -ge 3 ] || falha "the queue did not get the labels"
+runs_made=$(wc -w <<<"$runs")
+[ "$(grep -c '\^XZ' "$capture" 2>/dev/null || true)" -ge "$runs_made" ] || falha "the queue did not get the labels"
+[ "$language" = 1 ] || { echo "ok: one run in language $language"; exit 0; }
 
 # Without the user's conference rights the release is not offered: the walk stops and says why.
 sql "DELETE FROM norax_mat.parametro_mat_conf_cega WHERE usuario = 'conferente'" >/dev/null

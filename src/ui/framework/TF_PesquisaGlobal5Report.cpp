@@ -309,13 +309,20 @@ void TF_PesquisaGlobal5Report::prepararAbertura()
     pnlPesquisa->setVisible(palavra);
     B_Localiza->setVisible(palavra);
     Localizar1->setEnabled(palavra);
+    // Each column by its caption; the item keeps the column's name, which the search uses.
+    const QStringList nomes = Query->fieldNames();
+    auto titulo = [&](int c) {
+        const QString t = parametrosPesquisa.titulos.value(c);
+        return t.isEmpty() ? nomes.value(c) : t;
+    };
     ComboBox1->clear();
-    ComboBox1->addItems(Query->fieldNames());
+    for (int c = 0; c < nomes.size(); ++c)
+        ComboBox1->addItem(titulo(c), nomes.at(c));
 
     // 5. The grid: every column of the statement, the tick column first in multiple selection.
-    DataSource1->setColumns(Query->fieldNames());
+    DataSource1->setColumns(nomes);
     for (int c = 0; c < colunas; ++c) {
-        cxGrid1->setColumnCaption(c, Query->field(c).fieldName());
+        cxGrid1->setColumnCaption(c, titulo(c));
         cxGrid1->setColumnReadOnly(c, true);
     }
     if (m_multipla) {
@@ -325,12 +332,12 @@ void TF_PesquisaGlobal5Report::prepararAbertura()
         cxGrid1->setColumnCaption(0, QString());
     }
     for (int i = ComboBox1->count() - 1; i >= 0; --i)
-        if (!ativo.isEmpty() && ComboBox1->itemText(i).toUpper() == ativo.toUpper())
+        if (!ativo.isEmpty() && ComboBox1->itemData(i).toString().toUpper() == ativo.toUpper())
             ComboBox1->removeItem(i);
     int oculta = -1;
     if (!m_variante.colunaOculta.isEmpty()) {
         for (int i = ComboBox1->count() - 1; i >= 0; --i)
-            if (ComboBox1->itemText(i).compare(m_variante.colunaOculta, Qt::CaseInsensitive) == 0)
+            if (ComboBox1->itemData(i).toString().compare(m_variante.colunaOculta, Qt::CaseInsensitive) == 0)
                 ComboBox1->removeItem(i);
         if (const db::Field *field = Query->findField(m_variante.colunaOculta))
             oculta = field->index();
@@ -442,7 +449,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     if (comColuna) {
         predicado = Predicado(ComboBox2->currentData().toString(), Word_Search->text());
         condicao = QStringLiteral("WHERE ")
-                   + SearchCondition::columnExpression(ComboBox1->currentText(), modo(), predicado.like)
+                   + SearchCondition::columnExpression(ComboBox1->currentData().toString(), modo(),
+                                                     predicado.like)
                    + predicado.sql;
     }
     sql.insert(where, marcadorWhere);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace ui {
@@ -20,6 +21,9 @@ struct TParametrosPesquisa {
     pgStyle Style = pgStyle::pgWordSearch;
     bool utilizaMultiplasSelecao = false;
     bool EscondeCheckAtivoInativo = false;
+    // Captions shown for the statement's columns, in statement order, in the user's language;
+    // a column without one shows its name. The search still works on the column names.
+    QStringList titulos;
 
     void reset() { *this = TParametrosPesquisa(); }
 };
