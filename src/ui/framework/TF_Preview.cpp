@@ -153,16 +153,17 @@ TF_Preview::TF_Preview(QWidget *parent)
     connect(B_SalvarPNG, &QToolButton::clicked, this, guarded(this, &TF_Preview::SalvarPNG));
     connect(IrParaPagina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     connect(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
-    auto paging = [this](void (PageViewer::*move)()) {
+    // A plain function per move: GCC's sanitizer misreads calls through member pointers here.
+    auto paging = [this](void (*move)(PageViewer &)) {
         return guarded(this, [this, move] {
             ensureExecuted();
-            (ppViewer1->*move)();
+            move(*ppViewer1);
         });
     };
-    connect(SpeedButton3, &QToolButton::clicked, this, paging(&PageViewer::firstPage));
-    connect(SpeedButton4, &QToolButton::clicked, this, paging(&PageViewer::priorPage));
-    connect(SpeedButton5, &QToolButton::clicked, this, paging(&PageViewer::nextPage));
-    connect(SpeedButton6, &QToolButton::clicked, this, paging(&PageViewer::lastPage));
+    connect(SpeedButton3, &QToolButton::clicked, this, paging([](PageViewer &v) { v.firstPage(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, paging([](PageViewer &v) { v.priorPage(); }));
+    connect(SpeedButton5, &QToolButton::clicked, this, paging([](PageViewer &v) { v.nextPage(); }));
+    connect(SpeedButton6, &QToolButton::clicked, this, paging([](PageViewer &v) { v.lastPage(); }));
     connect(ppViewer1, &PageViewer::pageChanged, this, [this](int page) { NumEdit1->setValue(page); });
     connect(ppViewer1, &PageViewer::statusChanged, L_Status, &QLabel::setText);
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
