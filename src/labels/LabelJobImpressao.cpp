@@ -314,6 +314,14 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
 
     bool completo = false;
     bool resultado = false;
+    // The general error of the field path: shown, the box cancelled, the label not printed.
+    auto falhar = [&](const std::exception &e) {
+        const TextoEtiqueta mensagem = erroImpressao(idCabecalho, descricao) + textoDoErro(e);
+        MostrarMensagem(mensagem, 9);
+        CancelarEtiqueta(QStringLiteral("03-") + mensagem.portugues);
+        completo = false;
+        resultado = false;
+    };
     QString arquivo;
     QFile saida;
     try {
@@ -463,11 +471,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             resultado = completo && Impressaodll;
         }
     } catch (const std::exception &e) {
-        const TextoEtiqueta mensagem = erroImpressao(idCabecalho, descricao) + textoDoErro(e);
-        MostrarMensagem(mensagem, 9);
-        CancelarEtiqueta(QStringLiteral("03-") + mensagem.portugues);
-        completo = false;
-        resultado = false;
+        falhar(e);
     }
 
     // Closing steps, whatever happened above; a preview leaves the database as it was.
@@ -491,11 +495,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             !etiqueta.cracha.trimmed().isEmpty())
             MarcarImpressaoRegistroAbate(etiqueta);
     } catch (const std::exception &e) {
-        const TextoEtiqueta mensagem = erroImpressao(idCabecalho, descricao) + textoDoErro(e);
-        MostrarMensagem(mensagem, 9);
-        CancelarEtiqueta(QStringLiteral("03-") + mensagem.portugues);
-        completo = false;
-        resultado = false;
+        falhar(e);
     }
     if (completo && !Impressaodll) {
         const int r = etiqueta.usaSpoolImpressora ? ImprimirSpool(arquivo, QString())
