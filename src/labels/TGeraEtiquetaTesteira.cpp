@@ -38,6 +38,28 @@ labels::TextoEtiqueta problemasTesteira()
 std::atomic<int> g_pausa{-1};
 std::atomic<int> g_ativos{0}; // jobs queued or running, not yet freed
 
+// The settings and company of the module's main connection, which belongs to the user-interface
+// thread and is read there; when it cannot be read, `conninfo` holds the reason.
+struct ConexaoPrincipal {
+    QString conninfo;
+    QVariant empresa;
+    bool lida = false;
+};
+
+ConexaoPrincipal lerConexaoPrincipal()
+{
+    ConexaoPrincipal c;
+    try {
+        db::Connection &principal = Data_Base();
+        c.conninfo = principal.conninfo();
+        c.empresa = LabelJob::empresaDe(principal);
+        c.lida = true;
+    } catch (const std::exception &e) {
+        c.conninfo = QString::fromUtf8(e.what());
+    }
+    return c;
+}
+
 // Status bars take the text through showMessage, labels through their text property.
 void definirTexto(QObject *alvo, const QString &texto)
 {
@@ -92,9 +114,7 @@ struct LoteEtiquetas {
     TEtiqueta pedido;
     bool interna = false;
     int restantes = 0;
-    QString conninfo;
-    QVariant empresa;
-    bool empresaLida = false;
+    ConexaoPrincipal conexao;
 };
 
 // One queue of jobs and the threads serving it: a thread takes the next job, runs it and ends
@@ -138,8 +158,8 @@ struct FilaEtiquetas {
                 continue;
             }
             --l.restantes;
-            auto *t = new TGeraEtiquetaTesteira(l.pedido, l.interna, l.conninfo, l.empresa,
-                                                l.empresaLida);
+            auto *t = new TGeraEtiquetaTesteira(l.pedido, l.interna, l.conexao.conninfo,
+                                                l.conexao.empresa, l.conexao.lida);
             if (l.restantes == 0)
                 itens.pop_front();
             // Freed by deferred deletion on the user-interface thread, as CriarEtq's jobs are.
@@ -226,15 +246,7 @@ void TGeraEtiquetaTesteira::CriarEtqs(const TEtiqueta &etq, bool etqInterna, int
     lote->pedido = etq;
     lote->interna = etqInterna;
     lote->restantes = quantidade;
-    // The main connection belongs to this thread: its settings and company are read here, once.
-    try {
-        db::Connection &principal = Data_Base();
-        lote->conninfo = principal.conninfo();
-        lote->empresa = LabelJob::empresaDe(principal);
-        lote->empresaLida = true;
-    } catch (const std::exception &e) {
-        lote->conninfo = QString::fromUtf8(e.what());
-    }
+    lote->conexao = lerConexaoPrincipal(); // once for the whole batch
     g_ativos += quantidade;
     filaDe(etq).enfileirar({nullptr, std::move(lote)});
 }
@@ -266,15 +278,10 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInter
 {
     ++g_ativos;
     monitor();
-    // The main connection belongs to this thread: its settings and company are read here.
-    try {
-        db::Connection &principal = Data_Base();
-        m_conninfo = principal.conninfo();
-        m_empresa = LabelJob::empresaDe(principal);
-        m_empresaLida = true;
-    } catch (const std::exception &e) {
-        m_conninfo = QString::fromUtf8(e.what());
-    }
+    const ConexaoPrincipal c = lerConexaoPrincipal();
+    m_conninfo = c.conninfo;
+    m_empresa = c.empresa;
+    m_empresaLida = c.lida;
 }
 
 // A job of a batch: counted when the batch was queued.
