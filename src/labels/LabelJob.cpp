@@ -4,6 +4,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/StoredProc.h"
+#include "labels/PoolConexoes.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -60,21 +61,17 @@ QVariant LabelJob::empresaDe(db::Connection &principal)
 
 void LabelJob::abrirConexao(const QString &conninfo, const QVariant &codigo)
 {
-    auto conexao = std::make_unique<db::Connection>();
-    conexao->open(conninfo);
-    if (codigo.isValid()) {
-        db::Query define(*conexao);
-        define.setSql(QStringLiteral("SELECT norax.pkg_norax_set_empresa(:empresa)"));
-        define.paramByName(QStringLiteral("empresa")).setFloat(codigo.toDouble());
-        define.open();
-    }
-    conexao_ = std::move(conexao);
+    fecharConexao();
+    conexao_ = labels::PoolConexoes::instancia().tomar(conninfo, codigo);
+    conninfoConexao_ = conninfo;
+    empresaConexao_ = codigo;
 }
 
 void LabelJob::fecharConexao()
 {
     if (conexao_)
-        conexao_->close();
+        labels::PoolConexoes::instancia().devolver(conninfoConexao_, empresaConexao_,
+                                                   std::move(conexao_));
     conexao_.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 #include <functional>
@@ -25,7 +26,8 @@ class Query;
 //
 // Database work runs on the job's own connection (abrirConexao), a twin of the module's main
 // one with the same company context: a libpq connection serves one thread at a time, and the
-// shared routines that the job calls run on it too.
+// shared routines that the job calls run on it too. Ended jobs leave their connections to the
+// next ones (labels::PoolConexoes).
 //
 // Failures: operations that end the job throw db::Abort after showing their message; database
 // errors that the steps do not handle propagate as db::Error. Nothing here reaches the caller of
@@ -44,7 +46,8 @@ public:
     LabelJob &operator=(const LabelJob &) = delete;
 
     // ---- the job's connection --------------------------------------------------------------
-    // Opens the job's connection with the settings and the current company of `principal`.
+    // Takes the job's connection, with the settings and the current company of `principal`, from
+    // the label connections pool (labels::PoolConexoes); fecharConexao gives it back.
     void abrirConexao(db::Connection &principal);
     // The same from settings and a company read beforehand on the thread that owns the main
     // connection (empresaDe): a worker must not touch that connection.
@@ -171,6 +174,8 @@ private:
     std::vector<TextoImpressao> visualizacao_;
 
     std::unique_ptr<db::Connection> conexao_;
+    QString conninfoConexao_; // what conexao_ was taken from the pool for
+    QVariant empresaConexao_;
     QPointer<QObject> contextoUi_;
     Exibidor exibidor_;
     std::atomic<bool> FprocessoTerminado{false};

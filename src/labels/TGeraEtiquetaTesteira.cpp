@@ -5,6 +5,7 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "labels/LabelBinds.h"
+#include "labels/PoolConexoes.h"
 #include "labels/TextoEtiqueta.h"
 #include "labels/TFixCriticalSection.h"
 #include "db/Abort.h"
@@ -597,10 +598,13 @@ bool aguardaTrabalhosEtiqueta(int limiteMs)
 
 bool encerraTrabalhosEtiqueta(int limiteMs, std::FILE *relatorio)
 {
-    if (aguardaTrabalhosEtiqueta(limiteMs))
+    if (aguardaTrabalhosEtiqueta(limiteMs)) {
+        labels::PoolConexoes::instancia().fecharOciosas();
         return true;
+    }
     const int descartadas = TGeraEtiquetaTesteira::descartarFila();
     aguardaTrabalhosEtiqueta(std::min(limiteMs, 2000));
+    labels::PoolConexoes::instancia().fecharOciosas();
     if (relatorio) {
         std::fprintf(relatorio,
                      "conferencia: encerrado com %d trabalho(s) de etiqueta ainda em andamento; "

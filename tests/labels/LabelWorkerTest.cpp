@@ -8,6 +8,7 @@
 #include "data/LangDispatcher.h"
 #include "data/TDataModule_Library.h"
 #include "db/Dataset.h"
+#include "labels/PoolConexoes.h"
 #include "labels/Spooler.h"
 #include "labels/TFixCriticalSection.h"
 #include "labels/TGeraEtiquetaTesteira.h"
@@ -20,9 +21,11 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -657,6 +660,31 @@ TEST_F(Worker, ConcurrentPortJobsNeverInterleaveTheirBytes)
     std::sort(l.begin(), l.end());
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(l[i], QStringLiteral("ETQ CAIXA-%1").arg(i));
+}
+
+TEST_F(Worker, JobsOneAfterAnotherShareOneDatabaseSession)
+{
+    labels::PoolConexoes::instancia().fecharOciosas();
+    const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    // Each label reads the backend it ran on into the print file.
+    sql(QStringLiteral("UPDATE norax_ven.layout_exp SET sql = 'SELECT pg_backend_pid()::text caixa' "
+                       " WHERE id_layout_exp = 900"));
+    QSet<QString> sessoes;
+    for (int i = 0; i < 4; ++i) {
+        executar(impressa(porta));
+        QFile f(porta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sessoes << QString::fromUtf8(f.readAll()).trimmed();
+    }
+    EXPECT_EQ(sessoes.size(), 1) << sessoes.values().join(u',').toStdString();
+    EXPECT_EQ(labels::PoolConexoes::instancia().ociosas(), 1);
+    EXPECT_TRUE(encerraTrabalhosEtiqueta(limite, nullptr));
+    EXPECT_EQ(labels::PoolConexoes::instancia().ociosas(), 0); // the module's end closes it
+    const QString pid = sessoes.begin()->section(u' ', -1);
+    int restantes = -1;
+    for (int i = 0; i < 100 && restantes != 0; ++i, QThread::msleep(20))
+        restantes = contagem(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid::text = '%1'").arg(pid));
+    EXPECT_EQ(restantes, 0);
 }
 
 TEST_F(Worker, SpoolerJobsPrintThroughTheQueue)
