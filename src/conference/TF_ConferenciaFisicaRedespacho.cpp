@@ -221,9 +221,15 @@ void TF_ConferenciaFisicaRedespacho::criaConsultas()
     // The OFFSET 0 subqueries keep their shape in the plan: conferences and releases are read
     // through their order indexes, the company caption once per company, and the derived
     // situation once per row rather than once per situation switch.
+    // Every join is on a key, and each row carries its conference and release, so no two rows
+    // are alike: the release settles, among the rows of one conference, the order that sorting
+    // the whole rows would give (a DISTINCT over forty columns cost more than the list itself).
     Qr_Compras = std::make_unique<db::Dataset>(banco);
+    // Compiling this statement costs more than running it, and its sort fits in memory.
+    Qr_Compras->setStatementSettings({{QStringLiteral("jit"), QStringLiteral("off")},
+                                      {QStringLiteral("work_mem"), QStringLiteral("64MB")}});
     Qr_Compras->sql()
-        << "SELECT distinct T.*"
+        << "SELECT T.*"
         << "  FROM (SELECT 0 SELECIONADO,"
         << "               OC.CODIGO_EMPRESA,"
         << "               E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,"
@@ -296,7 +302,8 @@ void TF_ConferenciaFisicaRedespacho::criaConsultas()
         << QStringLiteral("     OR (:CONFERIDO = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::Conferido)
         << QStringLiteral("     OR (:CONCLUIDO = 1 AND T.SITUACAO_COMPRA = '%1'))").arg(Sit::Compra::Concluido)
         << " ORDER BY T.CODIGO_EMPRESA, T.PREVISAO_ENTREGA, T.ANO_ORDEM_COMPRA,"
-        << "          T.NUMERO_ORDEM_COMPRA, T.ID_CONFERENCIA_FISICA_OC DESC";
+        << "          T.NUMERO_ORDEM_COMPRA, T.ID_CONFERENCIA_FISICA_OC DESC,"
+        << "          T.ID_LIBERACAO_CONFERE_FISICA";
 
     Q_Redespacho = std::make_unique<db::Dataset>(banco);
     Q_Redespacho->sql()

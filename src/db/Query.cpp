@@ -153,8 +153,11 @@ std::shared_ptr<PGresult> Query::run(bool wantRows)
     }
     std::shared_ptr<PGresult> r;
     try {
-        r = m_connection->run(m_pgText.toUtf8(), n, types.data(), values.data(), lengths.data(),
-                              formats.data());
+        r = m_statementSettings.isEmpty()
+                ? m_connection->run(m_pgText.toUtf8(), n, types.data(), values.data(),
+                                    lengths.data(), formats.data())
+                : runWithSettings(m_pgText.toUtf8(), n, types.data(), values.data(),
+                                  lengths.data(), formats.data());
     } catch (const ConnectionLost &) {
         throw;
     } catch (const ConstraintViolation &) {
@@ -180,6 +183,70 @@ std::shared_ptr<PGresult> Query::run(bool wantRows)
     m_rowsAffected = atoi(PQcmdTuples(r.get()));
     if (wantRows && PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         throw Error(QStringLiteral("A instrução não retornou registros."));
+    return r;
+}
+
+namespace
+{
+
+// set_config(name, value, true) for each setting: transaction-local, values bound.
+std::shared_ptr<PGresult> setLocal(Connection &c, const QList<QPair<QString, QString>> &settings)
+{
+    QStringList calls;
+    std::vector<QByteArray> texts;
+    for (const auto &[name, value] : settings) {
+        calls << QStringLiteral("set_config($%1, $%2, true)").arg(texts.size() + 1).arg(texts.size() + 2);
+        texts.push_back(name.toUtf8());
+        texts.push_back(value.toUtf8());
+    }
+    std::vector<const char *> values;
+    for (const QByteArray &t : texts)
+        values.push_back(t.constData());
+    return c.run((QStringLiteral("SELECT ") + calls.join(u',')).toUtf8(), int(values.size()),
+                 nullptr, values.data(), nullptr, nullptr);
+}
+
+} // namespace
+
+std::shared_ptr<PGresult> Query::runWithSettings(const QByteArray &text, int n,
+                                                 const unsigned int *types,
+                                                 const char *const *values, const int *lengths,
+                                                 const int *formats)
+{
+    Connection &c = *m_connection;
+    if (!c.inTransaction()) {
+        // A transaction of the statement's own: its end takes the settings back.
+        c.startTransaction();
+        try {
+            setLocal(c, m_statementSettings);
+            auto r = c.run(text, n, types, values, lengths, formats);
+            c.commit();
+            return r;
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
+    }
+    // Inside the caller's transaction: the values it had come back once the statement is done.
+    QList<QPair<QString, QString>> before;
+    {
+        QStringList names;
+        std::vector<QByteArray> texts;
+        for (const auto &setting : m_statementSettings) {
+            names << QStringLiteral("current_setting($%1)").arg(texts.size() + 1);
+            texts.push_back(setting.first.toUtf8());
+        }
+        std::vector<const char *> args;
+        for (const QByteArray &t : texts)
+            args.push_back(t.constData());
+        auto r = c.run((QStringLiteral("SELECT ") + names.join(u',')).toUtf8(), int(args.size()),
+                       nullptr, args.data(), nullptr, nullptr);
+        for (int i = 0; i < m_statementSettings.size(); ++i)
+            before.append({m_statementSettings[i].first, QString::fromUtf8(PQgetvalue(r.get(), 0, i))});
+    }
+    setLocal(c, m_statementSettings);
+    auto r = c.run(text, n, types, values, lengths, formats);
+    setLocal(c, before);
     return r;
 }
 

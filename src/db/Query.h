@@ -5,6 +5,7 @@
 #include "db/SqlText.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,6 +50,14 @@ public:
     SqlText &sql() { return m_sql; }
     const SqlText &sql() const { return m_sql; }
     void setSql(const QString &text) { m_sql.setText(text); }
+
+    // Server settings (name, value) that hold while this statement runs and only then, such as
+    // no JIT compilation for a heavy list: the session keeps its own, in or out of a transaction.
+    void setStatementSettings(const QList<QPair<QString, QString>> &settings)
+    {
+        m_statementSettings = settings;
+    }
+    const QList<QPair<QString, QString>> &statementSettings() const { return m_statementSettings; }
 
     // Parameters of the text, in order of first use.
     int paramCount() const;
@@ -157,6 +166,9 @@ private:
     void sqlChanged();
     void parse() const;
     std::shared_ptr<PGresult> run(bool wantRows);
+    std::shared_ptr<PGresult> runWithSettings(const QByteArray &text, int n,
+                                              const unsigned int *types, const char *const *values,
+                                              const int *lengths, const int *formats);
     void buildFields();
     void connectionGone() { m_connection = nullptr; }
 
@@ -171,6 +183,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     int m_rowsAffected = 0;
+    QList<QPair<QString, QString>> m_statementSettings;
 };
 
 } // namespace db

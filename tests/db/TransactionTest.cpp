@@ -184,4 +184,53 @@ TEST_F(TransactionTest, UnreachableServerIsAConnectionError)
     EXPECT_FALSE(c.isOpen());
 }
 
+// Settings of one statement: seen by it, gone after it, in or out of the caller's transaction.
+TEST_F(TransactionTest, StatementSettingsHoldForTheStatementOnly)
+{
+    auto setting = [this](const char *name) {
+        db::Query q(conn);
+        q.setSql(QStringLiteral("SELECT current_setting('%1') v").arg(QLatin1String(name)));
+        q.open();
+        return q.field(0).asString();
+    };
+    const QString jit = setting("jit");
+    const QString workMem = setting("work_mem");
+    db::Query lista(conn);
+    lista.setSql("SELECT current_setting('jit') j, current_setting('work_mem') w, "
+                 "       current_setting('application_name') a, :ID::integer id");
+    // A value is a value, whatever its quotes.
+    lista.setStatementSettings({{"jit", "off"}, {"work_mem", "64MB"},
+                                {"application_name", "lista'; DROP TABLE mov; --"}});
+    lista.paramByName("ID").setInteger(7);
+    for (const bool naTransacao : {false, true}) {
+        SCOPED_TRACE(naTransacao ? "in a transaction" : "autocommit");
+        if (naTransacao) {
+            conn.startTransaction();
+            insert(1);
+        }
+        lista.close();
+        lista.open();
+        EXPECT_EQ(lista.field(0).asString(), "off");
+        EXPECT_EQ(lista.field(1).asString(), "64MB");
+        EXPECT_EQ(lista.field(2).asString(), "lista'; DROP TABLE mov; --");
+        EXPECT_EQ(lista.field(3).asInteger(), 7);
+        EXPECT_EQ(setting("jit"), jit);
+        EXPECT_EQ(setting("work_mem"), workMem);
+        EXPECT_EQ(conn.inTransaction(), naTransacao);
+        if (naTransacao) {
+            conn.commit();
+            EXPECT_EQ(count(), "1");
+        }
+    }
+
+    // A failing statement leaves no transaction of its own open and the session as it was.
+    db::Query falha(conn);
+    falha.setSql("SELECT 1 / (:ZERO::integer)");
+    falha.setStatementSettings({{"jit", "off"}});
+    falha.paramByName("ZERO").setInteger(0);
+    EXPECT_THROW(falha.open(), db::Error);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(setting("jit"), jit);
+}
+
 } // namespace
