@@ -41,6 +41,7 @@ BandReport::Band &BandReport::band(BandKind kind) { return m_bands[int(kind)]; }
 void BandReport::setBand(BandKind kind, double heightMm, PaintBand paint)
 {
     m_bands[int(kind)] = Band{heightMm, std::move(paint)};
+    m_pages.clear();
 }
 
 int BandReport::prepare()

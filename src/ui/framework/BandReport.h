@@ -49,9 +49,18 @@ public:
         PaintBand paint;
     };
 
-    void setPageSize(const QPageSize &size) { m_pageSize = size; }
+    // Every setter drops the layout: the next use lays the report out again.
+    void setPageSize(const QPageSize &size)
+    {
+        m_pageSize = size;
+        m_pages.clear();
+    }
     QPageSize pageSize() const { return m_pageSize; }
-    void setMargins(const QMarginsF &millimetres) { m_margins = millimetres; }
+    void setMargins(const QMarginsF &millimetres)
+    {
+        m_margins = millimetres;
+        m_pages.clear();
+    }
     QMarginsF margins() const { return m_margins; }
     QSizeF pageSizeMm() const { return m_pageSize.size(QPageSize::Millimeter); }
 
@@ -59,7 +68,11 @@ public:
     void setBand(BandKind kind, double heightMm, PaintBand paint);
 
     // The records of the detail band (its callback reads record `context.record`).
-    void setRecordCount(int count) { m_recordCount = count; }
+    void setRecordCount(int count)
+    {
+        m_recordCount = count;
+        m_pages.clear();
+    }
     int recordCount() const { return m_recordCount; }
     // Called before each detail band with its record (to move a dataset's cursor, say).
     void setMoveTo(std::function<void(int record)> moveTo) { m_moveTo = std::move(moveTo); }

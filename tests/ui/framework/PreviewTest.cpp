@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ui;
 using Kind = BandReport::BandKind;
 
@@ -149,6 +151,43 @@ TEST(BandReport, SavesEveryPageAsPdf)
     EXPECT_EQ(text.count("Recibo de teste"), 1);
 
     EXPECT_THROW(r.report.savePdf(dir.filePath("no/such/folder/x.pdf")), std::runtime_error);
+}
+
+// A report saved once and then changed (its records, a band, the margins, the paper), as one
+// receipt object is reused for every conference, is laid out again when saved anew: the same
+// pages as a fresh report with that change, through its last record.
+TEST(BandReport, AChangeAfterSavingIsLaidOutAgain)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(BandReport &)> muda;
+        int registros; // records after the change
+    };
+    const Caso casos[] = {
+        {"more records", [](BandReport &r) { r.setRecordCount(100); }, 100},
+        {"fewer records", [](BandReport &r) { r.setRecordCount(10); }, 10},
+        {"taller detail band",
+         [](BandReport &r) { r.setBand(Kind::Detail, 25, r.band(Kind::Detail).paint); }, 60},
+        {"wider margins", [](BandReport &r) { r.setMargins(QMarginsF(10, 60, 10, 60)); }, 60},
+        {"shorter paper",
+         [](BandReport &r) { r.setPageSize(QPageSize(QSizeF(210, 150), QPageSize::Millimeter)); }, 60},
+    };
+    QTemporaryDir dir;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ThreePageReport salvo, novo;
+        salvo.report.savePdf(dir.filePath("antes.pdf"));
+        caso.muda(salvo.report);
+        caso.muda(novo.report);
+        const int paginas = novo.report.prepare();
+        const QString file = dir.filePath("depois.pdf");
+        salvo.report.savePdf(file);
+        EXPECT_EQ(pdfPages(file), paginas);
+        const QString text = pdfText(file);
+        EXPECT_TRUE(text.contains(QString("Pag.: %1 de %1").arg(paginas)));
+        EXPECT_TRUE(text.contains(QString("Material %1").arg(caso.registros)));
+        EXPECT_FALSE(text.contains(QString("Material %1").arg(caso.registros + 1)));
+    }
 }
 
 TEST(Preview, PagingButtonsKeysAndPageNumberBox)
