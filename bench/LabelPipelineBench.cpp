@@ -3,6 +3,8 @@
 // the server spent on the jobs' statements plus the time to write the same bytes to the port.
 // Then the threads and memory that 10,000 queued labels take, asked as one request of 10,000 (as
 // the label screen does) and as 10,000 requests, while a port is held so that none runs.
+// Goal: per label <= 2 x (server time of its statements + the port write); connections and
+// threads serve job after job.
 // Usage: labels_bench [conninfo] [labels]  (default: PG*, 200). The database must hold the ERP
 // schema (erp/load); the bench writes a layout of its own (id 99001) and lot numbers into it.
 #include "data/TDataModule_Library.h"
@@ -149,6 +151,11 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
                     servidorMs / n, escritaMs / n);
         std::printf("ratio pipeline / (server + writes): %.2f\n", pipelineMs / (servidorMs + escritaMs));
         std::printf("statements (transactions) per label: %.1f\n", comandos);
+        const double razao = pipelineMs / (servidorMs + escritaMs);
+        std::printf("goal: label pipeline, per label: %.2f ms for %.2f ms of server time and "
+                    "%.2f ms of port writes -> ratio %.2f (goal <= 2.00): %s\n",
+                    pipelineMs / n, servidorMs / n, escritaMs / n, razao,
+                    razao <= 2.0 ? "met" : "NOT met");
 
         const int fila = 10000;
         for (const bool umPedido : {true, false}) {

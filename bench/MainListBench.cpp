@@ -2,7 +2,8 @@
 // and fill the grid's model, against the server's own execution time of the same statement with
 // the same parameters (EXPLAIN ANALYZE) and one round trip. Run on demand:
 //   build/bench/main_list_bench CONNINFO COMPANY FIRST_DAY LAST_DAY   (days as yyyy-mm-dd)
-// Goal: open and fill <= 1.3 x server time + one round trip.
+// Goals: the server's time of the list statement <= 400 ms for a month of the largest company of
+// a million orders, and open and fill <= 1.1 x that server time.
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "data/TDataModule_Library.h"
 #include "db/Dataset.h"
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
         db::Query explain(dm.Database1);
         explain.setSql(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ") + tela.Qr_Compras->sql().text());
         explain.assignParamValues(*tela.Qr_Compras);
+        explain.setStatementSettings(tela.Qr_Compras->statementSettings()); // as the list runs
         explain.open();
         const QJsonObject raiz =
             QJsonDocument::fromJson(explain.field(0).asString().toUtf8()).array().at(0).toObject();
@@ -119,11 +121,19 @@ int main(int argc, char **argv)
     std::printf("open and fill (best of 7): %.1f ms\n", a);
     std::printf("server planning + execution (best of 7): %.1f ms\n", s);
     std::printf("round trip: %.2f ms\n", r);
-    std::printf("ratio: %.2f (goal <= 1.3 x server + one round trip = %.1f ms)\n", a / s,
-                1.3 * s + r);
     std::printf("table reads in the plan:\n");
     for (const QString &l : plano)
         std::printf("  %s\n", qPrintable(l));
+    const auto meta = [](const char *oque, const QString &numeros, double razao, double limite) {
+        std::printf("goal: %s: %s -> ratio %.2f (goal <= %.2f): %s\n", oque, qPrintable(numeros),
+                    razao, limite, razao <= limite ? "met" : "NOT met");
+    };
+    meta("list statement, server time", QStringLiteral("%1 ms of 400 ms, %2 rows")
+                                            .arg(s, 0, 'f', 1).arg(linhas),
+         s / 400.0, 1.0);
+    meta("list open and model fill", QStringLiteral("%1 ms for %2 ms of server time")
+                                         .arg(a, 0, 'f', 1).arg(s, 0, 'f', 1),
+         a / s, 1.1);
     DataModule_Library = nullptr;
     return 0;
 }
