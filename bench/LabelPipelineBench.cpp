@@ -11,6 +11,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "labels/PoolConexoes.h"
 #include "labels/PrinterPort.h"
 #include "labels/TEtiqueta.h"
 #include "labels/TFixCriticalSection.h"
@@ -120,7 +121,9 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
         aguardaTrabalhosEtiqueta();
         const double pipelineMs = double(relogio.nsecsElapsed()) / 1e6;
 
-        // Ended sessions report their counters as they exit: wait until they settle.
+        // Sessions report their counters as they end: close the pooled ones, then wait until
+        // the counters settle.
+        labels::PoolConexoes::instancia().fecharOciosas();
         Estatisticas depois = estatisticas(dm.Database1);
         for (int i = 0; i < 50; ++i) {
             esperar(100);
