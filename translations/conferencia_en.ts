@@ -830,6 +830,27 @@
         <source>Descrição</source>
         <translation>Description</translation>
     </message>
+    <message>
+        <source>As quantidades não foram gravadas: a Conferência Física da Ordem de Compra %1 foi fechada por outro usuário enquanto esta tela estava aberta.</source>
+        <translation>The quantities were not saved: the Physical Check-in of Purchase Order %1 was closed by another user while this screen was open.</translation>
+    </message>
+    <message>
+        <source>As quantidades não foram gravadas: outro usuário alterou a contagem desta Conferência Física enquanto esta tela estava aberta.%1%2%1As quantidades digitadas continuam na tela; grave de novo para substituir as do outro usuário.</source>
+        <extracomment>%1 is a line break; %2 the materials another user saved, one a line, each with the count stored</extracomment>
+        <translation>The quantities were not saved: another user changed the count of this Physical Check-in while this screen was open.%1%2%1The quantities typed are still on the screen; save again to replace the other user&apos;s.</translation>
+    </message>
+    <message>
+        <source>sem quantidade</source>
+        <translation>no quantity</translation>
+    </message>
+    <message>
+        <source>excluído</source>
+        <translation>deleted</translation>
+    </message>
+    <message>
+        <source>A situação da Conferência Física da Ordem de Compra %1 foi alterada por outro usuário enquanto esta tela estava aberta.</source>
+        <translation>The status of the Physical Check-in of Purchase Order %1 was changed by another user while this screen was open.</translation>
+    </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoDetalhe</name>
@@ -1113,6 +1134,14 @@
         <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
         <translation>The Purchase Orders: %1%2were not released because their status (at the time of the release) is other than &quot;Awaiting Arrival&quot;.</translation>
     </message>
+    <message>
+        <source>A liberação não foi gravada: a Ordem de compra %1 já foi liberada por outro usuário enquanto esta tela estava aberta.</source>
+        <translation>The release was not saved: the Purchase Order %1 was released by another user while this screen was open.</translation>
+    </message>
+    <message>
+        <source>A liberação não foi gravada: as Ordens de compra %1 já foram liberadas por outro usuário enquanto esta tela estava aberta.</source>
+        <translation>The release was not saved: the Purchase Orders %1 were released by another user while this screen was open.</translation>
+    </message>
 </context>
 <context>
     <name>TGeraEtiquetaTesteira</name>
@@ -1394,8 +1423,23 @@
         <translation>fields beyond the area limit were not drawn</translation>
     </message>
     <message>
+        <source>campos além de %1 letras numa etiqueta não foram desenhados</source>
+        <translation>fields beyond %1 letters on a label were not drawn</translation>
+    </message>
+    <message>
         <source>desenho de ZPL requer uma QGuiApplication</source>
         <translation>drawing ZPL requires a QGuiApplication</translation>
+    </message>
+</context>
+<context>
+    <name>db::Connection</name>
+    <message>
+        <source>A conexão com o banco de dados foi perdida e a operação não foi concluída. Tente novamente.</source>
+        <translation>The connection to the database was lost and the operation was not completed. Please try again.</translation>
+    </message>
+    <message>
+        <source>A operação foi interrompida por um conflito com outra operação simultânea e não foi concluída. Tente novamente.</source>
+        <translation>The operation was interrupted by a conflict with another operation at the same time and was not completed. Please try again.</translation>
     </message>
 </context>
 <context>

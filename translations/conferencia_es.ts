@@ -830,6 +830,27 @@
         <source>Descrição</source>
         <translation>Descripción</translation>
     </message>
+    <message>
+        <source>As quantidades não foram gravadas: a Conferência Física da Ordem de Compra %1 foi fechada por outro usuário enquanto esta tela estava aberta.</source>
+        <translation>Las cantidades no fueron guardadas: la Verificación Física de la Orden de Compra %1 fue cerrada por otro usuario mientras esta pantalla estaba abierta.</translation>
+    </message>
+    <message>
+        <source>As quantidades não foram gravadas: outro usuário alterou a contagem desta Conferência Física enquanto esta tela estava aberta.%1%2%1As quantidades digitadas continuam na tela; grave de novo para substituir as do outro usuário.</source>
+        <extracomment>%1 is a line break; %2 the materials another user saved, one a line, each with the count stored</extracomment>
+        <translation>Las cantidades no fueron guardadas: otro usuario modificó el conteo de esta Verificación Física mientras esta pantalla estaba abierta.%1%2%1Las cantidades digitadas siguen en la pantalla; guarde de nuevo para sustituir las del otro usuario.</translation>
+    </message>
+    <message>
+        <source>sem quantidade</source>
+        <translation>sin cantidad</translation>
+    </message>
+    <message>
+        <source>excluído</source>
+        <translation>eliminado</translation>
+    </message>
+    <message>
+        <source>A situação da Conferência Física da Ordem de Compra %1 foi alterada por outro usuário enquanto esta tela estava aberta.</source>
+        <translation>La situación de la Verificación Física de la Orden de Compra %1 fue modificada por otro usuario mientras esta pantalla estaba abierta.</translation>
+    </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoDetalhe</name>
@@ -1113,6 +1134,14 @@
         <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
         <translation>Las Órdenes de compra: %1%2no fueron liberadas porque su situación (en el momento de la liberación) es diferente de &quot;Esperando Llegada&quot;.</translation>
     </message>
+    <message>
+        <source>A liberação não foi gravada: a Ordem de compra %1 já foi liberada por outro usuário enquanto esta tela estava aberta.</source>
+        <translation>La liberación no fue guardada: la Orden de compra %1 ya fue liberada por otro usuario mientras esta pantalla estaba abierta.</translation>
+    </message>
+    <message>
+        <source>A liberação não foi gravada: as Ordens de compra %1 já foram liberadas por outro usuário enquanto esta tela estava aberta.</source>
+        <translation>La liberación no fue guardada: las Órdenes de compra %1 ya fueron liberadas por otro usuario mientras esta pantalla estaba abierta.</translation>
+    </message>
 </context>
 <context>
     <name>TGeraEtiquetaTesteira</name>
@@ -1394,8 +1423,23 @@
         <translation>los campos más allá del límite de área no se dibujaron</translation>
     </message>
     <message>
+        <source>campos além de %1 letras numa etiqueta não foram desenhados</source>
+        <translation>los campos más allá de %1 letras en una etiqueta no se dibujaron</translation>
+    </message>
+    <message>
         <source>desenho de ZPL requer uma QGuiApplication</source>
         <translation>el dibujo de ZPL requiere una QGuiApplication</translation>
+    </message>
+</context>
+<context>
+    <name>db::Connection</name>
+    <message>
+        <source>A conexão com o banco de dados foi perdida e a operação não foi concluída. Tente novamente.</source>
+        <translation>La conexión con la base de datos se perdió y la operación no se concluyó. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>A operação foi interrompida por um conflito com outra operação simultânea e não foi concluída. Tente novamente.</source>
+        <translation>La operación fue interrumpida por un conflicto con otra operación simultánea y no se concluyó. Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>

@@ -918,25 +918,55 @@ void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
         if (Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat() == 0) {
             const double ano = Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
             const double numero = Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-            db::Query anteriores(Data_Base());
-            anteriores.sql() << "SELECT ID_CONFERENCIA_FISICA_OC"
-                             << "  FROM NORAX_MAT.CONFERENCIA_FISICA_OC"
-                             << " WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
-                             << "   AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA";
-            anteriores.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
-            anteriores.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
-            anteriores.open();
-            for (; !anteriores.eof(); anteriores.next())
-                InsereClausulaIn(Sit::ChaveConferenciasAnteriores, anteriores.field(0).asFloat());
-
-            db::StoredProc &sp = *SP_Gera_Conferencia_Fisica_Oc;
-            sp.prepare();
-            sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA")).setFloat(ano);
-            sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA")).setFloat(numero);
-            sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA"))
-                .setFloat(Qr_Compras->fieldByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).asFloat());
-            sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setFloat(0);
-            sp.execProc();
+            const double idLiberacao = Qr_Compras->fieldByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).asFloat();
+            db::Connection &banco = Data_Base();
+            const bool propria = !banco.inTransaction();
+            if (propria)
+                banco.startTransaction();
+            try {
+                // The release row is held first: of two workstations conferring the order at once,
+                // the later finds the conference the earlier generated on it, and counts that one.
+                db::Query liberacao(banco);
+                liberacao.sql() << "SELECT ID_CONFERENCIA_FISICA_OC FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA"
+                                << " WHERE ID_LIBERACAO_CONFERE_FISICA = :ID_LIBERACAO_CONFERE_FISICA FOR UPDATE";
+                liberacao.paramByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
+                liberacao.open();
+                db::Query anteriores(banco);
+                anteriores.sql() << "SELECT ID_CONFERENCIA_FISICA_OC,"
+                                 << "       CASE WHEN ID_CONFERENCIA_FISICA_OC = :DA_LIBERACAO THEN 1 ELSE 0 END DESTA_LIBERACAO"
+                                 << "  FROM NORAX_MAT.CONFERENCIA_FISICA_OC"
+                                 << " WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
+                                 << "   AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA";
+                if (liberacao.isEmpty() || liberacao.field(0).isNull())
+                    anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setNull(db::FieldType::Float);
+                else
+                    anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setFloat(liberacao.field(0).asFloat());
+                anteriores.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
+                anteriores.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
+                anteriores.open();
+                bool gerada = false;
+                for (; !anteriores.eof(); anteriores.next()) {
+                    if (anteriores.field(1).asInteger() == 1)
+                        gerada = true;
+                    else
+                        InsereClausulaIn(Sit::ChaveConferenciasAnteriores, anteriores.field(0).asFloat(), banco);
+                }
+                if (!gerada) {
+                    db::StoredProc &sp = *SP_Gera_Conferencia_Fisica_Oc;
+                    sp.prepare();
+                    sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA")).setFloat(ano);
+                    sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA")).setFloat(numero);
+                    sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
+                    sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setFloat(0);
+                    sp.execProc();
+                }
+                if (propria)
+                    banco.commit();
+            } catch (...) {
+                if (propria)
+                    banco.rollback();
+                throw;
+            }
         }
         EntradaComprasDetalhe entrada;
         entrada.Numero_Nota_Entrada = Qr_Compras->fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
@@ -958,13 +988,26 @@ void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
 
 void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
 {
+    // After a failed step the list is searched again, so that it shows what is stored; the first
+    // failure is the one the user needs to see.
+    auto buscaAposFalha = [this] {
+        try {
+            B_LocalizaClick();
+        } catch (const std::exception &) {
+        }
+    };
     if (m_desfazerLiberacao) {
         if (QuantidadeSelecionados() == 0) {
             ui::dialogs().warning(tr("É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!"));
             throw db::Abort();
         }
-        if (ui::dialogs().question(tr("Deseja desfazer a liberação das Ordens de Compra selecionadas?")))
-            DesfazerLiberacao();
+        try {
+            if (ui::dialogs().question(tr("Deseja desfazer a liberação das Ordens de Compra selecionadas?")))
+                DesfazerLiberacao();
+        } catch (...) {
+            buscaAposFalha();
+            throw;
+        }
         B_LocalizaClick();
         return;
     }
@@ -978,40 +1021,45 @@ void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
 
     EntradaLiberar entrada;
     double gerada = 0; // the conference generated here for the release, if any
-    if (abaCompras()) {
-        const double idConferencia = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
-        if (idConferencia == 0) {
-            db::StoredProc &sp = *SP_Gera_Conferencia_Fisica_Oc;
-            sp.prepare();
-            sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA"))
-                .setFloat(Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat());
-            sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA"))
-                .setFloat(Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
-            sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA")).setFloat(0);
-            sp.paramByName(QStringLiteral("P_SITUACAO")).setString(QStringLiteral("E"));
-            sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setNull(db::FieldType::Float);
-            sp.execProc();
-            entrada.id_Conferencia_OC = sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).asFloat();
-            gerada = entrada.id_Conferencia_OC;
-        } else {
-            entrada.id_Conferencia_OC = idConferencia;
-        }
-        entrada.Redespacho = 0;
-        entrada.situacao_OC = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
-        entrada.OrigemRecebParcial =
-            int(Qr_Compras->fieldByName(QStringLiteral("ORIGEM_RECEB_PARCIAL")).asInteger());
-        GravaOrdensSelecionadas();
-    } else {
-        entrada.Redespacho = 1;
-        entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
-    }
     try {
+        if (abaCompras()) {
+            const double idConferencia = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
+            if (idConferencia == 0) {
+                db::StoredProc &sp = *SP_Gera_Conferencia_Fisica_Oc;
+                sp.prepare();
+                sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA"))
+                    .setFloat(Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat());
+                sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA"))
+                    .setFloat(Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
+                sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA")).setFloat(0);
+                sp.paramByName(QStringLiteral("P_SITUACAO")).setString(QStringLiteral("E"));
+                sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setNull(db::FieldType::Float);
+                sp.execProc();
+                entrada.id_Conferencia_OC = sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).asFloat();
+                gerada = entrada.id_Conferencia_OC;
+            } else {
+                entrada.id_Conferencia_OC = idConferencia;
+            }
+            entrada.Redespacho = 0;
+            entrada.situacao_OC = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
+            entrada.OrigemRecebParcial =
+                int(Qr_Compras->fieldByName(QStringLiteral("ORIGEM_RECEB_PARCIAL")).asInteger());
+            GravaOrdensSelecionadas();
+        } else {
+            entrada.Redespacho = 1;
+            entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
+        }
         abreTela(*this, telas.Liberar, entrada);
-    } catch (...) {
         DescartaConferenciaSemLiberacao(gerada);
+    } catch (...) {
+        // Whatever step failed, nothing was released with the conference generated for it.
+        try {
+            DescartaConferenciaSemLiberacao(gerada);
+        } catch (const std::exception &) {
+        }
+        buscaAposFalha();
         throw;
     }
-    DescartaConferenciaSemLiberacao(gerada);
     B_LocalizaClick();
 }
 
@@ -1077,20 +1125,25 @@ void TF_ConferenciaFisicaRedespacho::DesfazerLiberacao()
 {
     const int atual = Qr_Compras->recNo();
     QStringList recusadas;
+    db::Connection &banco = Data_Base();
+    const bool propria = !banco.inTransaction();
     {
         ControlesDesligados desligados(*Qr_Compras);
         try {
-            db::Query conferencia(Data_Base());
+            db::Query conferencia(banco);
             conferencia.sql() << "SELECT 1 FROM NORAX_MAT.CONFERENCIA_FISICA_OC OC"
                               << " WHERE OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
                               << "   AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
                               << "   AND OC.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
                               << "   and COALESCE(OC.origem_receb_parcial,0) <> 1";
-            db::Query exclusao(Data_Base());
+            db::Query exclusao(banco);
             exclusao.sql() << "DELETE FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA LCF"
                            << " WHERE LCF.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
                            << "   AND LCF.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
                            << "   AND COALESCE(LCF.ID_CONFERENCIA_FISICA_OC, 0) = :ID_CONFERENCIA_FISICA_OC";
+            // The selected orders' releases are undone together or not at all.
+            if (propria)
+                banco.startTransaction();
             for (Qr_Compras->first(); !Qr_Compras->eof(); Qr_Compras->next()) {
                 if (!marcado(Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).asVariant()))
                     continue;
@@ -1113,6 +1166,8 @@ void TF_ConferenciaFisicaRedespacho::DesfazerLiberacao()
                 else
                     exclusao.execSql();
             }
+            if (propria)
+                banco.commit();
             if (!recusadas.isEmpty()) {
                 QString ordens; // one a line
                 for (const QString &ordem : std::as_const(recusadas))
@@ -1131,6 +1186,8 @@ void TF_ConferenciaFisicaRedespacho::DesfazerLiberacao()
                               .arg(quebra, ordens));
             }
         } catch (...) {
+            if (propria)
+                banco.rollback();
             Qr_Compras->setRecNo(atual);
             throw;
         }

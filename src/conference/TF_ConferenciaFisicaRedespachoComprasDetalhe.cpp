@@ -3,6 +3,7 @@
 #include "conference/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "data/ChaveNFe.h"
+#include "data/Formatos.h"
 #include "data/RotinasBanco.h"
 #include "db/Abort.h"
 #include "db/Connection.h"
@@ -34,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace Sit = SituacaoConferencia;
 
 namespace {
@@ -44,6 +47,13 @@ const QColor clInfoBk(255, 255, 225);
 const QColor cinza = ui::windowsColor(13160660);
 
 bool vazio(const db::Field &f) { return f.isNull() || f.asString().trimmed().isEmpty(); }
+
+// Two values of one field: both null, or equal.
+bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    const bool nuloA = !a.isValid() || a.isNull(), nuloB = !b.isValid() || b.isNull();
+    return nuloA || nuloB ? nuloA == nuloB : a == b;
+}
 
 // The main screen's current purchase row, which the screen works on.
 db::Dataset &compras()
@@ -302,7 +312,11 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaConsultas()
                       << "       unidade_medida = :unidade_medida,"
                       << "       old_nome_material = nome_material,"
                       << "       old_unidade_medida = unidade_medida"
-                      << " where id_item_conferencia_fisica_oc = :old_id_item_conferencia_fisica_oc";
+                      << " where id_item_conferencia_fisica_oc = :old_id_item_conferencia_fisica_oc"
+                      // Only over the count and material this screen read: a row another
+                      // workstation saved meanwhile is not overwritten unseen.
+                      << "   and quantidade_conferida is not distinct from cast(:old_quantidade_conferida as numeric)"
+                      << "   and codigo_material is not distinct from cast(:old_codigo_material as numeric)";
     itens.insertSql() << "insert into NORAX_MAT.item_conferencia_fisica_oc"
                       << "  (id_item_conferencia_fisica_oc, id_conferencia_fisica_oc, ano_ordem_compra,"
                       << "   numero_ordem_compra, codigo_material, quantidade_conferida, origem,"
@@ -600,6 +614,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::FormShow()
         SituacaoConferencia(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
     if (s == QLatin1String("C"))
         B_Conferir->setEnabled(false);
+    m_situacaoLida = s;
     m_conferirFecha = s == QLatin1String("E");
     B_Conferir->setText(m_conferirFecha ? tr("&Conferido") : tr("&Reabrir"));
     if (!m_conferirFecha)
@@ -763,7 +778,16 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::Edit_ChaveNFEExit()
     // A refused key never reaches the header, so no later save can store it.
     ValidarChaveAcesso(chave);
     campoCabecalho("CHAVE_ACESSO_NFE", chave);
-    CarregarDadosChaveAcesso(chave);
+    try {
+        CarregarDadosChaveAcesso(chave);
+    } catch (const db::Abort &) {
+        throw;
+    } catch (...) {
+        // The invoice data of the key could not be read: saving reads them again.
+        m_chaveSemDados = chave;
+        throw;
+    }
+    m_chaveSemDados.clear();
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::ValidarChaveAcesso(const QString &chave)
@@ -872,17 +896,113 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::postaCabecalho()
     // never taken as saved.
     if (!cabecalhoEditando() && c.isActive() && !c.isEmpty() && c.updatesPending())
         c.edit();
-    if (cabecalhoEditando())
-        c.post();
+    if (!cabecalhoEditando())
+        return;
+    if (!c.updatesPending() && !cabecalhoAlterado()) {
+        // Nothing of the invoice was changed here: writing it back would put back what another
+        // workstation stored meanwhile. Closing checks the invoice as it is stored now.
+        c.cancel();
+        if (!ValidarNumeroDocumentoSerieChaveNfe)
+            return;
+        c.close();
+        c.open();
+        c.edit();
+    }
+    c.post();
+}
+
+bool TF_ConferenciaFisicaRedespachoComprasDetalhe::cabecalhoAlterado() const
+{
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    for (const char *campo : {"NUMERO_NOTA_ENTRADA", "SERIE", "CODIGO_FORNECEDOR_NOTA", "CHAVE_ACESSO_NFE"}) {
+        const db::Field &f = c.fieldByName(QString::fromLatin1(campo));
+        if (!mesmoValor(f.asVariant(), f.oldValue()))
+            return true;
+    }
+    return false;
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesAfterPost()
 {
+    // Inside a save's transaction the change log is forgotten by the save, once it commits.
+    const bool propria = !Data_Base().inTransaction();
     Q_CabecalhoDetalhes->applyUpdates();
-    Q_CabecalhoDetalhes->commitUpdates();
+    if (propria)
+        Q_CabecalhoDetalhes->commitUpdates();
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::GravarItens()
+{
+    switch (gravaItens(true)) {
+    case Gravacao::Gravada:
+        return;
+    case Gravacao::Fechada:
+        conferenciaFechada();
+        break;
+    case Gravacao::Alterada:
+        contagemAlterada();
+        break;
+    }
+    throw db::Abort();
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::gravaTudo(const std::function<void()> &mais)
+{
+    db::Connection &banco = Data_Base();
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    const bool propria = !banco.inTransaction();
+    if (propria)
+        banco.startTransaction();
+    Gravacao gravacao = Gravacao::Gravada;
+    try {
+        postaCabecalho();
+        if (itens.isActive() && !itens.isEmpty()) {
+            if (itens.state() == db::DatasetState::Browse)
+                itens.edit();
+            gravacao = gravaItens(true);
+        }
+        if (gravacao == Gravacao::Gravada && mais)
+            mais();
+        if (propria && gravacao == Gravacao::Gravada)
+            banco.commit();
+        else if (propria)
+            banco.rollback();
+    } catch (...) {
+        if (propria)
+            banco.rollback();
+        if (itens.isActive() && !itens.isEmpty() && itens.state() == db::DatasetState::Browse)
+            itens.edit();
+        throw;
+    }
+    // The user is told once the transaction is over.
+    switch (gravacao) {
+    case Gravacao::Gravada:
+        break;
+    case Gravacao::Fechada:
+        conferenciaFechada();
+        throw db::Abort();
+    case Gravacao::Alterada:
+        contagemAlterada();
+        throw db::Abort();
+    }
+    if (propria) {
+        Q_CabecalhoDetalhes->commitUpdates();
+        itens.commitUpdates();
+    }
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::leCabecalho()
+{
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    if (c.isActive())
+        return;
+    c.open();
+    if (!c.isEmpty())
+        c.edit();
+}
+
+TF_ConferenciaFisicaRedespachoComprasDetalhe::Gravacao
+TF_ConferenciaFisicaRedespachoComprasDetalhe::gravaItens(bool postaLinha)
 {
     db::Connection &banco = Data_Base();
     db::Dataset &itens = *Q_ItemConferenciaFisica;
@@ -891,29 +1011,160 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::GravarItens()
         banco.startTransaction();
     // The change log is forgotten only once the transaction is committed: a rolled-back save
     // keeps every typed count for the retry.
+    Gravacao gravacao = Gravacao::Gravada;
     m_gravandoItens = true;
     try {
-        itens.post();
-        itens.applyUpdates();
-        if (propria)
+        // A row only looked at is not written: it would put back what another workstation
+        // stored meanwhile.
+        if (postaLinha && (itens.modified() || itens.state() == db::DatasetState::Insert))
+            itens.post();
+        else if (postaLinha)
+            itens.cancel();
+        if (itens.updatesPending()) {
+            // The conference's row is held until the counts are written, so that closing it on
+            // another workstation waits for them or is seen here.
+            db::Query situacao(banco);
+            situacao.sql() << "SELECT SITUACAO FROM NORAX_MAT.CONFERENCIA_FISICA_OC"
+                           << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC FOR UPDATE";
+            situacao.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
+                .setFloat(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
+            situacao.open();
+            if (situacao.isEmpty() || situacao.field(0).asString() != QLatin1String("E")) {
+                gravacao = Gravacao::Fechada;
+            } else {
+                try {
+                    itens.applyUpdates();
+                } catch (const db::RowChanged &) {
+                    gravacao = Gravacao::Alterada;
+                }
+            }
+        }
+        if (propria && gravacao == Gravacao::Gravada)
             banco.commit();
+        else if (propria)
+            banco.rollback();
     } catch (...) {
         m_gravandoItens = false;
         if (propria)
             banco.rollback();
-        if (itens.isActive() && !itens.isEmpty() && itens.state() == db::DatasetState::Browse)
+        if (postaLinha && itens.isActive() && !itens.isEmpty() && itens.state() == db::DatasetState::Browse)
             itens.edit();
         throw;
     }
     m_gravandoItens = false;
-    itens.commitUpdates();
+    if (gravacao == Gravacao::Gravada && propria)
+        itens.commitUpdates();
+    else if (postaLinha && itens.isActive() && !itens.isEmpty() && itens.state() == db::DatasetState::Browse)
+        itens.edit();
+    return gravacao;
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::conferenciaFechada()
+{
+    m_fechadaPorOutro = true;
+    ui::dialogs().warning(tr("As quantidades não foram gravadas: a Conferência Física da Ordem de Compra %1 foi "
+                             "fechada por outro usuário enquanto esta tela estava aberta.")
+                              .arg(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("DOCUMENTO_OC")).asString()));
+}
+
+void TF_ConferenciaFisicaRedespachoComprasDetalhe::contagemAlterada()
+{
+    db::Dataset &itens = *Q_ItemConferenciaFisica;
+    if (!itens.isActive())
+        return;
+    // The rows typed here, with the count and material each had when it was read.
+    const QStringList campos = {QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
+                                QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("UNIDADE_MEDIDA"),
+                                QStringLiteral("QUANTIDADE_CONFERIDA")};
+    struct Digitada {
+        QVariant id;
+        bool nova;
+        QVariant quantidadeLida, materialLido;
+        QVariantList valores;
+    };
+    std::vector<Digitada> digitadas;
+    const QString chave = QStringLiteral("ID_ITEM_CONFERENCIA_FISICA_OC");
+    const int atual = itens.recNo();
+    itens.cancel();
+    itens.disableControls();
+    QStringList linhas;
+    try {
+        for (itens.first(); !itens.eof(); itens.next()) {
+            const db::UpdateStatus status = itens.updateStatus();
+            if (status != db::UpdateStatus::Modified && status != db::UpdateStatus::Inserted)
+                continue;
+            Digitada d{itens.fieldByName(chave).asVariant(), status == db::UpdateStatus::Inserted,
+                       itens.fieldByName(QStringLiteral("QUANTIDADE_CONFERIDA")).oldValue(),
+                       itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).oldValue(), {}};
+            for (const QString &campo : campos)
+                d.valores << itens.fieldByName(campo).asVariant();
+            digitadas.push_back(std::move(d));
+        }
+        // Read again, so that the stored counts are the ones the next save writes over; what was
+        // typed goes back on top of them.
+        itens.close();
+        itens.open();
+        m_gravandoItens = true;
+        for (const Digitada &d : digitadas) {
+            const auto linha = [&](const QString &quantidade) {
+                linhas << d.valores.at(0).toString() + QStringLiteral(" - ") + d.valores.at(1).toString() +
+                              QStringLiteral(": ") + quantidade;
+            };
+            if (!d.nova && itens.locate(chave, d.id)) {
+                const db::Field &gravada = itens.fieldByName(QStringLiteral("QUANTIDADE_CONFERIDA"));
+                if (!mesmoValor(gravada.asVariant(), d.quantidadeLida) ||
+                    !mesmoValor(itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asVariant(), d.materialLido))
+                    linha(gravada.isNull() ? tr("sem quantidade") : FormatFloat(QString(), gravada.asFloat()));
+                itens.edit();
+            } else {
+                if (!d.nova)
+                    linha(tr("excluído"));
+                itens.append();
+            }
+            // Checked when they were typed.
+            m_materialVerificado = d.valores.at(0);
+            m_unidadeVerificada = d.valores.at(2);
+            for (int i = 0; i < campos.size(); ++i)
+                itens.fieldByName(campos.at(i)).setValue(d.valores.at(i));
+            itens.post();
+        }
+    } catch (...) {
+        m_gravandoItens = false;
+        itens.enableControls();
+        throw;
+    }
+    m_gravandoItens = false;
+    if (itens.recordCount() > 0)
+        itens.setRecNo(qBound(1, atual, itens.recordCount()));
+    itens.enableControls();
+    aplicaRegraEdicao();
+    atualizaBotoesItens();
+    // The line breaks are arguments: the translation files hold no control characters.
+    const QString quebra = QStringLiteral("\r");
+    ui::dialogs().warning(
+        //: %1 is a line break; %2 the materials another user saved, one a line, each with the count stored
+        tr("As quantidades não foram gravadas: outro usuário alterou a contagem desta Conferência Física "
+           "enquanto esta tela estava aberta.%1%2%1As quantidades digitadas continuam na tela; grave de novo "
+           "para substituir as do outro usuário.")
+            .arg(quebra, linhas.join(quebra)));
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_ItemConferenciaFisicaAfterPost()
 {
     if (!m_gravandoItens) {
-        Q_ItemConferenciaFisica->applyUpdates();
-        Q_ItemConferenciaFisica->commitUpdates();
+        // Leaving a row writes it.
+        switch (gravaItens(false)) {
+        case Gravacao::Gravada:
+            break;
+        case Gravacao::Fechada:
+            conferenciaFechada();
+            throw db::Abort();
+        case Gravacao::Alterada:
+            // Read again once the cursor has moved on, not in the middle of the dataset's post.
+            QMetaObject::invokeMethod(
+                this, [this] { ui::runGuarded(this, [this] { contagemAlterada(); }); }, Qt::QueuedConnection);
+            break;
+        }
     }
     aplicaRegraEdicao();
     atualizaBotoesItens();
@@ -966,32 +1217,36 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::chavePendente()
     // the edit, so it is checked and saved with the rest.
     if (!Q_CabecalhoDetalhes->isActive() || Q_CabecalhoDetalhes->isEmpty() || !Edit_ChaveNFE->isEnabled())
         return;
-    if (Sit::CaracteresChaveNFe(Edit_ChaveNFE->text()) != Q_CabecalhoDetalhes->fieldByName(QStringLiteral("CHAVE_ACESSO_NFE")).asString())
+    const QString digitada = Sit::CaracteresChaveNFe(Edit_ChaveNFE->text());
+    if (digitada != Q_CabecalhoDetalhes->fieldByName(QStringLiteral("CHAVE_ACESSO_NFE")).asString() ||
+        (!m_chaveSemDados.isEmpty() && digitada.trimmed() == m_chaveSemDados))
         Edit_ChaveNFEExit();
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_GravarClick()
 {
+    leCabecalho();
     chavePendente();
     ValidarNumeroDocumentoSerieChaveNfe = false;
-    postaCabecalho();
-    db::Dataset &itens = *Q_ItemConferenciaFisica;
-    if (itens.isActive() && !itens.isEmpty()) {
-        if (itens.state() == db::DatasetState::Browse)
-            itens.edit();
-        GravarItens();
-    }
+    bool vinculando = false;
     try {
-        db::Dataset &c = *Q_CabecalhoDetalhes;
-        const bool igual =
-            c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat() == Numero_Nota_Entrada &&
-            c.fieldByName(QStringLiteral("SERIE")).asString() == Serie &&
-            c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat() == Codigo_Fornecedor_Nota;
-        if (!igual)
-            VincularNotaEntrada();
+        gravaTudo([this, &vinculando] {
+            db::Dataset &c = *Q_CabecalhoDetalhes;
+            const bool igual =
+                c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat() == Numero_Nota_Entrada &&
+                c.fieldByName(QStringLiteral("SERIE")).asString() == Serie &&
+                c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat() == Codigo_Fornecedor_Nota;
+            // The link's own failure is told as a warning; the commit's is not the link's.
+            vinculando = !igual;
+            if (!igual)
+                VincularNotaEntrada();
+            vinculando = false;
+        });
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &erro) {
+        if (!vinculando)
+            throw;
         ui::dialogs().warning(tr("Erro:%1").arg(QString::fromUtf8(erro.what())));
         return;
     }
@@ -1001,6 +1256,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_GravarClick()
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
 {
+    leCabecalho();
     chavePendente();
     db::Dataset &c = *Q_CabecalhoDetalhes;
     if (c.fieldByName(QStringLiteral("REDESPACHO")).asInteger() == 1) {
@@ -1018,43 +1274,40 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
     }
     const QString alvo = m_conferirFecha ? QStringLiteral("F") : QStringLiteral("E");
 
+    // What was typed, the invoice's link and the new situation are stored together; without a
+    // count, or when another user changed the situation meanwhile, what was typed is stored and
+    // the situation stays.
+    bool semQuantidade = false;
+    bool situacaoAlterada = false;
     ValidarNumeroDocumentoSerieChaveNfe = true;
     try {
-        postaCabecalho();
+        gravaTudo([&] {
+            ValidarNumeroDocumentoSerieChaveNfe = false;
+            if (!vazio(c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA"))) &&
+                !vazio(c.fieldByName(QStringLiteral("SERIE"))) &&
+                !vazio(c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA"))) &&
+                vazio(c.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))))
+                VincularNotaEntrada();
+            semQuantidade = !ExisteQuantidadeConferida();
+            if (!semQuantidade)
+                situacaoAlterada = !GravaSituacao(alvo);
+        });
     } catch (...) {
         ValidarNumeroDocumentoSerieChaveNfe = false;
         throw;
     }
     ValidarNumeroDocumentoSerieChaveNfe = false;
-
-    db::Dataset &itens = *Q_ItemConferenciaFisica;
-    if (itens.isActive() && !itens.isEmpty()) {
-        if (itens.state() == db::DatasetState::Browse)
-            itens.edit();
-        GravarItens();
-    }
-    if (!vazio(c.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA"))) && !vazio(c.fieldByName(QStringLiteral("SERIE"))) &&
-        !vazio(c.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA"))) &&
-        vazio(c.fieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))))
-        VincularNotaEntrada();
-    if (!ExisteQuantidadeConferida()) {
+    if (semQuantidade) {
         ui::dialogs().warning(tr("Atenção! Nenhuma \"Quantidade Conferida\" foi informada!"));
         throw db::Abort();
     }
-
-    db::Query situacao(Data_Base());
-    situacao.sql() << "UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC"
-                   << "   SET SITUACAO = CAST(:SITUACAO AS varchar),"
-                   << "       USUARIO_FECHAMENTO = CASE WHEN CAST(:SITUACAO AS varchar) = 'F'"
-                   << "                                 THEN CAST(:USUARIO_FECHAMENTO AS varchar) ELSE NULL END,"
-                   << "       DATA_FECHAMENTO = CASE WHEN CAST(:SITUACAO AS varchar) = 'F'"
-                   << "                              THEN norax.sysdate() ELSE NULL END"
-                   << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC";
-    situacao.paramByName(QStringLiteral("SITUACAO")).setString(alvo);
-    situacao.paramByName(QStringLiteral("USUARIO_FECHAMENTO")).setString(UsuarioAtual());
-    situacao.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
-        .setFloat(c.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
-    situacao.execSql();
+    if (situacaoAlterada) {
+        ui::dialogs().warning(tr("A situação da Conferência Física da Ordem de Compra %1 foi alterada por outro "
+                                 "usuário enquanto esta tela estava aberta.")
+                                  .arg(c.fieldByName(QStringLiteral("DOCUMENTO_OC")).asString()));
+        FormShow();
+        throw db::Abort();
+    }
 
     if (alvo == QLatin1String("F")) {
         m_fechando = true;
@@ -1062,6 +1315,28 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ConferirClick()
     } else {
         FormShow();
     }
+}
+
+bool TF_ConferenciaFisicaRedespachoComprasDetalhe::GravaSituacao(const QString &alvo)
+{
+    db::Dataset &c = *Q_CabecalhoDetalhes;
+    db::Query situacao(Data_Base());
+    situacao.sql() << "UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC"
+                   << "   SET SITUACAO = CAST(:SITUACAO AS varchar),"
+                   << "       USUARIO_FECHAMENTO = CASE WHEN CAST(:SITUACAO AS varchar) = 'F'"
+                   << "                                 THEN CAST(:USUARIO_FECHAMENTO AS varchar) ELSE NULL END,"
+                   << "       DATA_FECHAMENTO = CASE WHEN CAST(:SITUACAO AS varchar) = 'F'"
+                   << "                              THEN norax.sysdate() ELSE NULL END"
+                   << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
+                   // Only from the situation this screen shows: another user's closing or
+                   // reopening meanwhile is not done over again.
+                   << "   AND COALESCE(SITUACAO, '') = CAST(:SITUACAO_LIDA AS varchar)";
+    situacao.paramByName(QStringLiteral("SITUACAO")).setString(alvo);
+    situacao.paramByName(QStringLiteral("USUARIO_FECHAMENTO")).setString(UsuarioAtual());
+    situacao.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
+        .setFloat(c.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
+    situacao.paramByName(QStringLiteral("SITUACAO_LIDA")).setString(m_situacaoLida);
+    return situacao.execSql() > 0;
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ReciboClick()
@@ -1074,9 +1349,10 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ReciboClick()
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_SairClick()
 {
-    // A failed save keeps the screen open with the typed counts.
+    // A failed save keeps the screen open with the typed counts; counts of a conference another
+    // user closed meanwhile have nowhere to go, as the user was told.
     db::Dataset &itens = *Q_ItemConferenciaFisica;
-    if (itens.isActive() && !itens.isEmpty() && !Edt_Documento->text().trimmed().isEmpty()) {
+    if (itens.isActive() && !itens.isEmpty() && !Edt_Documento->text().trimmed().isEmpty() && !m_fechadaPorOutro) {
         if (itens.state() == db::DatasetState::Browse)
             itens.edit();
         GravarItens();
@@ -1163,7 +1439,13 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::B_ExcluirItemOCClick()
         return;
     db::Dataset &itens = *Q_ItemConferenciaFisica;
     itens.deleteRecord();
-    itens.applyUpdates();
+    try {
+        itens.applyUpdates();
+    } catch (...) {
+        // The item stays on the screen, to be deleted again.
+        itens.cancelDeletions();
+        throw;
+    }
     itens.commitUpdates();
     // After the last hand-added row is gone the button follows the list again.
     atualizaBotoesItens();

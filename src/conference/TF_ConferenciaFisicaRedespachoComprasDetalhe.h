@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -148,9 +149,35 @@ private:
     bool linhaManual() const;
     void limpaNota();
     void chavePendente();
-    // Posts the header when it is being edited or its last write failed.
+    // Posts the header when its invoice data was changed here or its last write failed.
     void postaCabecalho();
+    // The writes of one toolbar click in one transaction: the header's, the counts' and `mais`.
+    // The change logs are forgotten only once it is committed, so that a failure leaves every
+    // typed value on the screen for the retry.
+    void gravaTudo(const std::function<void()> &mais);
+    // Reads the header again when a failed reading left it closed.
+    void leCabecalho();
+    // The conference's new situation ("F" closed, "E" reopened), from the situation read;
+    // false when another user changed it meanwhile.
+    bool GravaSituacao(const QString &alvo);
     bool cabecalhoEditando() const;
+    // Whether the invoice data the header's write stores differs from what was read.
+    bool cabecalhoAlterado() const;
+
+    // What became of a write of the counts.
+    enum class Gravacao {
+        Gravada,  // written and committed
+        Fechada,  // nothing written: another user closed the conference meanwhile
+        Alterada, // nothing written: another user saved a count this screen changed
+    };
+    // Writes the changed counts in one transaction, with the current row first when
+    // `postaLinha`; a refused write leaves them all on the screen, unwritten.
+    Gravacao gravaItens(bool postaLinha);
+    // Tells the user the conference was closed meanwhile; leaving then writes nothing.
+    void conferenciaFechada();
+    // Reads the counts again with what was typed on top of them, and tells the user which ones
+    // another user saved meanwhile: the next save writes over them.
+    void contagemAlterada();
 
     // The captions of the header's fields.
     QLabel *m_rotuloDestino;
@@ -167,11 +194,14 @@ private:
 
     QColor m_corQuantidade;
     bool m_conferirFecha = true;
+    QString m_situacaoLida; // the conference's situation when the screen last read it
     bool m_gravandoItens = false; // GravarItens writes the rows itself, in its transaction
     QVariant m_materialVerificado; // the last code and unit that passed their checks
     QVariant m_unidadeVerificada;
     bool m_saindoChave = false;
+    QString m_chaveSemDados; // a key whose invoice data could not be read
     bool m_fechando = false;
+    bool m_fechadaPorOutro = false;
 };
 
 // Opens the purchase detail for the main screen's current purchase row with the given inputs,

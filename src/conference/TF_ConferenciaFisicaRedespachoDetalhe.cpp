@@ -215,25 +215,58 @@ void TF_ConferenciaFisicaRedespachoDetalhe::GravaItens()
         if (propria)
             m_connection.commit();
     } catch (...) {
-        if (m_connection.inTransaction())
+        if (propria)
             m_connection.rollback();
         // The typed counts stay in the change log, ready to be saved again.
         if (itens.isActive() && itens.state() == db::DatasetState::Browse && !itens.isEmpty())
             itens.edit();
         throw;
     }
-    itens.commitUpdates();
+    if (propria)
+        itens.commitUpdates();
 }
 
 void TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick()
 {
     const QString alvo = m_reabrir ? QStringLiteral("P") : QStringLiteral("F");
-    if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
-        if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
+    // The counts and the situation are stored together or not at all.
+    const bool propria = !m_connection.inTransaction();
+    if (propria)
+        m_connection.startTransaction();
+    try {
+        if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
+            if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
+                Q_ItemOrdemCompra.edit();
+            GravaItens();
+        }
+        GravaSituacao(alvo);
+        if (propria)
+            m_connection.commit();
+    } catch (...) {
+        if (propria)
+            m_connection.rollback();
+        // The typed counts stay in the change log, ready to be saved again.
+        if (Q_ItemOrdemCompra.isActive() && Q_ItemOrdemCompra.state() == db::DatasetState::Browse &&
+            !Q_ItemOrdemCompra.isEmpty())
             Q_ItemOrdemCompra.edit();
-        GravaItens();
+        throw;
     }
+    if (propria)
+        Q_ItemOrdemCompra.commitUpdates();
 
+    if (AtualizaListaPrincipal)
+        AtualizaListaPrincipal();
+
+    if (alvo == QLatin1String("F")) {
+        accept();
+        return;
+    }
+    situacao_fechamento_redespacho = QStringLiteral("P");
+    AbreTela();
+}
+
+void TF_ConferenciaFisicaRedespachoDetalhe::GravaSituacao(const QString &alvo)
+{
     db::Query atualiza(m_connection);
     atualiza.setSql(QStringLiteral(R"(UPDATE NORAX_MAT.ORDEM_COMPRA
    SET SITUACAO_REDESPACHO = :SITUACAO::varchar,
@@ -250,16 +283,6 @@ void TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick()
     atualiza.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano_ordem_compra);
     atualiza.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero_ordem_compra);
     atualiza.execSql();
-
-    if (AtualizaListaPrincipal)
-        AtualizaListaPrincipal();
-
-    if (alvo == QLatin1String("F")) {
-        accept();
-        return;
-    }
-    situacao_fechamento_redespacho = QStringLiteral("P");
-    AbreTela();
 }
 
 void TF_ConferenciaFisicaRedespachoDetalhe::reject()

@@ -50,8 +50,11 @@ public:
     db::Dataset Q_ItemOrdemCompra;
 
     void B_ConferirClick();
-    // Saves the typed counts in one transaction; on failure the list is left in edit.
+    // Saves the typed counts in one transaction (the caller's, when one is open: the caller then
+    // forgets the change log once it commits); on failure the list is left in edit.
     void GravaItens();
+    // Closes ("F") or reopens ("P") the order's redispatch count.
+    void GravaSituacao(const QString &alvo);
     // Colours of the quantity column: editable (clInfoBk) and read-only (13160660).
     static QColor corEditavel();
     static QColor corSomenteLeitura();

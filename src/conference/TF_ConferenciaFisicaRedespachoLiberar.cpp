@@ -248,7 +248,20 @@ void TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick()
                 throw db::Abort();
             }
         }
-        GravaLiberacoes();
+        const QStringList liberadas = GravaLiberacoes();
+        if (!liberadas.isEmpty()) {
+            const QString ordens = liberadas.join(QStringLiteral(", "));
+            ui::dialogs().warning(
+                liberadas.size() == 1
+                    ? tr("A liberação não foi gravada: a Ordem de compra %1 já foi liberada por outro usuário "
+                         "enquanto esta tela estava aberta.")
+                          .arg(ordens)
+                    : tr("A liberação não foi gravada: as Ordens de compra %1 já foram liberadas por outro "
+                         "usuário enquanto esta tela estava aberta.")
+                          .arg(ordens));
+            accept();
+            return;
+        }
     }
 
     if (!naoLiberadas.isEmpty()) {
@@ -271,9 +284,24 @@ void TF_ConferenciaFisicaRedespachoLiberar::B_LiberarClick()
     accept();
 }
 
-void TF_ConferenciaFisicaRedespachoLiberar::GravaLiberacoes()
+QStringList TF_ConferenciaFisicaRedespachoLiberar::GravaLiberacoes()
 {
     auto &lista = Q_LiberacaoConferenciaFisica;
+    // Two releases of one order wait for each other on the order's row; the check runs after the
+    // wait, so it sees a release the other has just written. A release of a finished conference
+    // (an earlier delivery) leaves the order awaiting its next truck.
+    db::Query trava(m_connection);
+    trava.setSql(QStringLiteral(R"(SELECT 1 FROM NORAX_MAT.ORDEM_COMPRA OC
+ WHERE OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
+   FOR UPDATE)"));
+    db::Query liberada(m_connection);
+    liberada.setSql(QStringLiteral(R"(SELECT 1 FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L
+ WHERE L.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND L.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
+   AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.CONFERENCIA_FISICA_OC C
+                    WHERE C.ID_CONFERENCIA_FISICA_OC = L.ID_CONFERENCIA_FISICA_OC
+                      AND C.ANO_ORDEM_COMPRA = L.ANO_ORDEM_COMPRA
+                      AND C.NUMERO_ORDEM_COMPRA = L.NUMERO_ORDEM_COMPRA
+                      AND C.SITUACAO IN ('F', 'C')))"));
     db::Query insere(m_connection);
     insere.setSql(QStringLiteral(R"(INSERT INTO NORAX_MAT.LIBERACAO_CONFERE_FISICA
   (ID_LIBERACAO_CONFERE_FISICA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, PLACA_VEICULO,
@@ -304,8 +332,21 @@ VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NU
     // All the orders of one truck are released together or not at all.
     if (propria)
         m_connection.startTransaction();
+    QStringList liberadas;
     try {
         for (int linha = 0; linha < lista.recordCount(); ++linha) {
+            const double ano = lista.valueAt(linha, QStringLiteral("ANO_ORDEM_COMPRA")).toDouble();
+            const double numero = lista.valueAt(linha, QStringLiteral("NUMERO_ORDEM_COMPRA")).toDouble();
+            for (db::Query *q : {&trava, &liberada}) {
+                q->close();
+                q->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
+                q->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
+                q->open();
+            }
+            if (!liberada.isEmpty())
+                liberadas << SituacaoConferencia::DocumentoOC(ano, numero);
+        }
+        for (int linha = 0; liberadas.isEmpty() && linha < lista.recordCount(); ++linha) {
             insere.paramByName(QStringLiteral("ANO_ORDEM_COMPRA"))
                 .setFloat(lista.valueAt(linha, QStringLiteral("ANO_ORDEM_COMPRA")).toDouble());
             insere.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
@@ -318,8 +359,10 @@ VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NU
             insere.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(id_Conferencia_OC);
             insere.execSql();
         }
-        if (propria)
+        if (propria && liberadas.isEmpty())
             m_connection.commit();
+        else if (propria)
+            m_connection.rollback();
     } catch (...) {
         if (propria)
             m_connection.rollback();
@@ -329,4 +372,5 @@ VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NU
     }
     lista.enableControls();
     grd_LiberacaoConferenciaFisica->setUpdatesEnabled(true);
+    return liberadas;
 }

@@ -4,6 +4,7 @@
 #include "ui/framework/TF_Single_Form5.h"
 
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -62,7 +63,9 @@ private:
     // Checks a key as the release does (length and check digit only); empty when it passes.
     static QString ValidaChave(const QString &chave);
     void FocaChave(int linha);
-    void GravaLiberacoes();
+    // Writes one release row per listed order, all or none; an order that another user released
+    // meanwhile writes none. Returns those orders (year/number), empty once written.
+    QStringList GravaLiberacoes();
 
     db::Connection &m_connection;
     bool m_validandoChave = false;

@@ -44,7 +44,10 @@ double ProximoValorSequencia(const QString &sequencia, db::Connection &db)
         q.paramByName(QStringLiteral("NOME")).setString(nome);
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // A lost connection or a conflict is no missing sequence: the user is told what happened.
+        if (db::isRetryable(e))
+            throw;
         const char *fonte = QT_TRANSLATE_NOOP("RotinasBanco", "Sequence %1 não existe!");
         throw ErroTraduzido(QString::fromUtf8(fonte).arg(nome),
                             QCoreApplication::translate("RotinasBanco", fonte).arg(nome));
@@ -186,7 +189,14 @@ void MarcaUsoLayout(db::Connection &db, double idLayout)
 
 QString HexParaTexto(const QByteArray &hex)
 {
-    const QByteArray bytes = QByteArray::fromHex(hex.left(hex.size() / 2 * 2));
+    // fromHex pairs digits from the end: with an odd count it would shift every pair.
+    QByteArray digitos;
+    digitos.reserve(hex.size());
+    for (char c : hex)
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+            digitos += c;
+    digitos.chop(digitos.size() % 2);
+    const QByteArray bytes = QByteArray::fromHex(digitos);
     QString texto;
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
         texto += QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |

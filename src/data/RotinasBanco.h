@@ -50,7 +50,8 @@ QString NomeEstacao();
 // Marks the label layout as used now, on the connection the caller names.
 void MarcaUsoLayout(db::Connection &db, double idLayout);
 
-// Hexadecimal text read as UTF-16 little-endian code units (an odd last digit is ignored).
+// Hexadecimal text read as UTF-16 little-endian code units: characters other than hexadecimal
+// digits are skipped, an odd last digit is ignored.
 QString HexParaTexto(const QByteArray &hex);
 
 // The company's name in upper case; "<Todas>" for a code of 0 or less.

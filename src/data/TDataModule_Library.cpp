@@ -1,6 +1,7 @@
 #include "data/TDataModule_Library.h"
 
 #include "data/ErroTraduzido.h"
+#include "data/RotinasBanco.h"
 
 #include "db/Error.h"
 #include "db/Query.h"
@@ -24,7 +25,9 @@ db::Connection &Data_Base()
 TDataModule_Library::TDataModule_Library()
 {
     Database1.setConnector([this](db::Connection &c) {
-        c.open(conninfoProprio());
+        // A lost connection is replaced by one with the same parameters.
+        const QString perdida = c.lostConninfo();
+        c.open(perdida.isEmpty() ? conninfoProprio() : perdida);
         Database1AfterConnect();
     });
     DataModuleCreate();
@@ -52,6 +55,8 @@ void TDataModule_Library::DBSync(PGconn *handle)
     Database1.close();
     Database1.adopt(handle);
 
+    // The host's company, which a connection replacing a lost one takes.
+    const QVariant empresa = EmpresaAtual(Database1);
     QStringList params;
     {
         db::Query q(Database1);
@@ -71,6 +76,7 @@ void TDataModule_Library::DBSync(PGconn *handle)
     Database1.close();
     Database1.params() = params;
     Database1.adopt(handle);
+    m_empresa = empresa;
 
     bool ok = false;
     const int language = Database1.paramValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
@@ -83,6 +89,7 @@ void TDataModule_Library::SetEmpresa(double empresa)
     q.setSql(QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)"));
     q.paramByName(QStringLiteral("empresa")).setFloat(empresa);
     q.execSql();
+    m_empresa = empresa;
 }
 
 void TDataModule_Library::Database1AfterConnect()
@@ -93,14 +100,16 @@ void TDataModule_Library::Database1AfterConnect()
     q.execSql();
     q.setSql(QStringLiteral("SELECT NORAX.SET_NLS_PARAMETERS()"));
     q.execSql();
-    bool ok = false;
-    double empresa =
-        Database1.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
+    bool ok = m_empresa.isValid();
+    double empresa = m_empresa.toDouble();
+    if (!ok)
+        empresa = Database1.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
     if (!ok)
         empresa = 1;
     q.setSql(QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)"));
     q.paramByName(QStringLiteral("empresa")).setFloat(empresa);
     q.execSql();
+    m_empresa = empresa;
 }
 
 namespace {

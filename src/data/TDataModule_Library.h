@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 
 #include <QString>
+#include <QVariant>
 
 // The module's data module: the connection every statement of the module runs on (the alias
 // "Data_Base"), the language dispatcher and the grid's localiser. One instance, created at
@@ -25,7 +26,9 @@ public:
     void SetEmpresa(double empresa);
 
     // Prepares a connection the module opened by itself: role, national-language settings and
-    // the company from "DEFAULT COMPANY" (1 when missing or not a number).
+    // the session's company: the last one the module set or took from the host, else "DEFAULT
+    // COMPANY" (1 when missing or not a number). A connection that replaces a lost one (the
+    // connector opens it with the lost one's parameters) so goes on in the same company.
     void Database1AfterConnect();
 
     // libpq connection string for a connection of the module's own, from Params: "SERVER NAME"
@@ -39,6 +42,8 @@ public:
 
 private:
     void DataModuleCreate();
+
+    QVariant m_empresa; // the session's company as last set or read; invalid while unknown
 };
 
 // The module-wide data module; null before start-up and after LibExit.

@@ -4,13 +4,34 @@
 #include "db/PgResult.h"
 #include "db/Query.h"
 
+#include <QCoreApplication>
+
 #include <libpq-fe.h>
+
+#include <vector>
 
 namespace db
 {
 
 namespace
 {
+
+std::atomic<FaultInjection *> g_faults{nullptr};
+
+// Failures the user can only meet by trying again, said in the module's words; the server's own
+// text goes to the error's detail.
+const char *const textoConexaoPerdida = QT_TRANSLATE_NOOP(
+    "db::Connection",
+    "A conexão com o banco de dados foi perdida e a operação não foi concluída. Tente novamente.");
+const char *const textoConflito =
+    QT_TRANSLATE_NOOP("db::Connection", "A operação foi interrompida por um conflito com outra "
+                                        "operação simultânea e não foi concluída. Tente novamente.");
+
+[[noreturn]] void throwLost(const QString &serverText, const QString &state = {})
+{
+    throw ConnectionLost(QString::fromUtf8(textoConexaoPerdida), state, serverText,
+                         QCoreApplication::translate("db::Connection", textoConexaoPerdida));
+}
 
 QString quoteConninfoValue(const QString &value)
 {
@@ -48,8 +69,12 @@ QString firstLine(const char *text)
         message = QStringLiteral("Falha de comunicação com o banco de dados.");
     const bool lost = PQstatus(conn) == CONNECTION_BAD || state.startsWith(QLatin1String("08")) ||
                       state == u"57P01" || state == u"57P02" || state == u"57P03";
+    const QString serverText = detail.isEmpty() ? message : message + u'\n' + detail;
     if (lost)
-        throw ConnectionLost(message, state, detail);
+        throwLost(serverText, state);
+    if (state == u"40001" || state == u"40P01")
+        throw Error(QString::fromUtf8(textoConflito), state, serverText,
+                    QCoreApplication::translate("db::Connection", textoConflito));
     if (state.startsWith(QLatin1String("23")))
         throw ConstraintViolation(message, state, detail);
     throw Error(message, state, detail);
@@ -71,6 +96,22 @@ void Connection::letGo()
         PQfinish(m_conn);
     m_conn = nullptr;
     m_owned = false;
+    m_transaction = false;
+}
+
+FaultInjection::Kind FaultInjection::take(const Connection *c)
+{
+    if (m_only && m_only != c)
+        return Kind::None;
+    if (++m_sent != m_at || m_kind == Kind::None)
+        return Kind::None;
+    m_fired = true;
+    return m_kind;
+}
+
+void Connection::injectFaults(FaultInjection *faults)
+{
+    g_faults.store(faults, std::memory_order_release);
 }
 
 namespace
@@ -120,11 +161,70 @@ bool succeeded(const std::shared_ptr<PGresult> &r)
     return r && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK);
 }
 
+// What the server answers a statement that loses a serialization conflict.
+const char *const serializationFailure =
+    "DO $$BEGIN RAISE EXCEPTION 'could not serialize access due to concurrent update' "
+    "USING ERRCODE = 'serialization_failure'; END$$";
+
+// Makes the statement about to be sent the one that raises a serialization failure.
+void asSerializationFailure(const char *&text, int &nParams, const unsigned int *&types,
+                            const char *const *&values, const int *&lengths, const int *&formats)
+{
+    text = serializationFailure;
+    nParams = 0;
+    types = nullptr;
+    values = nullptr;
+    lengths = nullptr;
+    formats = nullptr;
+}
+
+// Ends the backend of `conn` as an administrator would, from a connection of its own with the
+// same parameters, and waits until it is gone: its open transaction is rolled back by then.
+void terminateBackend(PGconn *conn)
+{
+    const QByteArray pid = QByteArray::number(PQbackendPID(conn));
+    PQconninfoOption *options = PQconninfo(conn);
+    std::vector<const char *> keys, values;
+    for (PQconninfoOption *o = options; o && o->keyword; ++o) {
+        if (o->val) {
+            keys.push_back(o->keyword);
+            values.push_back(o->val);
+        }
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn *admin = PQconnectdbParams(keys.data(), values.data(), 0);
+    PQconninfoFree(options);
+    const char *const args[] = {pid.constData()};
+    adoptResult(PQexecParams(admin, "SELECT pg_terminate_backend($1::integer, 10000)", 1, nullptr,
+                             args, nullptr, nullptr, 0));
+    PQfinish(admin);
+}
+
 } // namespace
+
+bool Connection::injectedFault()
+{
+    FaultInjection *faults = g_faults.load(std::memory_order_acquire);
+    if (!faults)
+        return false;
+    switch (faults->take(this)) {
+    case FaultInjection::Kind::None:
+        return false;
+    case FaultInjection::Kind::SerializationFailure:
+        return true;
+    case FaultInjection::Kind::LostConnection:
+        terminateBackend(m_conn);
+        return false;
+    }
+    return false;
+}
 
 void Connection::adopt(PGconn *handle)
 {
     letGo();
+    m_lostConninfo.clear();
+    m_transactionLost = false;
     if (!handle)
         return;
     if (PQstatus(handle) != CONNECTION_OK)
@@ -158,6 +258,8 @@ void Connection::close()
 {
     closeDatasets();
     letGo();
+    m_lostConninfo.clear();
+    m_transactionLost = false;
 }
 
 bool Connection::isOpen() const
@@ -203,10 +305,25 @@ QString Connection::paramValue(const QString &name) const
 
 void Connection::ensureOpen()
 {
+    if (m_conn && m_connector && PQstatus(m_conn) == CONNECTION_BAD) {
+        // A transaction open on it died with it: its commit says so, whatever ran since.
+        m_transactionLost = m_transaction || m_transactionLost;
+        m_lostConninfo = conninfo();
+        letGo();
+    }
     if (m_conn)
         return;
-    if (m_connector)
-        m_connector(*this);
+    if (m_connector) {
+        try {
+            m_connector(*this);
+        } catch (const ConnectionLost &e) {
+            if (m_lostConninfo.isEmpty())
+                throw;
+            throwLost(e.message()); // the server is still out of reach
+        }
+        if (m_conn)
+            m_lostConninfo.clear();
+    }
     if (!m_conn)
         throw Error(QStringLiteral("Banco de dados não conectado."));
 }
@@ -228,8 +345,10 @@ std::shared_ptr<PGresult> Connection::runAsIs(const QByteArray &sql, int nParams
                                               const char *const *values, const int *lengths,
                                               const int *formats)
 {
-    auto r = adoptResult(
-        PQexecParams(m_conn, sql.constData(), nParams, types, values, lengths, formats, 0));
+    const char *text = sql.constData();
+    if (injectedFault())
+        asSerializationFailure(text, nParams, types, values, lengths, formats);
+    auto r = adoptResult(PQexecParams(m_conn, text, nParams, types, values, lengths, formats, 0));
     if (succeeded(r))
         return r;
     throwResultError(m_conn, r.get());
@@ -250,6 +369,9 @@ std::shared_ptr<PGresult> Connection::runInModuleSettings(const QByteArray &sql,
     const QByteArray encoding = PQparameterStatus(m_conn, "client_encoding");
     const QByteArray style = PQparameterStatus(m_conn, "DateStyle");
     const char *const owners[] = {encoding.constData(), style.constData()};
+    const char *text = sql.constData();
+    if (injectedFault())
+        asSerializationFailure(text, nParams, types, values, lengths, formats);
     if (!PQenterPipelineMode(m_conn))
         throwResultError(m_conn, nullptr);
     int sent = 0;
@@ -257,8 +379,7 @@ std::shared_ptr<PGresult> Connection::runInModuleSettings(const QByteArray &sql,
                           0) &&
         PQpipelineSync(m_conn)) {
         ++sent;
-        if (PQsendQueryParams(m_conn, sql.constData(), nParams, types, values, lengths, formats,
-                              0) &&
+        if (PQsendQueryParams(m_conn, text, nParams, types, values, lengths, formats, 0) &&
             PQpipelineSync(m_conn)) {
             ++sent;
             if (PQsendQueryParams(m_conn, restoreSettings, 2, nullptr, owners, nullptr, nullptr,
@@ -310,31 +431,54 @@ void Connection::startTransaction()
     // Transaction control carries no values and runs in the owner's settings: a switch back
     // made inside the transaction would otherwise be undone by its rollback.
     runAsIs("BEGIN", 0, nullptr, nullptr, nullptr, nullptr);
+    m_transaction = true;
+    m_transactionLost = false;
 }
 
 void Connection::commit()
 {
     ensureOpen();
+    if (m_transactionLost || (m_transaction && PQstatus(m_conn) == CONNECTION_BAD)) {
+        // The server took the transaction with the connection: nothing of it was written.
+        const QString reason = PQstatus(m_conn) == CONNECTION_BAD ? firstLine(PQerrorMessage(m_conn))
+                                                                 : QString();
+        m_transaction = false;
+        m_transactionLost = false;
+        throwLost(reason);
+    }
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         // COMMIT would answer with a silent rollback: say that nothing was written.
         runAsIs("ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr);
+        m_transaction = false;
         throw Error(QStringLiteral(
             "A transação foi cancelada por um erro anterior; nenhuma alteração foi gravada."));
     }
-    if (!inTransaction())
+    if (!inTransaction()) {
+        m_transaction = false;
         return;
-    runAsIs("COMMIT", 0, nullptr, nullptr, nullptr, nullptr);
+    }
+    try {
+        runAsIs("COMMIT", 0, nullptr, nullptr, nullptr, nullptr);
+    } catch (...) {
+        m_transaction = inTransaction();
+        throw;
+    }
+    m_transaction = false;
 }
 
 void Connection::rollback()
 {
-    if (!inTransaction())
+    m_transactionLost = false;
+    if (!inTransaction()) {
+        m_transaction = false;
         return;
+    }
     try {
         runAsIs("ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr);
     } catch (const ConnectionLost &) {
         // the server discards the transaction of a connection it lost
     }
+    m_transaction = false;
 }
 
 void Connection::closeDatasets()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -14,7 +15,38 @@ typedef struct pg_result PGresult;
 namespace db
 {
 
+class Connection;
 class Query;
+
+// Faults injected into the statements of an action, for tests (Connection::injectFaults). With
+// Kind::None it only counts the statements; otherwise the `at`-th statement (from 1) fails, once,
+// as a lost server (the connection's backend is terminated before it is sent) or a serialization
+// failure (the server raises SQLSTATE 40001 in its place) would make it fail.
+class FaultInjection
+{
+public:
+    enum class Kind { None, LostConnection, SerializationFailure };
+
+    // `only`: the connection whose statements count; null counts every connection's.
+    explicit FaultInjection(Kind kind = Kind::None, int at = 0, const Connection *only = nullptr)
+        : m_kind(kind), m_at(at), m_only(only)
+    {
+    }
+
+    int statements() const { return m_sent.load(); } // counted so far
+    bool fired() const { return m_fired.load(); }
+
+private:
+    friend class Connection;
+    // Counts a statement of `c` and tells the fault it meets (None for most).
+    Kind take(const Connection *c);
+
+    const Kind m_kind;
+    const int m_at;
+    const Connection *const m_only;
+    std::atomic<int> m_sent{0};
+    std::atomic<bool> m_fired{false};
+};
 
 // The database through which statements run: either a handle adopted from its owner (never
 // closed here) or a connection of its own opened from a libpq connection string. Autocommit
@@ -61,10 +93,15 @@ public:
     {
         m_connector = std::move(connector);
     }
-    // Makes sure a handle is held (through the connector when needed).
+    // Makes sure a usable handle is held: without one, or when the server lost the one held, the
+    // connector opens one (with lostConninfo() when replacing).
     void ensureOpen();
+    // While the connector replaces a lost handle: that handle's connection string; else empty.
+    const QString &lostConninfo() const { return m_lostConninfo; }
 
     void startTransaction();
+    // Throws ConnectionLost, and writes nothing, when the server lost the transaction (also when
+    // the lost handle was replaced meanwhile).
     void commit();
     void rollback(); // a no-op when no transaction is open or the connection is gone
     bool inTransaction() const;
@@ -83,6 +120,9 @@ public:
                                   const char *const *values, const int *lengths,
                                   const int *formats);
 
+    // Test hook: arms `faults` (nullptr disarms); while unarmed a statement pays one atomic load.
+    static void injectFaults(FaultInjection *faults);
+
 private:
     friend class Query;
     void attach(Query *q);
@@ -91,6 +131,9 @@ private:
     std::shared_ptr<PGresult> runAsIs(const QByteArray &sql, int nParams,
                                       const unsigned int *types, const char *const *values,
                                       const int *lengths, const int *formats);
+    // The fault an armed FaultInjection gives the next statement: true when the statement is to be
+    // replaced by a serialization failure (a lost connection has happened already).
+    bool injectedFault();
     std::shared_ptr<PGresult> runInModuleSettings(const QByteArray &sql, int nParams,
                                                   const unsigned int *types,
                                                   const char *const *values, const int *lengths,
@@ -98,6 +141,9 @@ private:
 
     PGconn *m_conn = nullptr;
     bool m_owned = false;
+    bool m_transaction = false;     // opened by startTransaction, not yet ended
+    bool m_transactionLost = false; // that transaction's handle was lost and replaced
+    QString m_lostConninfo;
     QStringList m_params;
     QList<Query *> m_queries;
     std::function<void(Connection &)> m_connector;

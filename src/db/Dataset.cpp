@@ -322,8 +322,8 @@ void Dataset::runUpdate(const SqlText &statement, const std::vector<QVariant> &v
     }
     const int rows = q.execSql();
     if (checkRows && rows == 0)
-        throw Error(QStringLiteral("Falha na gravação: o registro não foi encontrado no banco de "
-                                   "dados (alterado ou excluído por outro usuário)."));
+        throw RowChanged(QStringLiteral("Falha na gravação: o registro não foi encontrado no banco de "
+                                        "dados (alterado ou excluído por outro usuário)."));
 }
 
 void Dataset::applyUpdates()
@@ -395,6 +395,25 @@ void Dataset::cancelUpdates()
         }
         rows.push_back(std::move(r));
     }
+    restoreDeleted(rows);
+    m_rows = std::move(rows);
+    notify([this](DatasetObserver *o) { o->resetDone(*this); });
+    moveTo(currentIndex() < 0 ? 0 : currentIndex(), true);
+}
+
+void Dataset::cancelDeletions()
+{
+    if (!isActive() || m_deleted.empty())
+        return;
+    cancel();
+    notify([this](DatasetObserver *o) { o->aboutToReset(*this); });
+    restoreDeleted(m_rows);
+    notify([this](DatasetObserver *o) { o->resetDone(*this); });
+    moveTo(currentIndex() < 0 ? 0 : currentIndex(), true);
+}
+
+void Dataset::restoreDeleted(std::vector<RowData> &rows)
+{
     // Deleted rows come back where they were, the latest deletion last undone first.
     for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
         RowData r = std::move(it->row);
@@ -404,9 +423,6 @@ void Dataset::cancelUpdates()
         rows.insert(rows.begin() + long(at), std::move(r));
     }
     m_deleted.clear();
-    m_rows = std::move(rows);
-    notify([this](DatasetObserver *o) { o->resetDone(*this); });
-    moveTo(currentIndex() < 0 ? 0 : currentIndex(), true);
 }
 
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Error.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 
@@ -10,6 +11,14 @@ namespace db
 {
 
 class DatasetObserver;
+
+// A cached change whose row is no longer as it was read: its modify or delete statement touched
+// no row, as another user changed or deleted the row meanwhile.
+class RowChanged : public Error
+{
+public:
+    using Error::Error;
+};
 
 // What a cached change of a row is.
 enum class UpdateStatus { Unmodified = 0, Modified = 1, Inserted = 2, Deleted = 3 };
@@ -46,6 +55,7 @@ public:
     void applyUpdates();
     void commitUpdates(); // forgets the log: the rows as they are now are the originals
     void cancelUpdates(); // undoes every logged change in memory
+    void cancelDeletions(); // brings back the logged deletions' rows, other changes kept
     bool updatesPending() const;
     UpdateStatus updateStatus() const; // of the current row
 
@@ -79,6 +89,7 @@ private:
         int position;
     };
     void startInsert(int position);
+    void restoreDeleted(std::vector<RowData> &rows);
     void runUpdate(const SqlText &statement, const std::vector<QVariant> &values,
                    const std::vector<QVariant> *old, bool checkRows);
     template <typename F> void notify(F &&f);

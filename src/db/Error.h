@@ -9,16 +9,17 @@ namespace db
 {
 
 // A database failure: the server's SQLSTATE and message, or a fault found by this layer (an
-// unbound parameter, an unknown field), which has no SQLSTATE. what() gives the message.
+// unbound parameter, an unknown field), which has no SQLSTATE. what() gives the message, or
+// `shown` when given: the message in the user's language.
 class Error : public std::runtime_error
 {
 public:
     explicit Error(const QString &message, const QString &sqlState = {},
-                   const QString &detail = {});
+                   const QString &detail = {}, const QString &shown = {});
 
     // Five-character SQLSTATE; empty for faults found by this layer or when the server sent none.
     const QString &sqlState() const { return m_sqlState; }
-    // The server's primary message (or this layer's own), without severity prefix.
+    // The server's primary message (or this layer's own, in Portuguese), without severity prefix.
     const QString &message() const { return m_message; }
     // DETAIL and HINT lines of the server, when there were any.
     const QString &detail() const { return m_detail; }
@@ -44,5 +45,10 @@ class ConstraintViolation : public Error
 public:
     using Error::Error;
 };
+
+// Whether the same statement may succeed when tried again: the connection was lost, or the
+// server refused it for a conflict with another session (SQLSTATE class 40: serialization
+// failure, deadlock). Such a failure says nothing of the data or the settings it touched.
+bool isRetryable(const std::exception &e);
 
 } // namespace db

@@ -87,8 +87,10 @@ QString LabelJob::numeroCaixa(bool reservar)
         etiqueta.codigoFabricaCodBar =
             fabrica.isEmpty() ? QString()
                               : fabrica.fieldByName(QStringLiteral("CODIGO_FABRICA")).asString();
-    } catch (const db::Error &) {
-        // the factory code stays as it was
+    } catch (const db::Error &e) {
+        // the factory code stays as it was, unless the database itself failed
+        if (db::isRetryable(e))
+            throw;
     }
 
     try {
@@ -119,7 +121,10 @@ QString LabelJob::numeroCaixa(bool reservar)
         if (imprimeEmpresa == 1)
             numero += FormatFloat(QStringLiteral("000"), converterNumero(etiqueta.codigoFabricaCodBar));
         return numero;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // A box without its number settings has none; a failed database makes none.
+        if (db::isRetryable(e))
+            throw;
         return QString();
     }
 }

@@ -75,13 +75,18 @@ std::unique_ptr<db::Connection> PoolConexoes::tomar(const QString &conninfo, con
         o.conexao->close();
     }
     auto conexao = std::make_unique<db::Connection>();
-    conexao->open(conninfo);
-    if (empresa.isValid()) {
-        db::Query define(*conexao);
-        define.setSql(QStringLiteral("SELECT norax.pkg_norax_set_empresa(:empresa)"));
-        define.paramByName(QStringLiteral("empresa")).setFloat(empresa.toDouble());
-        define.open();
-    }
+    // Opened now, and again when the server loses it while a job holds it: the job's next
+    // statement (a label's cancellation, say) then finds the same settings and company.
+    conexao->setConnector([conninfo, empresa](db::Connection &c) {
+        c.open(conninfo);
+        if (empresa.isValid()) {
+            db::Query define(c);
+            define.setSql(QStringLiteral("SELECT norax.pkg_norax_set_empresa(:empresa)"));
+            define.paramByName(QStringLiteral("empresa")).setFloat(empresa.toDouble());
+            define.open();
+        }
+    });
+    conexao->ensureOpen();
     return conexao;
 }
 

@@ -320,12 +320,19 @@ void TGeraEtiquetaTesteira::run()
         } catch (const std::exception &e) {
             // Without a connection no label of the request can be made: say so.
             m_job.MostrarMensagem(problemasTesteira() + labels::textoDoErro(e), 12);
-            throw;
+            throw db::Abort();
         }
         IniciarProcesso();
         executarEtiquetas();
+    } catch (const db::Abort &) {
+        // The job ends; nothing reaches the caller, the user was told.
+    } catch (const std::exception &e) {
+        // A failure outside a label's steps (its number, its checks) ends the job too: say so.
+        try {
+            m_job.MostrarMensagem(problemasTesteira() + labels::textoDoErro(e), 12);
+        } catch (...) {
+        }
     } catch (...) {
-        // The job ends; nothing reaches the caller.
     }
     try {
         m_job.fecharConexao();
@@ -404,7 +411,7 @@ void TGeraEtiquetaTesteira::executarEtiquetas()
         } catch (...) {
             // The job ends here; the box it registered must not stay without its label.
             encerrarCaixa(std::current_exception(), segundaViaMarcada);
-            throw;
+            throw db::Abort(); // the user was told
         }
         etiqueta.retornoValidacaoTesteira = m_job.validouEtq;
 

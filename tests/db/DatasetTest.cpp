@@ -169,7 +169,7 @@ TEST_F(DatasetTest, ARowChangedUnderneathOrAMissingStatementFailsTheApply)
     items.fieldByName("QTDE").setFloat(1);
     items.post();
     testsupport::exec("DELETE FROM item WHERE id = 1");
-    EXPECT_THROW(items.applyUpdates(), db::Error);
+    EXPECT_THROW(items.applyUpdates(), db::RowChanged);
     items.cancelUpdates();
 
     items.updateSql().deleteSql().clear();
