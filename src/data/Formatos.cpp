@@ -1,6 +1,5 @@
 #include "data/Formatos.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -163,7 +162,8 @@ QString comLiterais(const QString &figura, const QString &digitos)
 QString aplicaSecao(const QString &secao, double valor)
 {
     // Prefix and suffix are what lies before the first and after the last digit placeholder,
-    // quotes considered.
+    // quotes considered; a decimal point right before the first placeholder (".00") is the
+    // number's.
     qsizetype primeiro = -1, ultimo = -1;
     QChar aspas;
     for (qsizetype i = 0; i < secao.size(); ++i) {
@@ -179,7 +179,7 @@ QString aplicaSecao(const QString &secao, double valor)
         }
         if (ehMarcador(c) || (c == u'.' && primeiro >= 0)) {
             if (primeiro < 0)
-                primeiro = i;
+                primeiro = i > 0 && secao.at(i - 1) == u'.' ? i - 1 : i;
             ultimo = i;
         }
     }
@@ -228,21 +228,31 @@ QString aplicaSecao(const QString &secao, double valor)
 
 QString FormatFloat(const QString &formato, double valor)
 {
-    if (formato.isEmpty()) {
-        // The shortest text of the number, without thousands points.
+    if (std::isnan(valor))
+        return QStringLiteral("NAN");
+    if (std::isinf(valor))
+        return valor > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    // The shortest text of the number, without thousands points.
+    auto geral = [valor] {
         QLocale semMilhar = LocaleModulo();
         semMilhar.setNumberOptions(QLocale::OmitGroupSeparator);
         return semMilhar.toString(valor, 'g', 15);
-    }
+    };
+    if (formato.isEmpty())
+        return geral();
     const QStringList s = secoes(formato);
     if (valor == 0 && s.size() >= 3 && !s.at(2).isEmpty())
         return aplicaSecao(s.at(2), 0);
+    if (valor < 0 && s.size() >= 2 && !s.at(1).isEmpty())
+        return aplicaSecao(s.at(1), -valor);
+    if (s.at(0).isEmpty())
+        return geral(); // an empty positive section stands for an empty picture
     if (valor < 0) {
-        if (s.size() >= 2 && !s.at(1).isEmpty())
-            return aplicaSecao(s.at(1), -valor);
         const QString r = aplicaSecao(s.at(0), -valor);
         // A value that rounds to zero shows no sign.
-        return r.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? u'-' + r : r;
+        const bool naoZero =
+            std::any_of(r.begin(), r.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+        return naoZero ? u'-' + r : r;
     }
     return aplicaSecao(s.at(0), valor);
 }

@@ -17,8 +17,9 @@ QString FormatoDataCurta();
 // A number through a picture in the manner of FormatFloat: "0" a digit, "#" a digit when
 // significant, "." the place of the decimal comma, "," anywhere among the digits asks for
 // thousands points, text in quotes and other characters before or after the digits kept as
-// they are; up to three sections "positive;negative;zero". An empty picture gives the shortest
-// text of the number. Rounding is half away from zero.
+// they are; up to three sections "positive;negative;zero". An empty picture (or positive section)
+// gives the shortest text of the number. Rounding is half away from zero. Infinities and NaN
+// are "INF", "-INF" and "NAN" whatever the picture.
 QString FormatFloat(const QString &formato, double valor);
 
 // Date, and date with time unless it is midnight, as the module shows them.

@@ -10,6 +10,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -192,20 +193,56 @@ void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &s
                       ? servidor
                       : coluna.fieldName());
     }
+    std::vector<Coluna> colunas(size_t(dados.fieldCount()));
     for (dados.first(); !dados.eof(); dados.next()) {
-        QString texto = modelo;
+        for (int i = 0; i < dados.fieldCount(); ++i)
+            colunas[size_t(i)] = {nomesColunas.at(i), dados.field(i).asString()};
         bool unicode = false;
-        for (int i = 0; i < dados.fieldCount(); ++i) {
-            const db::Field &coluna = dados.field(i);
-            const QString simples = QStringLiteral("<<") + nomesColunas.at(i) + QStringLiteral(">>");
-            if (texto.contains(simples, Qt::CaseSensitive))
-                texto.replace(simples, coluna.asString(), Qt::CaseInsensitive);
-            const QString largo = QStringLiteral("<<UNICODE ") + nomesColunas.at(i) + QStringLiteral(">>");
-            if (texto.contains(largo, Qt::CaseSensitive)) {
-                texto.replace(largo, HexParaTexto(coluna.asString().toLatin1()), Qt::CaseInsensitive);
-                unicode = true;
-            }
-        }
+        const QString texto = PreencherModelo(modelo, colunas, unicode);
         enviar(texto, unicode);
     }
+}
+
+QString TParametrosEtiquetaList::PreencherModelo(const QString &modelo,
+                                                 const std::vector<Coluna> &colunas, bool &unicode)
+{
+    // The placeholders a column fills: the template must hold each in its exact case.
+    struct Marca {
+        QString texto;
+        const Coluna *coluna;
+        bool hexa;
+    };
+    std::vector<Marca> marcas;
+    for (const Coluna &c : colunas) {
+        for (const bool hexa : {false, true}) {
+            const QString m = (hexa ? QStringLiteral("<<UNICODE ") : QStringLiteral("<<")) +
+                              c.nome + QStringLiteral(">>");
+            if (modelo.contains(m, Qt::CaseSensitive))
+                marcas.push_back({m, &c, hexa});
+        }
+    }
+    // One pass over the template: a value is data and is never read as a placeholder.
+    QString texto;
+    unicode = false;
+    const QStringView resto(modelo);
+    qsizetype i = 0;
+    while (i < modelo.size()) {
+        const qsizetype k = modelo.indexOf(QStringLiteral("<<"), i);
+        if (k < 0)
+            break;
+        texto += resto.mid(i, k - i);
+        const auto m = std::find_if(marcas.begin(), marcas.end(), [&](const Marca &x) {
+            return resto.mid(k).startsWith(x.texto, Qt::CaseInsensitive);
+        });
+        if (m == marcas.end()) {
+            texto += u'<';
+            i = k + 1;
+            continue;
+        }
+        texto += m->hexa ? HexParaTexto(m->coluna->valor.toLatin1()) : m->coluna->valor;
+        unicode = unicode || m->hexa;
+        i = k + m->texto.size();
+    }
+    texto += resto.mid(i);
+    return texto;
 }

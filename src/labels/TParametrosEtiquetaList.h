@@ -50,6 +50,18 @@ public:
     // workstation has no row).
     static QString CodigoResolucao(db::Connection &bd);
 
+    // One label of a template: each "<<NAME>>" of a column, in any letter case, becomes the
+    // column's value and each "<<UNICODE NAME>>" its value read by HexParaTexto, for the names
+    // whose exact form the template holds; the first column of a name wins. Values are data: the
+    // template is read once and a value is never read as a placeholder. Sets `unicode` when a
+    // "<<UNICODE NAME>>" was filled.
+    struct Coluna {
+        QString nome;
+        QString valor;
+    };
+    static QString PreencherModelo(const QString &modelo, const std::vector<Coluna> &colunas,
+                                   bool &unicode);
+
 private:
     std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;
 };

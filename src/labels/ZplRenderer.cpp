@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTransform>
 
@@ -28,6 +29,8 @@ constexpr int kLarguraMaxima = 4000;                 // dots, ^PW and the defaul
 constexpr int kAlturaMaxima = 8000;                  // dots, ^LL and the default size
 constexpr qint64 kPontosMaximosTexto = 128'000'000;  // all label images of one text
 constexpr qint64 kAreaMaximaCampos = 512'000'000;    // dots drawn by all fields of one text
+constexpr qint64 kPontosGuardados = 64'000'000;      // bar-code dots a label holds until drawn
+constexpr int kLetrasMaximas = 20'000;               // letters of all text fields of a label
 constexpr int kDadosMaximos = 3072;                  // bytes of one ^FD, as on the printer
 constexpr int kCoordenadaMaxima = 32000;             // ZPL's range for positions and sizes
 constexpr int kAvisosMaximos = 200;
@@ -261,11 +264,19 @@ std::optional<double> decimal(const QByteArray &bruto)
 
 enum class Tinta { Preta, Branca, Inversa };
 
+// A ^GD bar, drawn row by row when the label is: a path of one rectangle per row would hold
+// 32000 rectangles for a single field.
+struct Diagonal {
+    int largura = 0, altura = 0, espessura = 1;
+    bool esquerda = false;      // the top row at the left
+};
+
 struct Desenho {
     QString comando;
     QString dados;
     Tinta tinta = Tinta::Preta;
     QPainterPath caminho;       // upright shape (text, graphics)
+    std::optional<Diagonal> diagonal; // instead of caminho
     QTransform transformacao;   // upright to label coordinates
     QImage imagem;              // a bar code, already turned; placed at posicaoImagem
     QPoint posicaoImagem;
@@ -335,6 +346,8 @@ private:
         int alturaBarras = 10;
         int copias = 1;
         std::vector<Desenho> desenhos;
+        qint64 pontosGuardados = 0; // of the bar-code images in desenhos
+        int letras = 0;
         QPointF proxima; // where a ^FT without a position starts
     } m_fmt;
 
@@ -364,6 +377,7 @@ private:
     qint64 m_pontos = 0;
     qint64 m_area = 0;
     bool m_avisoLimite = false;
+    QSet<QString> m_naoSuportados; // naoSuportados of m_res, to look up
 };
 
 void Interpretador::aviso(const QString &texto)
@@ -380,8 +394,10 @@ void Interpretador::aviso(const QString &texto)
 void Interpretador::naoSuportado(const QByteArray &nome, bool til)
 {
     const QString s = QLatin1Char(til ? '~' : '^') + QString::fromLatin1(nome);
-    if (!m_res.naoSuportados.contains(s))
+    if (!m_naoSuportados.contains(s)) {
+        m_naoSuportados.insert(s);
         m_res.naoSuportados.append(s);
+    }
 }
 
 int Interpretador::numero(const QByteArray &cmd, const Parametros &p, int i, int padrao, int minimo,
@@ -867,9 +883,18 @@ void Interpretador::desenharTexto(const QString &texto)
         return l;
     };
 
+    const QList<uint> cps = texto.toUcs4();
+    const auto letras =
+        std::count_if(cps.begin(), cps.end(), [](uint c) { return c >= 0x20 && c != 0x7f; });
+    if (m_fmt.letras + letras > kLetrasMaximas) {
+        aviso(tr("campos além de %1 letras numa etiqueta não foram desenhados")
+                  .arg(kLetrasMaximas));
+        return;
+    }
+    m_fmt.letras += int(letras);
+
     // paragraphs: "\&" breaks a line inside a ^FB block, "\\" is a backslash
     QList<QList<Letra>> paragrafos(1);
-    const QList<uint> cps = texto.toUcs4();
     for (qsizetype i = 0; i < cps.size(); ++i) {
         const char32_t c = cps[i];
         if (m_campo.bloco && c == U'\\' && i + 1 < cps.size()) {
@@ -1073,13 +1098,7 @@ void Interpretador::desenharGrafico()
         else if (!o.isEmpty() && o != "R" && o != "/")
             aviso(tr("^GD: inclinação \"%1\" inválida").arg(QString::fromLatin1(o)));
         caixa = QRectF(0, 0, w, h);
-        // row by row, so the bar fills its box from corner to corner at every thickness
-        for (int y = 0; y < h; ++y) {
-            const int passo = h > 1 ? int(std::lround(double(y) * (w - t) / (h - 1))) : 0;
-            const int x = esquerda ? passo : (w - t) - passo;
-            c.addRect(x, y, t, 1);
-        }
-        c.setFillRule(Qt::WindingFill);
+        d.diagonal = Diagonal{w, h, t, esquerda};
     }
     const QByteArray corMaiuscula = cor.toUpper();
     if (!corMaiuscula.isEmpty() && corMaiuscula != "B" && corMaiuscula != "W")
@@ -1095,6 +1114,10 @@ void Interpretador::desenharGrafico()
 
 void Interpretador::desenharBarras(const QString &texto)
 {
+    if (m_area >= kAreaMaximaCampos) {
+        aviso(tr("campos além do limite de área não foram desenhados"));
+        return;
+    }
     ZplBarrasEntrada e;
     e.tipo = m_campo.barrasTipo;
     const QString cmd = QStringLiteral("^B") + e.tipo;
@@ -1142,12 +1165,25 @@ void Interpretador::desenharBarras(const QString &texto)
     case Orientacao::B: ancora = QPointF(fundo, w); break;
     }
     const QPointF canto = m_campo.tipografica ? m_campo.origem - ancora : m_campo.origem;
+    const QPoint posicao(int(std::lround(canto.x())), int(std::lround(canto.y())));
+    // Only what the largest label can show is kept, within the label's and the text's budget.
+    const QRect visivel =
+        QRect(posicao, img.size()).intersected(QRect(0, 0, kLarguraMaxima, kAlturaMaxima));
+    if (visivel.isEmpty())
+        return;
+    const qint64 pontos = qint64(visivel.width()) * visivel.height();
+    if (m_fmt.pontosGuardados + pontos > kPontosGuardados || m_area + pontos > kAreaMaximaCampos) {
+        aviso(tr("campos além do limite de área não foram desenhados"));
+        return;
+    }
+    m_fmt.pontosGuardados += pontos;
+    m_area += pontos;
     Desenho d;
     d.comando = cmd;
     d.dados = texto;
     d.tinta = m_campo.reverso ? Tinta::Inversa : Tinta::Preta;
-    d.imagem = img;
-    d.posicaoImagem = QPoint(int(std::lround(canto.x())), int(std::lround(canto.y())));
+    d.imagem = visivel.size() == img.size() ? img : img.copy(visivel.translated(-posicao));
+    d.posicaoImagem = visivel.topLeft();
     m_fmt.desenhos.push_back(std::move(d));
 }
 
@@ -1189,22 +1225,43 @@ void Interpretador::desenharEtiqueta()
                 continue;
             mascara = d.imagem.copy(area.translated(-d.posicaoImagem));
         } else {
-            const QRectF limites = d.transformacao.mapRect(d.caminho.boundingRect());
+            const QRectF forma = d.diagonal ? QRectF(0, 0, d.diagonal->largura, d.diagonal->altura)
+                                            : d.caminho.boundingRect();
+            const QRectF limites = d.transformacao.mapRect(forma);
             area = limites.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(etiqueta);
-            if (area.isEmpty() || d.caminho.isEmpty())
+            if (area.isEmpty() || (!d.diagonal && d.caminho.isEmpty()))
                 continue;
             if (m_area + qint64(area.width()) * area.height() > kAreaMaximaCampos) {
                 aviso(tr("campos além do limite de área não foram desenhados"));
                 break;
             }
+            m_area += qint64(area.width()) * area.height();
             mascara = QImage(area.size(), QImage::Format_Grayscale8);
             mascara.fill(255);
-            QPainter p(&mascara);
-            p.setRenderHint(QPainter::Antialiasing, false); // a printer dot is on or off
-            p.setTransform(d.transformacao * QTransform::fromTranslate(-area.x(), -area.y()));
-            p.fillPath(d.caminho, Qt::black);
+            if (d.diagonal) {
+                // row by row, so the bar fills its box from corner to corner at every thickness;
+                // graphics do not turn, so the transformation only moves them
+                const Diagonal &g = *d.diagonal;
+                const QPoint origem = d.transformacao.map(QPointF(0, 0)).toPoint();
+                for (int y = std::max(0, area.top() - origem.y());
+                     y < g.altura && origem.y() + y <= area.bottom(); ++y) {
+                    const int folga = g.largura - g.espessura;
+                    const int passo =
+                        g.altura > 1 ? int(std::lround(double(y) * folga / (g.altura - 1))) : 0;
+                    const int x = origem.x() + (g.esquerda ? passo : folga - passo);
+                    const int x0 = std::max(x, area.left());
+                    const int x1 = std::min(x + g.espessura, area.right() + 1);
+                    uchar *linha = mascara.scanLine(origem.y() + y - area.y());
+                    if (x0 < x1)
+                        std::fill_n(linha + (x0 - area.x()), x1 - x0, uchar(0));
+                }
+            } else {
+                QPainter p(&mascara);
+                p.setRenderHint(QPainter::Antialiasing, false); // a printer dot is on or off
+                p.setTransform(d.transformacao * QTransform::fromTranslate(-area.x(), -area.y()));
+                p.fillPath(d.caminho, Qt::black);
+            }
         }
-        m_area += qint64(area.width()) * area.height();
         int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
         for (int y = 0; y < area.height(); ++y) {
             const uchar *m = mascara.constScanLine(y);

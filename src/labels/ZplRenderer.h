@@ -41,7 +41,9 @@ namespace labels {
 //
 // Limits against runaway input: a label is at most 4000 x 8000 dots; one text draws at most 128
 // million label dots (later labels are reported, not drawn); a field's data is cut at 3072 bytes
-// like the printer's; positions and sizes are clamped to ZPL's ranges (0..32000).
+// like the printer's; positions and sizes are clamped to ZPL's ranges (0..32000); a label draws
+// at most 20000 letters and holds at most 64 million dots of bar codes, and one text's fields
+// ink at most 512 million dots (later fields are reported, not drawn).
 struct ZplOpcoes {
     int dpi = 203;              // 203, 300 or 600
     double larguraMm = 100.0;   // label size when the label sets no ^PW / ^LL

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(FormatFloat, Pictures)
 {
     struct Caso {
@@ -21,6 +23,8 @@ TEST(FormatFloat, Pictures)
         {"#,##0.00", 12.5, "12,50"},
         {"#,##0.####", 1234.5, "1.234,5"},
         {"#.##", 0.5, ",5"},
+        {".00", 0.5, ",50"}, // a decimal point before the first placeholder is still the point
+        {"'R$ '.##", 12.345, "R$ 12,35"},
         {"0", 2.5, "3"},
         {"0", 99.5, "100"},
         {"'Peso: '0.0' kg'", 3.25, "Peso: 3,3 kg"},
@@ -28,6 +32,10 @@ TEST(FormatFloat, Pictures)
         {"0.00;(0.00);zero", 0, "zero"},
         {"0.0000", 1.23456789, "1,2346"},
         {"", 1.5, "1,5"},
+        // an empty section for the positive values is an empty picture
+        {";", 1.5, "1,5"},
+        {";(0)", -1.5, "(2)"},
+        {";;zero", -1.5, "-1,5"},
         // Literals between the digit placeholders stay where they stand, quoted or not.
         {"0000-0000", 1234, "0000-1234"},
         {"'CX'000'-'000", 1234, "CX001-234"},
@@ -38,6 +46,16 @@ TEST(FormatFloat, Pictures)
     };
     for (const auto &c : casos)
         EXPECT_EQ(FormatFloat(c.formato, c.valor), c.esperado) << c.formato << " " << c.valor;
+}
+
+TEST(FormatFloat, InfinitiesAndNotANumberAreNamedWhateverThePicture)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const char *formato : {"0.00000", "#,##0.000", "0;(0);zero", ""}) {
+        EXPECT_EQ(FormatFloat(formato, inf), "INF") << formato;
+        EXPECT_EQ(FormatFloat(formato, -inf), "-INF") << formato;
+        EXPECT_EQ(FormatFloat(formato, std::numeric_limits<double>::quiet_NaN()), "NAN") << formato;
+    }
 }
 
 TEST(Formatos, DatesAndTypedNumbers)

@@ -208,3 +208,10 @@ TEST(HexParaTexto, Utf16LittleEndianPairs)
     EXPECT_EQ(HexParaTexto(""), "");
     EXPECT_EQ(HexParaTexto("4"), "");
 }
+
+TEST(HexParaTexto, CharactersBetweenTheDigitsDoNotShiftThePairs)
+{
+    EXPECT_EQ(HexParaTexto("4100 4200"), "AB");
+    EXPECT_EQ(HexParaTexto("4100E3004A0 "), QStringLiteral("Aã")); // a blank after an odd digit
+    EXPECT_EQ(HexParaTexto("\t41-00\r\n42:00"), "AB");
+}

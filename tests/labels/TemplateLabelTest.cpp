@@ -171,6 +171,14 @@ TEST_F(Templates, PlaceholdersNeedTheirExactCaseOnceThenEveryCaseIsReplaced)
     EXPECT_EQ(m_pty.read(), QStringLiteral("x x x <<Peso>> AãJ AãJ z z\r\n").toUtf8());
 }
 
+TEST_F(Templates, AValueIsPrintedAsItIsEvenWhenItLooksLikeAPlaceholder)
+{
+    layout(QStringLiteral("SELECT '<<PESO>> <<UNICODE PESO>>' nome, '4100' peso"),
+           QStringLiteral("^XA^FD<<NOME>>|<<PESO>>|<<UNICODE PESO>>^FS^XZ"));
+    EXPECT_TRUE(job(etiquetaZpl()).ImprimirEtiquetaLayout(false));
+    EXPECT_EQ(m_pty.read(), QByteArray("^XA^FD<<PESO>> <<UNICODE PESO>>|4100|A^FS^XZ\r\n"));
+}
+
 TEST_F(Templates, AQuotedAliasKeepsItsCaseForThePlaceholders)
 {
     // "peso" is quoted and keeps its lower case; qtd is not and reads QTD.

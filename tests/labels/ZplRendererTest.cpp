@@ -4,6 +4,7 @@
 #include "data/LangDispatcher.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -464,6 +465,58 @@ TEST(ZplMalformed, AnyInputDrawsWithinBoundsAndReportsWhatItSkipped)
         }
         SCOPED_TRACE(zpl.toHex().toStdString());
         conferir(RenderizarZpl(zpl));
+    }
+}
+
+// Peak resident memory of this process, in MB, from the last reset on (Linux).
+qint64 picoMemoriaMb(bool zerar)
+{
+    if (zerar) {
+        QFile limpar(QStringLiteral("/proc/self/clear_refs"));
+        if (!limpar.open(QIODevice::WriteOnly) || limpar.write("5") != 1)
+            return -1;
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    return -1;
+}
+
+TEST(ZplMalformed, AHostileLabelOfAFewKilobytesStaysWithinAFewHundredMegabytes)
+{
+    struct Caso {
+        const char *nome;
+        QByteArray zpl;
+        int campos;     // fields drawn
+        bool limitado;  // says that it left fields out
+    };
+    const QList<Caso> casos = {
+        {"slanted bars of 32000 rows",
+         "^XA" + QByteArray("^FO0,0^GD,32000^FS").repeated(220) + "^XZ", 220, false},
+        {"bar codes of 32000 dots",
+         "^XA^BY10" + QByteArray("^FO0,0^BCN,32000,N^FD1^FS").repeated(140) + "^XZ", 17, true},
+        {"a label of long texts",
+         "^XA" + ("^FO0,0^A0N,30,30^FD" + QByteArray(3000, 'W') + "^FS").repeated(200) + "^XZ", 6,
+         true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 antes = picoMemoriaMb(true);
+        if (antes < 0)
+            GTEST_SKIP() << "no /proc/self/clear_refs";
+        const ZplResultado r = RenderizarZpl(c.zpl, {203, 100, 150});
+        EXPECT_LT(picoMemoriaMb(false) - antes, 768);
+        ASSERT_EQ(r.etiquetas.size(), 1);
+        EXPECT_EQ(r.etiquetas.first().campos.size(), c.campos);
+        for (const auto &campo : r.etiquetas.first().campos)
+            EXPECT_FALSE(campo.tinta.isNull()) << campo.comando.toStdString();
+        const bool limitado = std::any_of(r.avisos.begin(), r.avisos.end(), [](const QString &a) {
+            return a.contains(QStringLiteral("não foram desenhados"));
+        });
+        EXPECT_EQ(limitado, c.limitado) << r.avisos.join(u'|').toStdString();
     }
 }
 
