@@ -376,6 +376,9 @@ private:
     ZplResultado m_res;
     qint64 m_pontos = 0;
     qint64 m_area = 0;
+    const qint64 m_pontosTexto = std::min(m_opcoes.limites.pontosTexto, kPontosMaximosTexto);
+    const qint64 m_areaCampos = std::min(m_opcoes.limites.areaCampos, kAreaMaximaCampos);
+    const qint64 m_pontosGuardados = std::min(m_opcoes.limites.pontosGuardados, kPontosGuardados);
     bool m_avisoLimite = false;
     QSet<QString> m_naoSuportados; // naoSuportados of m_res, to look up
 };
@@ -1114,7 +1117,7 @@ void Interpretador::desenharGrafico()
 
 void Interpretador::desenharBarras(const QString &texto)
 {
-    if (m_area >= kAreaMaximaCampos) {
+    if (m_area >= m_areaCampos) {
         aviso(tr("campos além do limite de área não foram desenhados"));
         return;
     }
@@ -1172,7 +1175,7 @@ void Interpretador::desenharBarras(const QString &texto)
     if (visivel.isEmpty())
         return;
     const qint64 pontos = qint64(visivel.width()) * visivel.height();
-    if (m_fmt.pontosGuardados + pontos > kPontosGuardados || m_area + pontos > kAreaMaximaCampos) {
+    if (m_fmt.pontosGuardados + pontos > m_pontosGuardados || m_area + pontos > m_areaCampos) {
         aviso(tr("campos além do limite de área não foram desenhados"));
         return;
     }
@@ -1201,10 +1204,10 @@ void Interpretador::desenharEtiqueta()
     const int altura = m_imp.comprimento.value_or(doOpcional(m_opcoes.alturaMm, kAlturaMaxima));
     std::vector<Desenho> desenhos = std::move(m_fmt.desenhos);
     m_fmt.desenhos.clear();
-    if (m_pontos + qint64(largura) * altura > kPontosMaximosTexto) {
+    if (m_pontos + qint64(largura) * altura > m_pontosTexto) {
         if (!m_avisoLimite)
             aviso(tr("etiquetas além de %1 milhões de pontos não foram desenhadas")
-                      .arg(kPontosMaximosTexto / 1'000'000));
+                      .arg(m_pontosTexto / 1'000'000));
         m_avisoLimite = true;
         return;
     }
@@ -1231,7 +1234,7 @@ void Interpretador::desenharEtiqueta()
             area = limites.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(etiqueta);
             if (area.isEmpty() || (!d.diagonal && d.caminho.isEmpty()))
                 continue;
-            if (m_area + qint64(area.width()) * area.height() > kAreaMaximaCampos) {
+            if (m_area + qint64(area.width()) * area.height() > m_areaCampos) {
                 aviso(tr("campos além do limite de área não foram desenhados"));
                 break;
             }

@@ -44,10 +44,19 @@ namespace labels {
 // like the printer's; positions and sizes are clamped to ZPL's ranges (0..32000); a label draws
 // at most 20000 letters and holds at most 64 million dots of bar codes, and one text's fields
 // ink at most 512 million dots (later fields are reported, not drawn).
+// The budgets of one text, in dots; a caller may lower them (never raise: larger ones are cut to
+// the limits above), e.g. to try many texts quickly.
+struct ZplLimites {
+    qint64 pontosTexto = 128'000'000;    // all label images
+    qint64 areaCampos = 512'000'000;     // dots drawn by all fields
+    qint64 pontosGuardados = 64'000'000; // bar-code dots one label holds until drawn
+};
+
 struct ZplOpcoes {
     int dpi = 203;              // 203, 300 or 600
     double larguraMm = 100.0;   // label size when the label sets no ^PW / ^LL
     double alturaMm = 150.0;
+    ZplLimites limites;
 };
 
 struct ZplCampo {

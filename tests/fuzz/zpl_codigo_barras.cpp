@@ -32,17 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     static const char tipos[] = {'C', 'E', '2', '3', 'Q', 'X', '7', 'c', 'Z'};
     labels::ZplBarrasEntrada b;
     b.tipo = QLatin1Char(tipos[e.byte() % sizeof tipos]);
-    // ^BY as the renderer keeps it: module 1..10 dots, ratio 2.0..3.0, height 1..32000 dots
+    // ^BY as the renderer keeps it: module 1..10 dots, ratio 2.0..3.0; heights up to 1000 dots
+    // (taller bars only repeat rows, and would fill megabytes on every run)
     b.larguraModulo = 1 + e.byte() % 10;
     b.razao = 2.0 + e.byte() % 11 / 10.0;
-    b.alturaPadrao = 1 + (e.byte() << 8 | e.byte()) % 32000;
+    b.alturaPadrao = 1 + (e.byte() << 8 | e.byte()) % 1000;
     const uint8_t d = e.byte();
     b.dpi = d % 3 == 0 ? 203 : d % 3 == 1 ? 300 : 600;
-    // parameters as written, numbers beyond ZPL's range already clamped by the renderer
+    // parameters as written, numbers within ±1000 (the renderer clamps to ZPL's ±32000 first)
     for (const QByteArray &p : e.bytes().split(',')) {
         bool ok = false;
         const qlonglong v = p.trimmed().toLongLong(&ok);
-        b.parametros << (ok ? QString::number(std::clamp<qlonglong>(v, -32000, 32000))
+        b.parametros << (ok ? QString::number(std::clamp<qlonglong>(v, -1000, 1000))
                             : QString::fromLatin1(p));
     }
     b.dados = e.texto().left(3072);

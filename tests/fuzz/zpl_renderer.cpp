@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     // Small labels by default, so that a run tries many; ^PW and ^LL still reach the limits.
     opcoes.larguraMm = 5 + (a / 3) % 8 * 5;
     opcoes.alturaMm = 5 + (a / 24) % 8 * 5;
+    // Budgets a hundredth of the preview's, reached by far fewer commands: the same limits are
+    // tried, without filling hundreds of megabytes on every run.
+    opcoes.limites = {2'000'000, 8'000'000, 1'000'000};
     const QByteArray zpl = e.resto();
     const labels::ZplResultado r = labels::RenderizarZpl(zpl, opcoes);
 
@@ -50,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
             exige(c.tinta.isNull() || img.rect().contains(c.tinta),
                   "a tinta de um campo está na etiqueta", c.comando);
     }
-    exige(pontos <= 128'000'000, "no máximo 128 milhões de pontos por texto");
+    exige(pontos <= opcoes.limites.pontosTexto, "no máximo os pontos do orçamento por texto");
     exige(r.avisos.size() <= 201, "avisos limitados");
     return 0;
 }

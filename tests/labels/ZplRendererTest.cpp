@@ -507,7 +507,7 @@ TEST(ZplMalformed, AHostileLabelOfAFewKilobytesStaysWithinAFewHundredMegabytes)
         const qint64 antes = picoMemoriaMb(true);
         if (antes < 0)
             GTEST_SKIP() << "no /proc/self/clear_refs";
-        const ZplResultado r = RenderizarZpl(c.zpl, {203, 100, 150});
+        const ZplResultado r = RenderizarZpl(c.zpl, {203, 100, 150, {}});
         EXPECT_LT(picoMemoriaMb(false) - antes, 768);
         ASSERT_EQ(r.etiquetas.size(), 1);
         EXPECT_EQ(r.etiquetas.first().campos.size(), c.campos);
@@ -518,6 +518,37 @@ TEST(ZplMalformed, AHostileLabelOfAFewKilobytesStaysWithinAFewHundredMegabytes)
         });
         EXPECT_EQ(limitado, c.limitado) << r.avisos.join(u'|').toStdString();
     }
+}
+
+TEST(ZplMalformed, LoweredBudgetsLeaveOutWhatTheyCannotHoldAndRaisedOnesAreCut)
+{
+    // Two labels of 400 x 400 dots, each with a box and a bar code.
+    const QByteArray zpl = QByteArray("^XA^PW400^LL400^FO0,0^GB400,400,10^FS"
+                                      "^FO20,20^BY2^BCN,100,N^FD123456^FS^XZ")
+                               .repeated(2);
+    ZplOpcoes amplos{203, 100, 150, {}};
+    const ZplResultado todos = RenderizarZpl(zpl, amplos);
+    ASSERT_EQ(todos.etiquetas.size(), 2);
+    EXPECT_EQ(todos.etiquetas.first().campos.size(), 2);
+
+    ZplOpcoes umaEtiqueta = amplos;
+    umaEtiqueta.limites.pontosTexto = 200'000; // room for one label of 160,000 dots
+    const ZplResultado r1 = RenderizarZpl(zpl, umaEtiqueta);
+    EXPECT_EQ(r1.etiquetas.size(), 1);
+    EXPECT_TRUE(r1.avisos.join(u'|').contains(QStringLiteral("não foram desenhadas")))
+        << r1.avisos.join(u'|').toStdString();
+
+    ZplOpcoes semBarras = amplos;
+    semBarras.limites.pontosGuardados = 1'000; // the bar code holds more dots than that
+    const ZplResultado r2 = RenderizarZpl(zpl, semBarras);
+    ASSERT_EQ(r2.etiquetas.size(), 2);
+    EXPECT_EQ(r2.etiquetas.first().campos.size(), 1);
+    EXPECT_EQ(r2.etiquetas.first().campos.first().comando, QStringLiteral("^GB"));
+
+    ZplOpcoes acima = amplos; // a budget above the renderer's own limits changes nothing
+    acima.limites = {qint64(1) << 40, qint64(1) << 40, qint64(1) << 40};
+    const QByteArray grande = "^XA^PW4000^LL8000^FO0,0^GB10,10,1^FS^XZ";
+    EXPECT_EQ(RenderizarZpl(grande.repeated(5), acima).etiquetas.size(), 4); // 128 million dots
 }
 
 TEST(ZplMalformed, NotesComeOutInTheLanguageInUseAndCommandNamesStayAsTheyAre)
