@@ -11,7 +11,10 @@
 #include <QMutex>
 #include <QThread>
 
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -104,20 +107,50 @@ void LabelJob::sincronizar(const std::function<void()> &fn) const
         fn();
         return;
     }
-    // Qt's event loop carries no exception: bring it back to the worker.
-    std::exception_ptr erro;
+    // The hand-off goes through a std::mutex both ways rather than Qt's blocking connection, so
+    // that every tool that checks threads sees the order; the call ends when Qt discards the
+    // queued call, run or not (a receiver destroyed meanwhile never runs it).
+    struct Entrega {
+        std::mutex mutex;
+        std::condition_variable fim;
+        bool acabou = false;
+        std::exception_ptr erro; // Qt's event loop carries no exception: brought back here
+    };
+    struct Aviso {
+        std::shared_ptr<Entrega> entrega;
+        ~Aviso()
+        {
+            std::lock_guard trava(entrega->mutex);
+            entrega->acabou = true;
+            entrega->fim.notify_all();
+        }
+    };
+    const auto entrega = std::make_shared<Entrega>();
+    auto aviso = std::make_shared<Aviso>();
+    aviso->entrega = entrega;
+    {
+        std::lock_guard trava(entrega->mutex); // what this thread wrote, the receiver reads
+    }
     QMetaObject::invokeMethod(
         alvo,
-        [&] {
+        [entrega, aviso, &fn] {
+            {
+                std::lock_guard trava(entrega->mutex);
+            }
             try {
                 fn();
             } catch (...) {
-                erro = std::current_exception();
+                std::lock_guard trava(entrega->mutex);
+                entrega->erro = std::current_exception();
             }
         },
-        Qt::BlockingQueuedConnection);
-    if (erro)
-        std::rethrow_exception(erro);
+        Qt::QueuedConnection);
+    // Only the queued copy keeps the notice alive now.
+    aviso.reset();
+    std::unique_lock trava(entrega->mutex);
+    entrega->fim.wait(trava, [&] { return entrega->acabou; });
+    if (entrega->erro)
+        std::rethrow_exception(entrega->erro);
 }
 
 void LabelJob::ExibirMensagem()
