@@ -1,6 +1,8 @@
 // conferencia-host: a small host application for the module. It connects to the database,
 // writes the module's session-parameter rows, loads libconferencia.so, calls DBSync, opens the
 // main screen and calls LibExit. Every failure is one message and a non-zero exit code.
+#include "MainSql.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -96,7 +98,7 @@ int main(int argc, char **argv)
 
     {
         std::unique_ptr<PGresult, ResultCloser> r(
-            PQexec(conn.get(), "SELECT to_regclass('norax.norax_session') IS NOT NULL"));
+            PQexec(conn.get(), MainSql::EsquemaInstalado()));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || QByteArray(PQgetvalue(r.get(), 0, 0)) != "t")
             return falha(QStringLiteral("o esquema do ERP não está instalado neste banco de "
                                         "dados (carregue-o com erp/load)."),
@@ -109,7 +111,7 @@ int main(int argc, char **argv)
                          o = QByteArray::number(++ordem);
         const char *valores[] = {n.constData(), v.constData(), o.constData()};
         std::unique_ptr<PGresult, ResultCloser> r(PQexecParams(
-            conn.get(), "INSERT INTO norax.norax_session (name, c_value, n_value) VALUES ($1, $2, $3)",
+            conn.get(), MainSql::InsereParametroSessao(),
             3, nullptr, valores, nullptr, nullptr, 0));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
             return falha(QStringLiteral("não foi possível gravar os parâmetros de sessão: %1")
@@ -122,7 +124,7 @@ int main(int argc, char **argv)
         const QByteArray empresa = cli.value(optCompany).toUtf8();
         const char *valores[] = {empresa.constData()};
         std::unique_ptr<PGresult, ResultCloser> r(
-            PQexecParams(conn.get(), "SELECT norax.pkg_norax_set_empresa($1::numeric)", 1,
+            PQexecParams(conn.get(), MainSql::DefineEmpresa(), 1,
                          nullptr, valores, nullptr, nullptr, 0));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
             return falha(QStringLiteral("não foi possível selecionar a empresa %1: %2")

@@ -4,6 +4,8 @@
 // screen as a warehouse user would, leaving screenshots and roteiro.txt in PASTA. It works on orders of its
 // own (DadosRoteiro.sql), made afresh at each run, so it can be run again on the same database.
 // Anything it does not find ends it with a message on stderr and a non-zero exit status.
+#include "MainSql.h"
+
 #include "Roteiro.h"
 
 #include <QCheckBox>
@@ -282,9 +284,8 @@ int main(int argc, char **argv)
     }
     if (!preparaDados(conn.get()))
         return 4;
-    const QByteArray sessao = "INSERT INTO norax.norax_session (name, c_value, n_value) "
-                              "VALUES ('*BDE*LANGUAGE', '" + QByteArray::number(idioma) + "', 1)";
-    if (!executa(conn.get(), "SELECT norax.pkg_norax_set_empresa(1)") ||
+    const QByteArray sessao = RoteiroMainSql::Idioma(idioma);
+    if (!executa(conn.get(), RoteiroMainSql::DefineEmpresa()) ||
         !executa(conn.get(), sessao.constData()))
         return 4;
 

@@ -1,5 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 
+#include "conference/TF_ConferenciaFisicaRedespachoSql.h"
+
 #include "conference/SituacaoConferencia.h"
 #include "conference/TelasConferencia.h"
 #include "data/RotinasBanco.h"
@@ -32,6 +34,7 @@
 TF_ConferenciaFisicaRedespacho *F_ConferenciaFisicaRedespacho = nullptr;
 
 namespace Sit = SituacaoConferencia;
+namespace Sql = TF_ConferenciaFisicaRedespachoSql;
 
 namespace {
 
@@ -208,165 +211,24 @@ void TF_ConferenciaFisicaRedespacho::criaConsultas()
     db::Connection &banco = Data_Base();
 
     Q_Empresa = std::make_unique<db::Query>(banco);
-    Q_Empresa->sql() << "SELECT /*PRG# 0000*/ EMPRESA.CODIGO_EMPRESA,"
-                     << "       " + Sit::SqlLegendaEmpresa("EMPRESA.CODIGO_EMPRESA", "EMPRESA.RAZAO_SOCIAL")
-                            + " RAZAO_SOCIAL"
-                     << "  FROM NORAX_FIS.EMPRESA EMPRESA"
-                     << " WHERE NORAX.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) = 1"
-                     << " ORDER BY 2";
+    Q_Empresa->sql().setLines(Sql::Empresas());
 
-    // The release row of an order is joined on the order and its conference, or on the order
-    // alone while the order has no conference: a release written for several orders carries the
-    // conference of the order that was current then (ID_CONFERENCIA_LIBERACAO).
-    // The OFFSET 0 subqueries keep their shape in the plan: conferences and releases are read
-    // through their order indexes, the company caption once per company, and the derived
-    // situation once per row rather than once per situation switch.
-    // Every join is on a key, and each row carries its conference and release, so no two rows
-    // are alike: the release settles, among the rows of one conference, the order that sorting
-    // the whole rows would give (a DISTINCT over forty columns cost more than the list itself).
     Qr_Compras = std::make_unique<db::Dataset>(banco);
     // Compiling this statement costs more than running it, and its sort fits in memory.
     Qr_Compras->setStatementSettings({{QStringLiteral("jit"), QStringLiteral("off")},
                                       {QStringLiteral("work_mem"), QStringLiteral("64MB")}});
-    Qr_Compras->sql()
-        << "SELECT T.*"
-        << "  FROM (SELECT 0 SELECIONADO,"
-        << "               OC.CODIGO_EMPRESA,"
-        << "               E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,"
-        << "               E.EMPRESA_DESTINO,"
-        << "               OC.ANO_ORDEM_COMPRA,"
-        << "               OC.NUMERO_ORDEM_COMPRA,"
-        << "               concat(OC.ANO_ORDEM_COMPRA, '/', OC.NUMERO_ORDEM_COMPRA) DOCUMENTO_OC,"
-        << "               OC.DATA_EMISSAO,"
-        << "               OC.CODIGO_FORNECEDOR,"
-        << "               F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,"
-        << "               concat(OC.CODIGO_FORNECEDOR, ' - ', F.RAZAO_SOCIAL) FORNECEDOR,"
-        << "               OC.PREVISAO_ENTREGA,"
-        << "               COALESCE(CFOC.SITUACAO, 'A') SITUACAO,"
-        << "               " + Sit::SqlSituacaoCompra("OC", "CFOC", "LCF", "NE") + " SITUACAO_COMPRA,"
-        << "               CFOC.NUMERO_NOTA_ENTRADA,"
-        << "               CFOC.SERIE,"
-        << "               CFOC.SEQUENCIAL_NOTA_ENTRADA,"
-        << "               NE.SITUACAO SITUACAO_NOTA,"
-        << "               " + Sit::SqlSituacaoNotaEntrada("NE.SITUACAO") + " SITUACAO_DESCRICAO_NOTA,"
-        << "               OC.NUMERO_ORDEM,"
-        << "               OC.DATA_FATURAMENTO,"
-        << "               OC.DIRETA,"
-        << "               OC.OBSERVACAO,"
-        << "               OC.SEQUENCIAL_LOCAL_ENTREGA,"
-        << "               OC.SEQUENCIAL_TRANSPORTADORA,"
-        << "               LE.DESCRICAO_LOCAL LOCAL_ENTREGA,"
-        << "               CFOC.ID_CONFERENCIA_FISICA_OC,"
-        << "               CFOC.USUARIO_CRIACAO,"
-        << "               CFOC.DATA_CRIACAO,"
-        << "               CFOC.USUARIO_FECHAMENTO,"
-        << "               CFOC.DATA_FECHAMENTO,"
-        << "               CFOC.CODIGO_FORNECEDOR_NOTA,"
-        << "               COALESCE(CFOC.ORIGEM_RECEB_PARCIAL, 0) ORIGEM_RECEB_PARCIAL,"
-        << "               LCF.ID_LIBERACAO_CONFERE_FISICA,"
-        << "               LCF.ID_CONFERENCIA_FISICA_OC ID_CONFERENCIA_LIBERACAO,"
-        << "               LCF.PLACA_VEICULO,"
-        << "               LCF.NOME_MOTORISTA,"
-        << "               LCF.USUARIO_LIBERACAO,"
-        << "               LCF.DATA_LIBERACAO,"
-        << "               LCF.CHAVE_ACESSO_NFE"
-        << "          FROM NORAX_MAT.ORDEM_COMPRA OC"
-        << "          JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR"
-        << "          JOIN (SELECT EMP.CODIGO_EMPRESA, EMP.RAZAO_SOCIAL,"
-        << "                       " + Sit::SqlLegendaEmpresa("EMP.CODIGO_EMPRESA", "EMP.RAZAO_SOCIAL") + " EMPRESA_DESTINO"
-        << "                  FROM NORAX_FIS.EMPRESA EMP OFFSET 0) E"
-        << "            ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"
-        << "          LEFT JOIN LATERAL"
-        << "               (SELECT C.* FROM NORAX_MAT.CONFERENCIA_FISICA_OC C"
-        << "                 WHERE C.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
-        << "                   AND C.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA OFFSET 0) CFOC ON TRUE"
-        << "          LEFT JOIN LATERAL"
-        << "               (SELECT L.* FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L"
-        << "                 WHERE L.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
-        << "                   AND L.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
-        << "                   AND (L.ID_CONFERENCIA_FISICA_OC = CFOC.ID_CONFERENCIA_FISICA_OC"
-        << "                        OR CFOC.ID_CONFERENCIA_FISICA_OC IS NULL) OFFSET 0) LCF ON TRUE"
-        << "          LEFT JOIN NORAX_MAT.NOTA_ENTRADA NE"
-        << "            ON NE.SEQUENCIAL_NOTA_ENTRADA = CFOC.SEQUENCIAL_NOTA_ENTRADA"
-        << "          LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE"
-        << "            ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA"
-        << "         WHERE (OC.REDESPACHO = 0"
-        << "                OR (OC.REDESPACHO = 1 AND OC.SITUACAO_REDESPACHO IN ('A', 'C')))"
-        << "           AND OC.APROVADO = 'S'"
-        << "           AND OC.PREVISAO_ENTREGA BETWEEN :DATA_INICIO AND :DATA_FIM"
-        << "           AND OC.CODIGO_EMPRESA = :CODIGO_EMPRESA"
-        << "        OFFSET 0) T"
-        << QStringLiteral(" WHERE ((:AGUARDANDO = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::AguardandoChegada)
-        << QStringLiteral("     OR (:LIBERADO = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::Liberado)
-        << QStringLiteral("     OR (:CONFERENCIA = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::EmConferencia)
-        << QStringLiteral("     OR (:CONFERIDO = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::Conferido)
-        << QStringLiteral("     OR (:CONCLUIDO = 1 AND T.SITUACAO_COMPRA = '%1'))").arg(Sit::Compra::Concluido)
-        << " ORDER BY T.CODIGO_EMPRESA, T.PREVISAO_ENTREGA, T.ANO_ORDEM_COMPRA,"
-        << "          T.NUMERO_ORDEM_COMPRA, T.ID_CONFERENCIA_FISICA_OC DESC,"
-        << "          T.ID_LIBERACAO_CONFERE_FISICA";
+    Qr_Compras->sql().setLines(Sql::Compras());
 
     Q_Redespacho = std::make_unique<db::Dataset>(banco);
-    Q_Redespacho->sql()
-        << "SELECT OC.CODIGO_EMPRESA,"
-        << "       E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,"
-        << "       " + Sit::SqlLegendaEmpresa("E.CODIGO_EMPRESA", "E.RAZAO_SOCIAL") + " EMPRESA_DESTINO,"
-        << "       OC.ANO_ORDEM_COMPRA,"
-        << "       OC.NUMERO_ORDEM_COMPRA,"
-        << "       concat(OC.ANO_ORDEM_COMPRA, '/', OC.NUMERO_ORDEM_COMPRA) DOCUMENTO_OC,"
-        << "       OC.DATA_EMISSAO,"
-        << "       OC.CODIGO_FORNECEDOR,"
-        << "       F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,"
-        << "       concat(OC.CODIGO_FORNECEDOR, ' - ', F.RAZAO_SOCIAL) FORNECEDOR,"
-        << "       OC.PREVISAO_ENTREGA,"
-        << "       " + Sit::SqlSituacaoRedespacho("OC.SITUACAO_REDESPACHO") + " SITUACAO_REDESPACHO,"
-        << "       OC.DATA_CHEGADA_REDESPACHO,"
-        << "       OC.DOCUMENTO_REDESPACHO,"
-        << "       OC.NUMERO_ORDEM,"
-        << "       OC.DATA_CRIACAO,"
-        << "       OC.DATA_FATURAMENTO,"
-        << "       OC.USUARIO_CRIACAO,"
-        << "       OC.DIRETA,"
-        << "       OC.OBSERVACAO,"
-        << "       OC.SEQUENCIAL_LOCAL_ENTREGA,"
-        << "       OC.SEQUENCIAL_TRANSPORTADORA,"
-        << "       LE.DESCRICAO_LOCAL LOCAL_ENTREGA,"
-        << "       OC.REDESPACHO,"
-        << "       OC.USUARIO_FECHAMENTO_REDESPACHO,"
-        << "       OC.DATA_FECHAMENTO_REDESPACHO,"
-        << "       COALESCE(OC.SITUACAO_REDESPACHO, 'P') SITUACAO"
-        << "  FROM NORAX_MAT.ORDEM_COMPRA OC"
-        << "  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR"
-        << "  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"
-        << "  LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE"
-        << "    ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA"
-        << " WHERE ((:AGUARDANDO = 'S' AND (OC.SITUACAO_REDESPACHO = 'P' OR OC.SITUACAO_REDESPACHO IS NULL))"
-        << "     OR (:CONFERENCIA_FISICA = 'S' AND OC.SITUACAO_REDESPACHO = 'F'"
-        << "         AND NULLIF(OC.USUARIO_FECHAMENTO_REDESPACHO, '') IS NOT NULL"
-        << "         AND OC.DATA_FECHAMENTO_REDESPACHO IS NOT NULL)"
-        << "     OR (:ACEITO = 'S' AND OC.SITUACAO_REDESPACHO = 'A')"
-        << "     OR (:RECUSADO = 'S' AND OC.SITUACAO_REDESPACHO = 'R')"
-        << "     OR (:CONCLUIDO = 'S' AND OC.SITUACAO_REDESPACHO = 'C'))"
-        << "   AND OC.CODIGO_EMPRESA = :CODIGO_EMPRESA"
-        << "   AND OC.PREVISAO_ENTREGA BETWEEN :DATA_INICIO AND :DATA_FIM"
-        << "   AND OC.REDESPACHO = 1"
-        << "   AND OC.APROVADO = 'S'"
-        << " ORDER BY OC.CODIGO_EMPRESA, OC.PREVISAO_ENTREGA, OC.ANO_ORDEM_COMPRA,"
-        << "          OC.NUMERO_ORDEM_COMPRA";
+    Q_Redespacho->sql().setLines(Sql::Redespachos());
 
     Q_ParametroConfCega = std::make_unique<db::Query>(banco);
-    // The user is compared without regard to case, as NORAX.PERMISSAO_EMPRESA does: the ERP
-    // writes user names in upper case. A row written as session_user gives it comes first.
-    Q_ParametroConfCega->sql() << "select usuario, COALESCE(liberar,0) liberar, COALESCE(conferir ,0) conferir"
-                               << "from norax_mat.parametro_mat_conf_cega"
-                               << "where codigo_empresa = :codigo_empresa"
-                               << "  and upper(usuario) = upper(session_user::text)"
-                               << "order by (usuario = session_user::text) desc, usuario"
-                               << "limit 1";
+    Q_ParametroConfCega->sql().setLines(Sql::ParametroConfCega());
 
     SP_Gera_Conferencia_Fisica_Oc =
-        std::make_unique<db::StoredProc>(banco, QStringLiteral("NORAX_MAT.GERA_CONFERENCIA_FISICA_OC"));
+        std::make_unique<db::StoredProc>(banco, Sql::GeraConferenciaFisicaOc());
     SP_Gera_ordem_Compra_Redespacho =
-        std::make_unique<db::StoredProc>(banco, QStringLiteral("NORAX_MAT.GERA_ORDEM_COMPRA_REDESPACHO"));
+        std::make_unique<db::StoredProc>(banco, Sql::GeraOrdemCompraRedespacho());
 
     Qr_Compras->beforeOpen = [this](db::Dataset &) { Qr_ComprasBeforeOpen(); };
     Qr_Compras->afterOpen = [this](db::Dataset &) { Qr_ComprasAfterOpen(); };
@@ -927,16 +789,11 @@ void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
                 // The release row is held first: of two workstations conferring the order at once,
                 // the later finds the conference the earlier generated on it, and counts that one.
                 db::Query liberacao(banco);
-                liberacao.sql() << "SELECT ID_CONFERENCIA_FISICA_OC FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA"
-                                << " WHERE ID_LIBERACAO_CONFERE_FISICA = :ID_LIBERACAO_CONFERE_FISICA FOR UPDATE";
+                liberacao.sql().setLines(Sql::LiberacaoTravada());
                 liberacao.paramByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
                 liberacao.open();
                 db::Query anteriores(banco);
-                anteriores.sql() << "SELECT ID_CONFERENCIA_FISICA_OC,"
-                                 << "       CASE WHEN ID_CONFERENCIA_FISICA_OC = :DA_LIBERACAO THEN 1 ELSE 0 END DESTA_LIBERACAO"
-                                 << "  FROM NORAX_MAT.CONFERENCIA_FISICA_OC"
-                                 << " WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
-                                 << "   AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA";
+                anteriores.sql().setLines(Sql::ConferenciasAnteriores());
                 if (liberacao.isEmpty() || liberacao.field(0).isNull())
                     anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setNull(db::FieldType::Float);
                 else
@@ -1070,19 +927,7 @@ void TF_ConferenciaFisicaRedespacho::DescartaConferenciaSemLiberacao(double idCo
     // Nothing was released (the screen left, answered No or its write failed): the conference
     // made for the release goes too, unless something was counted on it meanwhile.
     db::Query descarta(Data_Base());
-    descarta.sql()
-        << "WITH ALVO AS ("
-        << "  SELECT C.ID_CONFERENCIA_FISICA_OC FROM NORAX_MAT.CONFERENCIA_FISICA_OC C"
-        << "   WHERE C.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
-        << "     AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L"
-        << "                      WHERE L.ID_CONFERENCIA_FISICA_OC = C.ID_CONFERENCIA_FISICA_OC)"
-        << "     AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC I"
-        << "                      WHERE I.ID_CONFERENCIA_FISICA_OC = C.ID_CONFERENCIA_FISICA_OC"
-        << "                        AND (I.QUANTIDADE_CONFERIDA IS NOT NULL OR I.ORIGEM = 'M'))),"
-        << " ITENS AS (DELETE FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC I USING ALVO"
-        << "            WHERE I.ID_CONFERENCIA_FISICA_OC = ALVO.ID_CONFERENCIA_FISICA_OC RETURNING 1)"
-        << "DELETE FROM NORAX_MAT.CONFERENCIA_FISICA_OC C USING ALVO"
-        << " WHERE C.ID_CONFERENCIA_FISICA_OC = ALVO.ID_CONFERENCIA_FISICA_OC";
+    descarta.sql().setLines(Sql::DescartaConferencia());
     descarta.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(idConferencia);
     descarta.execSql();
 }
@@ -1131,16 +976,9 @@ void TF_ConferenciaFisicaRedespacho::DesfazerLiberacao()
         ControlesDesligados desligados(*Qr_Compras);
         try {
             db::Query conferencia(banco);
-            conferencia.sql() << "SELECT 1 FROM NORAX_MAT.CONFERENCIA_FISICA_OC OC"
-                              << " WHERE OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
-                              << "   AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
-                              << "   AND OC.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
-                              << "   and COALESCE(OC.origem_receb_parcial,0) <> 1";
+            conferencia.sql().setLines(Sql::ConferenciaPropria());
             db::Query exclusao(banco);
-            exclusao.sql() << "DELETE FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA LCF"
-                           << " WHERE LCF.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
-                           << "   AND LCF.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
-                           << "   AND COALESCE(LCF.ID_CONFERENCIA_FISICA_OC, 0) = :ID_CONFERENCIA_FISICA_OC";
+            exclusao.sql().setLines(Sql::ExcluiLiberacao());
             // The selected orders' releases are undone together or not at all.
             if (propria)
                 banco.startTransaction();

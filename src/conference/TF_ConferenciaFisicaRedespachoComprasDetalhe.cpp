@@ -1,5 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
 
+#include "conference/TF_ConferenciaFisicaRedespachoComprasDetalheSql.h"
+
 #include "conference/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "data/ChaveNFe.h"
@@ -38,6 +40,7 @@
 #include <functional>
 
 namespace Sit = SituacaoConferencia;
+namespace Sql = TF_ConferenciaFisicaRedespachoComprasDetalheSql;
 
 namespace {
 
@@ -66,97 +69,6 @@ db::Dataset &compras()
     return *F_ConferenciaFisicaRedespacho->Qr_Compras;
 }
 
-// The material and unit cells of a hand-added row get an edit with a lookup button; the name is
-// typed in upper case.
-class DelegateItens : public ui::BandedGridDelegate {
-public:
-    DelegateItens(ui::BandedGrid *grid, Tela *tela) : ui::BandedGridDelegate(grid), m_tela(tela) {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        const int col = index.column();
-        const bool material = col == m_tela->colunaMaterial();
-        const bool unidade = col == m_tela->colunaUnidade();
-        if (!material && !unidade && col != m_tela->colunaNome())
-            return ui::BandedGridDelegate::createEditor(parent, option, index);
-        auto *editor = new QLineEdit(parent);
-        editor->setFrame(false);
-        if (material) {
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), editor));
-        } else {
-            QObject::connect(editor, &QLineEdit::textEdited, editor, [editor](const QString &t) {
-                const int pos = editor->cursorPosition();
-                editor->setText(t.toUpper());
-                editor->setCursorPosition(pos);
-            });
-        }
-        const QVariant origem = m_tela->Q_ItemConferenciaFisica->valueAt(index.row(), QStringLiteral("ORIGEM"));
-        if ((material || unidade) && origem.toString().trimmed() == QLatin1String("M")) {
-            QAction *botao = editor->addAction(editor->style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                               QLineEdit::TrailingPosition);
-            botao->setObjectName(material ? QStringLiteral("cxEditRepository1ButtonItem1")
-                                          : QStringLiteral("cxEditRepository1ButtonItem2"));
-            botao->setToolTip(material
-                                  ? TF_ConferenciaFisicaRedespachoComprasDetalhe::tr("Localizar Material")
-                                  : TF_ConferenciaFisicaRedespachoComprasDetalhe::tr("Localizar Unidade de Medida"));
-            Tela *tela = m_tela;
-            QPointer<QLineEdit> aberto(editor);
-            // The lookup runs after the click has been delivered: while it is shown the grid may
-            // close this editor, and the button with it.
-            QObject::connect(botao, &QAction::triggered, tela, [tela, aberto, material] {
-                QMetaObject::invokeMethod(
-                    tela,
-                    [tela, aberto, material] {
-                        ui::runGuarded(tela, [&] {
-                            if (material)
-                                tela->LocalizarMaterialClick();
-                            else
-                                tela->LocalizarUnidadeClick();
-                        });
-                        // An editor still open takes what the lookup chose, so committing it
-                        // changes nothing.
-                        const int coluna = material ? tela->colunaMaterial() : tela->colunaUnidade();
-                        const QModelIndex atual = tela->Grid_ItensOrdemCompra->currentIndex();
-                        if (aberto && atual.isValid())
-                            aberto->setText(tela->Grid_ItensOrdemCompra->model()->index(atual.row(), coluna)
-                                                .data(Qt::EditRole).toString());
-                    },
-                    Qt::QueuedConnection);
-            });
-        }
-        return editor;
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            const QVariant v = index.data(Qt::EditRole);
-            line->setText(v.isNull() ? QString() : v.toString());
-            return;
-        }
-        ui::BandedGridDelegate::setEditorData(editor, index);
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            QString texto = line->text().trimmed();
-            if (index.column() != m_tela->colunaMaterial())
-                texto = texto.toUpper();
-            const QVariant atual = index.data(Qt::EditRole);
-            if (texto == (atual.isNull() ? QString() : atual.toString()))
-                return;
-            model->setData(index, texto.isEmpty() ? QVariant() : QVariant(texto), Qt::EditRole);
-            return;
-        }
-        ui::BandedGridDelegate::setModelData(editor, model, index);
-    }
-
-private:
-    Tela *m_tela;
-};
-
 } // namespace
 
 TF_ConferenciaFisicaRedespachoComprasDetalhe::TF_ConferenciaFisicaRedespachoComprasDetalhe(QWidget *parent)
@@ -166,38 +78,6 @@ TF_ConferenciaFisicaRedespachoComprasDetalhe::TF_ConferenciaFisicaRedespachoComp
     criaConsultas();
     criaControles();
     traduzir();
-}
-
-void TF_ConferenciaFisicaRedespachoComprasDetalhe::traduzir()
-{
-    setWindowTitle(tr("Detalhes Conferência Física de Suprimentos"));
-    B_Gravar->setText(tr("&Gravar"));
-    B_Conferir->setText(m_conferirFecha ? tr("&Conferido") : tr("&Reabrir"));
-    B_Recibo->setText(tr("&Recibo"));
-
-    gbOrdemCompra->setTitle(tr("   Ordem Compra   "));
-    m_rotuloDestino->setText(tr("Destino"));
-    m_rotuloSituacao->setText(tr("Situação"));
-    m_rotuloDocumentoOC->setText(tr("Documento"));
-    m_rotuloEmissao->setText(tr("Emissão"));
-    m_rotuloPrevisaoEntrega->setText(tr("Previsão de Entrega"));
-    m_rotuloFornecedorCompra->setText(tr("Fornecedor Compra"));
-    m_rotuloFornecedorNota->setText(tr("Fornecedor Nota"));
-    m_rotuloChave->setText(tr("Chave de Acesso NFe"));
-    m_rotuloPlaca->setText(tr("Placa Veículo"));
-    m_rotuloDocumento->setText(tr("Documento"));
-    m_rotuloSerie->setText(tr("Série"));
-    mostraSituacao();
-
-    Grid_ItensOrdemCompra->setColumnCaption(colunaMaterial(), tr("Material"));
-    Grid_ItensOrdemCompra->setColumnCaption(colunaNome(), tr("Nome"));
-    Grid_ItensOrdemCompra->setColumnCaption(colunaUnidade(), tr("Unidade"));
-    Grid_ItensOrdemCompra->setColumnCaption(colunaQuantidade(), tr("Quantidade Conferida"));
-    Grid_ItensOrdemCompra->horizontalHeader()->viewport()->update();
-
-    B_IncluirItemOC->setToolTip(tr("Incluir itens não previstos na Ordem de Compra"));
-    B_ExcluirItemOC->setToolTip(tr("Excluir itens não previstos na Ordem de Compra"));
-    lbLegenda->setText(tr("Lançamento manual"));
 }
 
 TF_ConferenciaFisicaRedespachoComprasDetalhe::~TF_ConferenciaFisicaRedespachoComprasDetalhe()
@@ -212,127 +92,21 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaConsultas()
 {
     db::Connection &banco = Data_Base();
 
-    // The release row is the order's own (a release written for several orders carries one
-    // conference id for all of them); a key corrected here is stored on the conference and wins
-    // over the release row's.
     Q_CabecalhoDetalhes = std::make_unique<db::Dataset>(banco);
-    Q_CabecalhoDetalhes->sql()
-        << "SELECT OC.CODIGO_EMPRESA,"
-        << "       E.RAZAO_SOCIAL,"
-        << "       " + Sit::SqlLegendaEmpresa("OC.CODIGO_EMPRESA", "E.RAZAO_SOCIAL") + " EMPRESA_DESTINO,"
-        << "       OC.ANO_ORDEM_COMPRA,"
-        << "       OC.NUMERO_ORDEM_COMPRA,"
-        << "       concat(OC.ANO_ORDEM_COMPRA, '/', OC.NUMERO_ORDEM_COMPRA) DOCUMENTO_OC,"
-        << "       OC.DATA_EMISSAO,"
-        << "       OC.CODIGO_FORNECEDOR,"
-        << "       F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,"
-        << "       F.RAZAO_SOCIAL FORNECEDOR_COMPRA,"
-        << "       concat(OC.CODIGO_FORNECEDOR, ' - ', F.RAZAO_SOCIAL) FORNECEDOR,"
-        << "       TRIM(LPAD(NORAX.FORMATA_CNPJ(F.CGC), 30, ' ')) FORNECEDOR_CNPJ_COMPRA,"
-        << "       COALESCE(F.CGC_MATRIZ, F.CGC) CGC_MATRIZ_COMPRA,"
-        << "       OC.PREVISAO_ENTREGA,"
-        << "       COALESCE(CFOC.SITUACAO, 'A') SITUACAO,"
-        << "       NE.SITUACAO SITUACAO_NOTA,"
-        << "       CFOC.NUMERO_NOTA_ENTRADA,"
-        << "       CFOC.SERIE,"
-        << "       CFOC.SEQUENCIAL_NOTA_ENTRADA,"
-        << "       CFOC.USUARIO_FECHAMENTO,"
-        << "       CFOC.DATA_FECHAMENTO,"
-        << "       CFOC.ID_CONFERENCIA_FISICA_OC,"
-        << "       OC.REDESPACHO,"
-        << "       COALESCE(CFOC.CODIGO_FORNECEDOR_NOTA, OC.CODIGO_FORNECEDOR) CODIGO_FORNECEDOR_NOTA,"
-        << "       COALESCE(FN.RAZAO_SOCIAL, F.RAZAO_SOCIAL) FORNECEDOR_COMPRA_NOTA,"
-        << "       TRIM(LPAD(NORAX.FORMATA_CNPJ(COALESCE(FN.CGC, F.CGC)), 30, ' ')) FORNECEDOR_CNPJ_NOTA,"
-        << "       COALESCE(FN.CGC_MATRIZ, FN.CGC) CGC_MATRIZ_NOTA,"
-        << "       COALESCE(NULLIF(CFOC.CHAVE_ACESSO_NFE, ''), LFC.CHAVE_ACESSO_NFE) CHAVE_ACESSO_NFE,"
-        << "       LFC.PLACA_VEICULO,"
-        << "       LFC.ID_LIBERACAO_CONFERE_FISICA"
-        << "  FROM NORAX_MAT.ORDEM_COMPRA OC"
-        << "  JOIN NORAX_MAT.CONFERENCIA_FISICA_OC CFOC"
-        << "    ON CFOC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
-        << "   AND CFOC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
-        << "  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR"
-        << "  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"
-        << "  LEFT JOIN NORAX_MAT.FORNECEDOR FN ON FN.CODIGO_FORNECEDOR = CFOC.CODIGO_FORNECEDOR_NOTA"
-        << "  LEFT JOIN NORAX_MAT.LIBERACAO_CONFERE_FISICA LFC"
-        << "    ON LFC.ID_CONFERENCIA_FISICA_OC = CFOC.ID_CONFERENCIA_FISICA_OC"
-        << "   AND LFC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA"
-        << "   AND LFC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA"
-        << "  LEFT JOIN NORAX_MAT.NOTA_ENTRADA NE"
-        << "    ON NE.SEQUENCIAL_NOTA_ENTRADA = CFOC.SEQUENCIAL_NOTA_ENTRADA"
-        << " WHERE ((COALESCE(:ID_CONFERENCIA_FISICA_OC, 0) = 0"
-        << "         AND CFOC.ID_CONFERENCIA_FISICA_OC NOT IN"
-        << "             (SELECT NUMERO FROM NORAX.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO IS NOT NULL))"
-        << "        OR CFOC.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC)"
-        << "   AND (OC.REDESPACHO = 0"
-        << "        OR (OC.REDESPACHO = 1 AND OC.SITUACAO_REDESPACHO IN ('A', 'C')))"
-        << "   AND OC.APROVADO = 'S'"
-        << "   AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
-        << "   AND OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
-        << " ORDER BY CFOC.ID_CONFERENCIA_FISICA_OC DESC, LFC.ID_LIBERACAO_CONFERE_FISICA DESC";
+    Q_CabecalhoDetalhes->sql().setLines(Sql::Cabecalho());
     db::UpdateSql &cabecalho = Q_CabecalhoDetalhes->updateSql();
-    cabecalho.modifySql() << "UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC"
-                          << "   SET NUMERO_NOTA_ENTRADA = :NUMERO_NOTA_ENTRADA,"
-                          << "       SERIE = :SERIE,"
-                          << "       CODIGO_FORNECEDOR_NOTA = :CODIGO_FORNECEDOR_NOTA,"
-                          << "       CHAVE_ACESSO_NFE = :CHAVE_ACESSO_NFE"
-                          << " WHERE ID_CONFERENCIA_FISICA_OC = :OLD_ID_CONFERENCIA_FISICA_OC";
+    cabecalho.modifySql().setLines(Sql::CabecalhoModifica());
 
     // Blind count: the ordered quantity is never selected.
     Q_ItemConferenciaFisica = std::make_unique<db::Dataset>(banco);
-    Q_ItemConferenciaFisica->sql()
-        << "SELECT ITEM.CODIGO_MATERIAL,"
-        << "       CASE WHEN COALESCE(ITEM.ORIGEM, 'A') = 'M' THEN COALESCE(ITEM.NOME_MATERIAL, M.NOME)"
-        << "            ELSE M.NOME END NOME_MATERIAL,"
-        << "       CASE WHEN COALESCE(ITEM.ORIGEM, 'A') = 'M'"
-        << "            THEN COALESCE(ITEM.UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA)"
-        << "            ELSE M.CODIGO_UNIDADE_MEDIDA END CODIGO_UNIDADE_MEDIDA,"
-        << "       ITEM.QUANTIDADE_CONFERIDA,"
-        << "       ITEM.ID_ITEM_CONFERENCIA_FISICA_OC,"
-        << "       ITEM.ID_CONFERENCIA_FISICA_OC,"
-        << "       ITEM.NUMERO_ORDEM_COMPRA,"
-        << "       ITEM.ANO_ORDEM_COMPRA,"
-        << "       COALESCE(ITEM.ORIGEM, 'A') ORIGEM,"
-        << "       ITEM.UNIDADE_MEDIDA"
-        << "  FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC ITEM"
-        << "  LEFT JOIN NORAX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = ITEM.CODIGO_MATERIAL"
-        << " WHERE ITEM.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA"
-        << "   AND ITEM.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
-        << "   AND ITEM.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
-        << " ORDER BY ITEM.ID_ITEM_CONFERENCIA_FISICA_OC";
+    Q_ItemConferenciaFisica->sql().setLines(Sql::Itens());
     db::UpdateSql &itens = Q_ItemConferenciaFisica->updateSql();
-    itens.modifySql() << "update NORAX_MAT.item_conferencia_fisica_oc"
-                      << "   set id_item_conferencia_fisica_oc = :id_item_conferencia_fisica_oc,"
-                      << "       id_conferencia_fisica_oc = :id_conferencia_fisica_oc,"
-                      << "       ano_ordem_compra = :ano_ordem_compra,"
-                      << "       numero_ordem_compra = :numero_ordem_compra,"
-                      << "       codigo_material = :codigo_material,"
-                      << "       quantidade_conferida = :quantidade_conferida,"
-                      << "       nome_material = :nome_material,"
-                      << "       unidade_medida = :unidade_medida,"
-                      << "       old_nome_material = nome_material,"
-                      << "       old_unidade_medida = unidade_medida"
-                      << " where id_item_conferencia_fisica_oc = :old_id_item_conferencia_fisica_oc"
-                      // Only over the count and material this screen read: a row another
-                      // workstation saved meanwhile is not overwritten unseen.
-                      << "   and quantidade_conferida is not distinct from cast(:old_quantidade_conferida as numeric)"
-                      << "   and codigo_material is not distinct from cast(:old_codigo_material as numeric)";
-    itens.insertSql() << "insert into NORAX_MAT.item_conferencia_fisica_oc"
-                      << "  (id_item_conferencia_fisica_oc, id_conferencia_fisica_oc, ano_ordem_compra,"
-                      << "   numero_ordem_compra, codigo_material, quantidade_conferida, origem,"
-                      << "   nome_material, unidade_medida)"
-                      << "values (:id_item_conferencia_fisica_oc, :id_conferencia_fisica_oc, :ano_ordem_compra,"
-                      << "   :numero_ordem_compra, :codigo_material, :quantidade_conferida, :origem,"
-                      << "   :nome_material, :unidade_medida)";
-    itens.deleteSql() << "delete from NORAX_MAT.item_conferencia_fisica_oc"
-                      << " where id_item_conferencia_fisica_oc = :old_id_item_conferencia_fisica_oc";
+    itens.modifySql().setLines(Sql::ItensModifica());
+    itens.insertSql().setLines(Sql::ItensInsere());
+    itens.deleteSql().setLines(Sql::ItensExclui());
 
     Q_EspecieSerie = std::make_unique<db::Query>(banco);
-    Q_EspecieSerie->sql() << "SELECT ESPECIE_PADRAO, SERIE_PADRAO,"
-                          << "       LTRIM(NORAX.TO_CHAR(CAST(:SERIE AS numeric), FORMATO_SERIE)) SERIE_FORMATADA,"
-                          << "       FORMATO_SERIE"
-                          << "  FROM NORAX_FIS.MODELO_DOCUMENTO_EFD"
-                          << " WHERE CODIGO = CAST(:CODIGO AS varchar)";
+    Q_EspecieSerie->sql().setLines(Sql::EspecieSerie());
 
     Q_CabecalhoDetalhes->beforeOpen = [this](db::Dataset &) { Q_CabecalhoDetalhesBeforeOpen(); };
     Q_CabecalhoDetalhes->afterOpen = [this](db::Dataset &) { Q_CabecalhoDetalhesAfterOpen(); };
@@ -349,200 +123,6 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaConsultas()
         B_Recibo->setEnabled(estado != db::DatasetState::Edit && estado != db::DatasetState::Insert &&
                              Q_CabecalhoDetalhes->isActive() && !Q_CabecalhoDetalhes->isEmpty());
     };
-}
-
-// Controls --------------------------------------------------------------------------------------
-
-void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
-{
-    resize(900, 600);
-    ui::setTag(B_Sair, 1);
-    // Captions and hints are set by traduzir(); the toolbar shows no hints.
-    B_Gravar = addToolButton(QStringLiteral("B_Gravar"), QString(), 2, 80);
-    B_Conferir = addToolButton(QStringLiteral("B_Conferir"), QString(), 3, 90);
-    B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QString(), 4, 80);
-    ui::OrganizaToolBar(ToolBar1);
-
-    auto *layout = new QVBoxLayout(clientArea());
-    layout->setContentsMargins(4, 4, 4, 4);
-
-    gbOrdemCompra = new QGroupBox(clientArea());
-    gbOrdemCompra->setObjectName(QStringLiteral("gbOrdemCompra"));
-    auto *grade = new QGridLayout(gbOrdemCompra);
-    auto valor = [this](const char *nome) {
-        auto *l = new QLabel(gbOrdemCompra);
-        l->setObjectName(QString::fromLatin1(nome));
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return l;
-    };
-    auto titulo = [this] { return new QLabel(gbOrdemCompra); };
-    lblDestino = valor("lblDestino");
-    lblDocumentoOC = valor("lblDocumentoOC");
-    lblEmissao = valor("lblEmissao");
-    lblPrevisaoEntrega = valor("lblPrevisaoEntrega");
-    lblFornecedorCompra = valor("lblFornecedorCompra");
-    lblFornecedorCnpjCompra = valor("lblFornecedorCnpjCompra");
-    lblFornecedorNota = valor("lblFornecedorNota");
-    lblFornecedorCnpjNota = valor("lblFornecedorCnpjNota");
-    lblPlacaVeiculo = valor("lblPlacaVeiculo");
-    lblSituacao = valor("lblSituacao");
-    QFont negrito = lblSituacao->font();
-    negrito.setBold(true);
-    lblSituacao->setFont(negrito);
-
-    Edit_ChaveNFE = new QLineEdit(gbOrdemCompra);
-    Edit_ChaveNFE->setObjectName(QStringLiteral("Edit_ChaveNFE"));
-    Edit_ChaveNFE->setInputMask(Sit::MascaraEdicaoChaveNFe());
-    // Leaving the edit is seen by the application-wide filter every screen installs.
-    Edt_Documento = new QLineEdit(gbOrdemCompra);
-    Edt_Documento->setObjectName(QStringLiteral("Edt_Documento"));
-    Edt_Documento->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), Edt_Documento));
-    Edt_Serie = new QLineEdit(gbOrdemCompra);
-    Edt_Serie->setObjectName(QStringLiteral("Edt_Serie"));
-    Edt_Serie->setMaxLength(3);
-
-    int r = 0;
-    grade->addWidget(m_rotuloDestino = titulo(), r, 0);
-    grade->addWidget(lblDestino, r, 1, 1, 3);
-    grade->addWidget(m_rotuloSituacao = titulo(), r, 4);
-    grade->addWidget(lblSituacao, r, 5);
-    ++r;
-    grade->addWidget(m_rotuloDocumentoOC = titulo(), r, 0);
-    grade->addWidget(lblDocumentoOC, r, 1);
-    grade->addWidget(m_rotuloEmissao = titulo(), r, 2);
-    grade->addWidget(lblEmissao, r, 3);
-    grade->addWidget(m_rotuloPrevisaoEntrega = titulo(), r, 4);
-    grade->addWidget(lblPrevisaoEntrega, r, 5);
-    ++r;
-    grade->addWidget(m_rotuloFornecedorCompra = titulo(), r, 0);
-    grade->addWidget(lblFornecedorCompra, r, 1, 1, 3);
-    grade->addWidget(lblFornecedorCnpjCompra, r, 4, 1, 2);
-    ++r;
-    grade->addWidget(m_rotuloFornecedorNota = titulo(), r, 0);
-    grade->addWidget(lblFornecedorNota, r, 1, 1, 3);
-    grade->addWidget(lblFornecedorCnpjNota, r, 4, 1, 2);
-    ++r;
-    m_rotuloChave = titulo();
-    m_rotuloChave->setBuddy(Edit_ChaveNFE);
-    grade->addWidget(m_rotuloChave, r, 0);
-    grade->addWidget(Edit_ChaveNFE, r, 1, 1, 3);
-    grade->addWidget(m_rotuloPlaca = titulo(), r, 4);
-    grade->addWidget(lblPlacaVeiculo, r, 5);
-    ++r;
-    m_rotuloDocumento = titulo();
-    m_rotuloDocumento->setBuddy(Edt_Documento);
-    grade->addWidget(m_rotuloDocumento, r, 0);
-    grade->addWidget(Edt_Documento, r, 1);
-    m_rotuloSerie = titulo();
-    m_rotuloSerie->setBuddy(Edt_Serie);
-    grade->addWidget(m_rotuloSerie, r, 2);
-    grade->addWidget(Edt_Serie, r, 3);
-    grade->setColumnStretch(1, 1);
-    grade->setColumnStretch(3, 1);
-    layout->addWidget(gbOrdemCompra);
-
-    // Items, with the unplanned-item buttons at the right.
-    auto *itens = new QHBoxLayout;
-    Grid_ItensOrdemCompra = new ui::BandedGrid(clientArea());
-    Grid_ItensOrdemCompra->setObjectName(QStringLiteral("Grid_ItensOrdemCompra"));
-    View_ItensOrdemCompra = new db::DatasetModel(Q_ItemConferenciaFisica.get(), this);
-    View_ItensOrdemCompra->setObjectName(QStringLiteral("View_ItensOrdemCompra"));
-    View_ItensOrdemCompra->setColumns({QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
-                                       QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
-                                       QStringLiteral("QUANTIDADE_CONFERIDA"), QStringLiteral("ORIGEM")});
-    // A row is written when the cursor leaves it, not at every cell.
-    View_ItensOrdemCompra->setAutoPost(false);
-    Grid_ItensOrdemCompra->setModel(View_ItensOrdemCompra);
-    Grid_ItensOrdemCompra->setItemDelegate(new DelegateItens(Grid_ItensOrdemCompra, this));
-    Grid_ItensOrdemCompra->bandedHeader()->setBandsVisible(false);
-    Grid_ItensOrdemCompra->setNumberColumn(colunaQuantidade(), 4);
-    Grid_ItensOrdemCompra->setColumnHidden(View_ItensOrdemCompra->columnOf(QStringLiteral("ORIGEM")), true);
-    abreCampos(false);
-    quantidadeEditavel(false);
-    Grid_ItensOrdemCompra->setRowColors(Qt::white, QColor(240, 240, 240));
-    Grid_ItensOrdemCompra->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    Grid_ItensOrdemCompra->setCellStyler([this](const QModelIndex &index, ui::BandedGrid::CellStyle &style) {
-        if (index.column() == colunaQuantidade())
-            style.background = m_corQuantidade;
-        if (index.row() < Q_ItemConferenciaFisica->recordCount() &&
-            Q_ItemConferenciaFisica->valueAt(index.row(), QStringLiteral("ORIGEM")).toString().trimmed() ==
-                QLatin1String("M"))
-            style.text = pnlLegenda->palette().color(QPalette::Window);
-    });
-    itens->addWidget(Grid_ItensOrdemCompra, 1);
-
-    onl_botoes_conferencia = new QFrame(clientArea());
-    onl_botoes_conferencia->setObjectName(QStringLiteral("onl_botoes_conferencia"));
-    auto *botoes = new QVBoxLayout(onl_botoes_conferencia);
-    botoes->setContentsMargins(0, 0, 0, 0);
-    auto botao = [this](const char *nome, QStyle::StandardPixmap icone) {
-        auto *b = new QToolButton(onl_botoes_conferencia);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoRaise(true);
-        b->setFixedSize(24, 24);
-        b->setIcon(style()->standardIcon(icone));
-        confirmaEdicaoAntes(b);
-        return b;
-    };
-    B_IncluirItemOC = botao("B_IncluirItemOC", QStyle::SP_FileDialogNewFolder);
-    B_ExcluirItemOC = botao("B_ExcluirItemOC", QStyle::SP_TrashIcon);
-    botoes->addWidget(B_IncluirItemOC);
-    botoes->addWidget(B_ExcluirItemOC);
-    botoes->addStretch(1);
-    itens->addWidget(onl_botoes_conferencia);
-    layout->addLayout(itens, 1);
-
-    auto *legenda = new QHBoxLayout;
-    pnlLegenda = new QFrame(clientArea());
-    pnlLegenda->setObjectName(QStringLiteral("pnlLegenda"));
-    pnlLegenda->setFixedSize(12, 12);
-    pnlLegenda->setAutoFillBackground(true);
-    QPalette azul = pnlLegenda->palette();
-    azul.setColor(QPalette::Window, Qt::blue);
-    pnlLegenda->setPalette(azul);
-    lbLegenda = new QLabel(clientArea());
-    lbLegenda->setObjectName(QStringLiteral("lbLegenda"));
-    legenda->addWidget(pnlLegenda);
-    legenda->addWidget(lbLegenda);
-    legenda->addStretch(1);
-    layout->addLayout(legenda);
-
-    connect(B_Gravar, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_GravarClick));
-    connect(B_Conferir, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_ConferirClick));
-    connect(B_Recibo, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_ReciboClick));
-    connect(B_IncluirItemOC, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_IncluirItemOCClick));
-    connect(B_ExcluirItemOC, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_ExcluirItemOCClick));
-    connect(Edt_Documento, &QLineEdit::textEdited, this, ui::guarded(this, [this] {
-                campoCabecalho("NUMERO_NOTA_ENTRADA", Edt_Documento->text().trimmed().isEmpty()
-                                                          ? QVariant()
-                                                          : QVariant(Edt_Documento->text().trimmed()));
-            }));
-    connect(Edt_Serie, &QLineEdit::textEdited, this, ui::guarded(this, [this] {
-                campoCabecalho("SERIE", Edt_Serie->text().trimmed().isEmpty() ? QVariant()
-                                                                                 : QVariant(Edt_Serie->text()));
-            }));
-    connect(Grid_ItensOrdemCompra->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &atual, const QModelIndex &anterior) {
-                if (anterior.isValid() && atual.isValid() && atual.column() != anterior.column())
-                    ui::runGuarded(this, [&] { View_ItensOrdemCompraFocusedItemChanged(anterior.column()); });
-            });
-}
-
-int TF_ConferenciaFisicaRedespachoComprasDetalhe::colunaMaterial() const
-{
-    return View_ItensOrdemCompra->columnOf(QStringLiteral("CODIGO_MATERIAL"));
-}
-int TF_ConferenciaFisicaRedespachoComprasDetalhe::colunaNome() const
-{
-    return View_ItensOrdemCompra->columnOf(QStringLiteral("NOME_MATERIAL"));
-}
-int TF_ConferenciaFisicaRedespachoComprasDetalhe::colunaUnidade() const
-{
-    return View_ItensOrdemCompra->columnOf(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
-}
-int TF_ConferenciaFisicaRedespachoComprasDetalhe::colunaQuantidade() const
-{
-    return View_ItensOrdemCompra->columnOf(QStringLiteral("QUANTIDADE_CONFERIDA"));
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::done(int result)
@@ -581,10 +161,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::FormShow()
     if (linha.fieldByName(QStringLiteral("ORIGEM_RECEB_PARCIAL")).asFloat() > 0 &&
         linha.fieldByName(QStringLiteral("SITUACAO")).asString() == QLatin1String("A")) {
         db::Query inicio(Data_Base());
-        inicio.sql() << "update NORAX_MAT.conferencia_fisica_oc"
-                     << "   set situacao = 'E'"
-                     << " where id_conferencia_fisica_oc = :id_conferencia_fisica_oc"
-                     << "   and situacao = 'A'";
+        inicio.sql().setLines(Sql::IniciaConferencia());
         inicio.paramByName(QStringLiteral("id_conferencia_fisica_oc"))
             .setFloat(linha.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
         inicio.execSql();
@@ -642,8 +219,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::FormShow()
 QString TF_ConferenciaFisicaRedespachoComprasDetalhe::SituacaoConferencia(double idConferencia)
 {
     db::Query q(Data_Base());
-    q.sql() << "SELECT SITUACAO FROM NORAX_MAT.CONFERENCIA_FISICA_OC"
-            << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC";
+    q.sql().setLines(Sql::SituacaoDaConferencia());
     q.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(idConferencia);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asString();
@@ -652,10 +228,7 @@ QString TF_ConferenciaFisicaRedespachoComprasDetalhe::SituacaoConferencia(double
 QString TF_ConferenciaFisicaRedespachoComprasDetalhe::SituacaoRedespacho()
 {
     db::Query q(Data_Base());
-    q.sql() << "SELECT COALESCE(T.SITUACAO_REDESPACHO,'P') SITUACAO_REDESPACHO"
-            << "  FROM NORAX_MAT.ORDEM_COMPRA T"
-            << " WHERE T.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA"
-            << "   AND T.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA";
+    q.sql().setLines(Sql::SituacaoRedespacho());
     q.paramByName(QStringLiteral("ANO_ORDEM_COMPRA"))
         .setFloat(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat());
     q.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
@@ -812,10 +385,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::CarregarDadosChaveAcesso(cons
     QString formatado;
     if (!cnpj.trimmed().isEmpty()) {
         db::Query fornecedor(Data_Base());
-        fornecedor.sql() << "SELECT F.CODIGO_FORNECEDOR,F.RAZAO_SOCIAL,COALESCE(F.CGC_MATRIZ,F.CGC )CGC_MATRIZ"
-                         << "FROM NORAX_MAT.FORNECEDOR F"
-                         << "WHERE NORAX.SO_NUMERO(F.CGC) = NORAX.SO_NUMERO(CAST(:CPF_CNPJ AS varchar))"
-                         << "ORDER BY F.CODIGO_FORNECEDOR";
+        fornecedor.sql().setLines(Sql::FornecedorPorCnpj());
         fornecedor.paramByName(QStringLiteral("CPF_CNPJ")).setString(cnpj);
         fornecedor.open();
         FormataCNPJ(cnpj, formatado);
@@ -1024,8 +594,7 @@ TF_ConferenciaFisicaRedespachoComprasDetalhe::gravaItens(bool postaLinha)
             // The conference's row is held until the counts are written, so that closing it on
             // another workstation waits for them or is seen here.
             db::Query situacao(banco);
-            situacao.sql() << "SELECT SITUACAO FROM NORAX_MAT.CONFERENCIA_FISICA_OC"
-                           << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC FOR UPDATE";
+            situacao.sql().setLines(Sql::SituacaoTravada());
             situacao.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
                 .setFloat(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
             situacao.open();
@@ -1174,14 +743,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::VincularNotaEntrada()
 {
     db::Dataset &c = *Q_CabecalhoDetalhes;
     db::Query q(Data_Base());
-    q.sql() << "UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC"
-            << "   SET SEQUENCIAL_NOTA_ENTRADA =(SELECT MAX(SEQUENCIAL_NOTA_ENTRADA)"
-            << "                                   FROM NORAX_MAT.NOTA_ENTRADA N"
-            << "                                  WHERE N.NOTA_ENTRADA = :NUMERO_NOTA_ENTRADA"
-            << "                                    AND N.SERIE = CAST(:SERIE AS varchar)"
-            << "                                    AND N.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR_NOTA"
-            << "                                    AND N.CODIGO_EMPRESA = :CODIGO_EMPRESA)"
-            << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC";
+    q.sql().setLines(Sql::VinculaNotaEntrada());
     for (const char *campo : {"NUMERO_NOTA_ENTRADA", "CODIGO_FORNECEDOR_NOTA", "CODIGO_EMPRESA",
                               "ID_CONFERENCIA_FISICA_OC"}) {
         const db::Field &f = c.fieldByName(QString::fromLatin1(campo));
@@ -1202,9 +764,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::VincularNotaEntrada()
 bool TF_ConferenciaFisicaRedespachoComprasDetalhe::ExisteQuantidadeConferida()
 {
     db::Query q(Data_Base());
-    q.sql() << "SELECT COALESCE(SUM(T.QUANTIDADE_CONFERIDA),0)QTDE"
-            << "  FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC T"
-            << " WHERE T.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC";
+    q.sql().setLines(Sql::QuantidadeConferida());
     q.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
         .setFloat(Q_CabecalhoDetalhes->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
     q.open();
@@ -1321,16 +881,7 @@ bool TF_ConferenciaFisicaRedespachoComprasDetalhe::GravaSituacao(const QString &
 {
     db::Dataset &c = *Q_CabecalhoDetalhes;
     db::Query situacao(Data_Base());
-    situacao.sql() << "UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC"
-                   << "   SET SITUACAO = CAST(:SITUACAO AS varchar),"
-                   << "       USUARIO_FECHAMENTO = CASE WHEN CAST(:SITUACAO AS varchar) = 'F'"
-                   << "                                 THEN CAST(:USUARIO_FECHAMENTO AS varchar) ELSE NULL END,"
-                   << "       DATA_FECHAMENTO = CASE WHEN CAST(:SITUACAO AS varchar) = 'F'"
-                   << "                              THEN norax.sysdate() ELSE NULL END"
-                   << " WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC"
-                   // Only from the situation this screen shows: another user's closing or
-                   // reopening meanwhile is not done over again.
-                   << "   AND COALESCE(SITUACAO, '') = CAST(:SITUACAO_LIDA AS varchar)";
+    situacao.sql().setLines(Sql::GravaSituacao());
     situacao.paramByName(QStringLiteral("SITUACAO")).setString(alvo);
     situacao.paramByName(QStringLiteral("USUARIO_FECHAMENTO")).setString(UsuarioAtual());
     situacao.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
@@ -1415,7 +966,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_ItemConferenciaFisicaNewRec
         itens.fieldByName(QString::fromLatin1(campo))
             .setValue(Q_CabecalhoDetalhes->fieldByName(QString::fromLatin1(campo)).asVariant());
     itens.fieldByName(QStringLiteral("ID_ITEM_CONFERENCIA_FISICA_OC"))
-        .setFloat(ProximoValorSequencia(QStringLiteral("NORAX_MAT.SQ_ITEM_CONFERENCIA_FISICA_OC")));
+        .setFloat(ProximoValorSequencia(Sql::SequenciaItem()));
     itens.fieldByName(QStringLiteral("ORIGEM")).setString(QStringLiteral("M"));
 }
 
@@ -1462,18 +1013,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarMaterialClick()
     const QString idConferencia =
         QString::number(itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asInteger());
     pesquisa->parametrosPesquisa.Sql =
-        QStringLiteral("SELECT /*PRG# 1706*/ M.nome \"Nome\", M.codigo_material \"Código\" , "
-                       "m.codigo_unidade_medida \"Unidade\"\n"
-                       "  FROM NORAX_MAT.Material M\n"
-                       " WHERE M.TIPO_MATERIAL = 'M'\n"
-                       "   AND COALESCE((SELECT H.tipo FROM NORAX_MAT.historico_bloqueio_material H\n"
-                       "                  WHERE H.codigo_material = M.codigo_material\n"
-                       "                  ORDER BY H.data DESC, H.id_historico_bloqueio_material DESC LIMIT 1), 'D') <> 'B'\n"
-                       "   AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC I\n"
-                       "                    WHERE I.CODIGO_MATERIAL = M.codigo_material\n"
-                       "                      AND I.ID_CONFERENCIA_FISICA_OC = %1)\n"
-                       " order by 1")
-            .arg(idConferencia);
+        Sql::PesquisaMaterial(idConferencia);
     pesquisa->parametrosPesquisa.titulos = {tr("Nome"), tr("Código"), tr("Unidade")};
     pesquisa->parametrosPesquisa.utilizaMultiplasSelecao = false;
     const std::optional<QStringList> linha = pesquisa->Open();
@@ -1500,9 +1040,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::LocalizarUnidadeClick()
     if (!pesquisa)
         throw std::runtime_error(tr("A pesquisa de unidades de medida não está disponível.").toStdString());
     pesquisa->parametrosPesquisa.Sql =
-        QStringLiteral("SELECT descricao \"Descrição\", codigo_unidade_medida \"Código\"\n"
-                       "  FROM NORAX_MAT.unidade_medida\n"
-                       " ORDER BY descricao");
+        Sql::PesquisaUnidade();
     pesquisa->parametrosPesquisa.titulos = {tr("Descrição"), tr("Código")};
     pesquisa->parametrosPesquisa.utilizaMultiplasSelecao = false;
     const std::optional<QStringList> linha = pesquisa->Open();
@@ -1536,11 +1074,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiMaterial()
     const QString texto = itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
 
     db::Query existe(Data_Base());
-    existe.sql() << "select m.nome, m.codigo_material from NORAX_MAT.v_material m"
-                 << " where exists (select 1 from NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC L"
-                 << "                where L.CODIGO_MATERIAL = m.codigo_material"
-                 << "                  AND L.CODIGO_MATERIAL = :CODIGO_MATERIAL"
-                 << "                  AND L.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC )";
+    existe.sql().setLines(Sql::MaterialNaConferencia());
     existe.paramByName(QStringLiteral("CODIGO_MATERIAL")).setFloat(codigo);
     existe.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC"))
         .setFloat(itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat());
@@ -1562,8 +1096,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiMaterial()
     }
 
     db::Query nome(Data_Base());
-    nome.sql() << "select m.nome, m.codigo_material from NORAX_MAT.v_material m"
-               << " WHERE m.CODIGO_MATERIAL = :CODIGO_MATERIAL";
+    nome.sql().setLines(Sql::NomeMaterial());
     nome.paramByName(QStringLiteral("CODIGO_MATERIAL")).setFloat(codigo);
     nome.open();
     if (!nome.isEmpty()) {
@@ -1603,8 +1136,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::saiUnidade()
 {
     db::Dataset &itens = *Q_ItemConferenciaFisica;
     db::Query q(Data_Base());
-    q.sql() << "select CODIGO_UNIDADE_MEDIDA from NORAX_MAT.unidade_medida m"
-            << " WHERE m.CODIGO_UNIDADE_MEDIDA = CAST(:CODIGO_UNIDADE_MEDIDA AS varchar)";
+    q.sql().setLines(Sql::UnidadeMedida());
     q.paramByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA"))
         .setString(itens.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString());
     q.open();

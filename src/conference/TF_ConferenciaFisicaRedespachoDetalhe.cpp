@@ -1,5 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 
+#include "conference/TF_ConferenciaFisicaRedespachoDetalheSql.h"
+
 #include "conference/SituacaoConferencia.h"
 #include "data/Formatos.h"
 #include "data/RotinasBanco.h"
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace Sql = TF_ConferenciaFisicaRedespachoDetalheSql;
 
 TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     db::Connection &connection, QWidget *parent)
@@ -65,31 +69,10 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     topo->addWidget(grpOrdemCompra);
     layout->addLayout(topo);
 
-    Q_CabecalhoDetalhes.setSql(QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
-       '(' || norax.to_char(OC.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL EMPRESA_DESTINO,
-       OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
-       OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA DOCUMENTO_OC,
-       OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
-       OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR,
-       OC.PREVISAO_ENTREGA, OC.SITUACAO_REDESPACHO
-  FROM NORAX_MAT.ORDEM_COMPRA OC
-  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
-  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA
-  LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA
- WHERE OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
-   AND OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA)"));
+    Q_CabecalhoDetalhes.setSql(Sql::Cabecalho());
 
-    Q_ItemOrdemCompra.setSql(QStringLiteral(R"(SELECT OCR.CODIGO_MATERIAL, M.NOME MATERIAL, M.CODIGO_UNIDADE_MEDIDA,
-       OCR.QUANTIDADE_CONFERIDA, OCR.ID_ORDEM_COMPRA_REDESPACHO
-  FROM NORAX_MAT.ORDEM_COMPRA_REDESPACHO OCR
-  JOIN NORAX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = OCR.CODIGO_MATERIAL
- WHERE OCR.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
-   AND OCR.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
- ORDER BY OCR.CODIGO_MATERIAL, OCR.ID_ORDEM_COMPRA_REDESPACHO)"));
-    Q_ItemOrdemCompra.updateSql().modifySql().setText(QStringLiteral(
-        "update NORAX_MAT.ordem_compra_redespacho\n"
-        "   set quantidade_conferida = :quantidade_conferida\n"
-        " where id_ordem_compra_redespacho = :id_ordem_compra_redespacho"));
+    Q_ItemOrdemCompra.setSql(Sql::Itens());
+    Q_ItemOrdemCompra.updateSql().modifySql().setText(Sql::ItensModifica());
 
     Grid_ItensOrdemCompra = new ui::BandedGrid(clientArea());
     Grid_ItensOrdemCompra->setObjectName(QStringLiteral("Grid_ItensOrdemCompra"));
@@ -268,14 +251,7 @@ void TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick()
 void TF_ConferenciaFisicaRedespachoDetalhe::GravaSituacao(const QString &alvo)
 {
     db::Query atualiza(m_connection);
-    atualiza.setSql(QStringLiteral(R"(UPDATE NORAX_MAT.ORDEM_COMPRA
-   SET SITUACAO_REDESPACHO = :SITUACAO::varchar,
-       USUARIO_FECHAMENTO_REDESPACHO =
-         CASE WHEN :SITUACAO::varchar = 'F' THEN :USUARIO_FECHAMENTO::varchar ELSE NULL END,
-       DATA_FECHAMENTO_REDESPACHO =
-         CASE WHEN :SITUACAO::varchar = 'F' THEN :DATA_FECHAMENTO ELSE NULL END
- WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
-   AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)"));
+    atualiza.setSql(Sql::FechaRedespacho());
     atualiza.paramByName(QStringLiteral("SITUACAO")).setString(alvo);
     atualiza.paramByName(QStringLiteral("USUARIO_FECHAMENTO")).setString(UsuarioAtual(m_connection));
     // The closing date is the server's day, without the time.

@@ -1,5 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 
+#include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiquetaSql.h"
+
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/SituacaoConferencia.h"
 #include "conference/TelasConferencia.h"
@@ -36,6 +38,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace Sql = TF_ConferenciaFisicaRedespachoImprimeEtiquetaSql;
 
 namespace {
 
@@ -211,74 +215,13 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
     linha->addStretch(1);
     layout->addLayout(linha);
 
-    Q_CabecalhoDetalhes.setSql(QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
-       '(' || norax.to_char(OC.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL EMPRESA_DESTINO,
-       OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
-       OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA DOCUMENTO_OC,
-       OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
-       OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR, OC.PREVISAO_ENTREGA,
-       OC.SITUACAO_REDESPACHO SITUACAO,
-       CAST(NULL AS numeric) NUMERO_NOTA_ENTRADA, CAST(NULL AS numeric) ID_CONFERENCIA_FISICA_OC,
-       CAST(NULL AS varchar) SERIE, CAST(NULL AS numeric) SEQUENCIAL_NOTA_ENTRADA,
-       CAST(NULL AS varchar) USUARIO_FECHAMENTO, CAST(NULL AS timestamp) DATA_FECHAMENTO,
-       CAST(NULL AS numeric) REDESPACHO
-  FROM NORAX_MAT.ORDEM_COMPRA OC
-  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
-  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA
-  LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA
- WHERE OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS numeric)
-   AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS numeric)
-   AND CAST(:REDESPACHO AS integer) = 0
-UNION ALL
-SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
-       '(' || norax.to_char(OC.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL EMPRESA_DESTINO,
-       OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
-       OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA DOCUMENTO_OC,
-       OC.DATA_EMISSAO, OC.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR,
-       OC.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR, OC.PREVISAO_ENTREGA,
-       COALESCE(CFOC.SITUACAO, 'A') SITUACAO,
-       CFOC.NUMERO_NOTA_ENTRADA, CFOC.ID_CONFERENCIA_FISICA_OC, CFOC.SERIE,
-       CFOC.SEQUENCIAL_NOTA_ENTRADA, CFOC.USUARIO_FECHAMENTO, CFOC.DATA_FECHAMENTO,
-       OC.REDESPACHO
-  FROM NORAX_MAT.ORDEM_COMPRA OC
-  JOIN NORAX_MAT.CONFERENCIA_FISICA_OC CFOC ON CFOC.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA
-                                           AND CFOC.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA
-  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
-  JOIN NORAX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA
-  LEFT JOIN NORAX_MAT.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = OC.SEQUENCIAL_LOCAL_ENTREGA
- WHERE OC.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS numeric)
-   AND OC.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS numeric)
-   AND CAST(:REDESPACHO AS integer) = 1
-   AND (CFOC.ID_CONFERENCIA_FISICA_OC = CAST(:ID_CONFERENCIA_FISICA_OC AS numeric)
-        OR (COALESCE(CAST(:ID_CONFERENCIA_FISICA_OC AS numeric), 0) = 0
-            AND CFOC.ID_CONFERENCIA_FISICA_OC NOT IN
-                (SELECT CI.NUMERO FROM NORAX.CLAUSULA_IN CI WHERE CI.CHAVE = 1 AND CI.NUMERO IS NOT NULL)))
-   AND OC.APROVADO = 'S'
-   AND (OC.REDESPACHO = 0 OR OC.SITUACAO_REDESPACHO IN ('A', 'C')))"));
+    Q_CabecalhoDetalhes.setSql(Sql::Cabecalho());
     Q_CabecalhoDetalhes.beforeOpen = [this](db::Dataset &) { Q_CabecalhoDetalhesBeforeOpen(); };
 
-    Q_ItemConferenciaFisica.setSql(QStringLiteral(R"(SELECT ITEM.CODIGO_MATERIAL, M.NOME MATERIAL,
-       M.CODIGO_UNIDADE_MEDIDA, ITEM.QUANTIDADE_CONFERIDA, ITEM.ID_ITEM_CONFERENCIA_FISICA_OC,
-       1 PECAS, ITEM.QUANTIDADE_CONFERIDA QTDE_IMPRESSAO, 0 IMPRIMIR,
-       COALESCE(CB.TIPO_CODIGO_BARRA, 0) TIPO_CODIGO_BARRA,
-       CASE COALESCE(CB.TIPO_CODIGO_BARRA, 0) WHEN 1 THEN 'Prefixo 2' ELSE 'Simples' END TIPO_CODIGO_BARRA_DESCRICAO
-  FROM NORAX_MAT.ITEM_CONFERENCIA_FISICA_OC ITEM
-  JOIN NORAX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = ITEM.CODIGO_MATERIAL
-  JOIN NORAX_MAT.MATERIAL_SAIDA_CODBARRAS CB ON CB.CODIGO_MATERIAL = ITEM.CODIGO_MATERIAL
-                                            AND CB.CODIGO_EMPRESA = CAST(:CODIGO_EMPRESA AS numeric)
- WHERE ITEM.NUMERO_ORDEM_COMPRA = CAST(:NUMERO_ORDEM_COMPRA AS numeric)
-   AND ITEM.ANO_ORDEM_COMPRA = CAST(:ANO_ORDEM_COMPRA AS numeric)
-   AND ITEM.ID_CONFERENCIA_FISICA_OC = CASE WHEN CAST(:ID_CONFERENCIA_FISICA_OC AS numeric) = 0
-                                            THEN ITEM.ID_CONFERENCIA_FISICA_OC
-                                            ELSE CAST(:ID_CONFERENCIA_FISICA_OC AS numeric) END
- ORDER BY ITEM.ID_ITEM_CONFERENCIA_FISICA_OC)"));
+    Q_ItemConferenciaFisica.setSql(Sql::Itens());
     Q_ItemConferenciaFisica.beforeOpen = [this](db::Dataset &) { Q_ItemConferenciaFisicaBeforeOpen(); };
 
-    Q_Layout.setSql(QStringLiteral(
-        "SELECT l.id_layout_exp, l.id_idioma, l.ativo, l.descricao, l.sql "
-        "  FROM norax_ven.layout_exp l, norax_mat.parametro_materiais p "
-        " WHERE p.id_layout_etq_material = l.id_layout_exp "
-        "   AND p.codigo_empresa = :codigo_empresa"));
+    Q_Layout.setSql(Sql::Layouts());
 
     grdRecepcaoFisicaMaterial = new ui::BandedGrid(clientArea());
     grdRecepcaoFisicaMaterial->setObjectName(QStringLiteral("grdRecepcaoFisicaMaterial"));

@@ -1,5 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
 
+#include "conference/TF_ConferenciaFisicaRedespachoLiberarSql.h"
+
 #include "conference/DelegateChaveNFe.h"
 #include "conference/SituacaoConferencia.h"
 #include "data/ChaveNFe.h"
@@ -22,6 +24,8 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace Sql = TF_ConferenciaFisicaRedespachoLiberarSql;
 
 TF_ConferenciaFisicaRedespachoLiberar::TF_ConferenciaFisicaRedespachoLiberar(
     db::Connection &connection, QWidget *parent)
@@ -64,21 +68,7 @@ TF_ConferenciaFisicaRedespachoLiberar::TF_ConferenciaFisicaRedespachoLiberar(
     campos->setColumnStretch(1, 1);
     layout->addLayout(campos);
 
-    Q_LiberacaoConferenciaFisica.setSql(QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
-       F.RAZAO_SOCIAL, LCF.CHAVE_ACESSO_NFE
-  FROM NORAX_MAT.ORDEM_COMPRA OC
-  JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
-  LEFT JOIN LATERAL (SELECT L.CHAVE_ACESSO_NFE
-                       FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L
-                      WHERE L.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA
-                        AND L.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA
-                        AND L.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC
-                      ORDER BY L.ID_LIBERACAO_CONFERE_FISICA DESC
-                      LIMIT 1) LCF ON TRUE
- WHERE EXISTS (SELECT 1 FROM NORAX.CLAUSULA_IN
-                WHERE CHAVE = 2
-                  AND CARACTER = OC.ANO_ORDEM_COMPRA::text || '/' || OC.NUMERO_ORDEM_COMPRA::text)
- ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA)"));
+    Q_LiberacaoConferenciaFisica.setSql(Sql::Ordens());
 
     grd_LiberacaoConferenciaFisica = new ui::BandedGrid(clientArea());
     grd_LiberacaoConferenciaFisica->setObjectName(QStringLiteral("grd_LiberacaoConferenciaFisica"));
@@ -291,37 +281,11 @@ QStringList TF_ConferenciaFisicaRedespachoLiberar::GravaLiberacoes()
     // wait, so it sees a release the other has just written. A release of a finished conference
     // (an earlier delivery) leaves the order awaiting its next truck.
     db::Query trava(m_connection);
-    trava.setSql(QStringLiteral(R"(SELECT 1 FROM NORAX_MAT.ORDEM_COMPRA OC
- WHERE OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
-   FOR UPDATE)"));
+    trava.setSql(Sql::TravaOrdem());
     db::Query liberada(m_connection);
-    liberada.setSql(QStringLiteral(R"(SELECT 1 FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L
- WHERE L.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND L.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
-   AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.CONFERENCIA_FISICA_OC C
-                    WHERE C.ID_CONFERENCIA_FISICA_OC = L.ID_CONFERENCIA_FISICA_OC
-                      AND C.ANO_ORDEM_COMPRA = L.ANO_ORDEM_COMPRA
-                      AND C.NUMERO_ORDEM_COMPRA = L.NUMERO_ORDEM_COMPRA
-                      AND C.SITUACAO IN ('F', 'C')))"));
+    liberada.setSql(Sql::OrdemLiberada());
     db::Query insere(m_connection);
-    insere.setSql(QStringLiteral(R"(INSERT INTO NORAX_MAT.LIBERACAO_CONFERE_FISICA
-  (ID_LIBERACAO_CONFERE_FISICA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, PLACA_VEICULO,
-   NOME_MOTORISTA, CHAVE_ACESSO_NFE, USUARIO_LIBERACAO, DATA_LIBERACAO, ID_CONFERENCIA_FISICA_OC)
-VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA,
-   :PLACA_VEICULO, :NOME_MOTORISTA, :CHAVE_ACESSO_NFE, session_user, norax.sysdate(),
-   CASE WHEN EXISTS (SELECT 1 FROM NORAX_MAT.CONFERENCIA_FISICA_OC C
-                      WHERE C.ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC
-                        AND C.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
-                        AND C.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)
-        THEN :ID_CONFERENCIA_FISICA_OC
-        ELSE COALESCE((SELECT MAX(C.ID_CONFERENCIA_FISICA_OC) FROM NORAX_MAT.CONFERENCIA_FISICA_OC C
-                        WHERE C.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
-                          AND C.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
-                          AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L
-                                           WHERE L.ID_CONFERENCIA_FISICA_OC = C.ID_CONFERENCIA_FISICA_OC
-                                             AND L.ANO_ORDEM_COMPRA = C.ANO_ORDEM_COMPRA
-                                             AND L.NUMERO_ORDEM_COMPRA = C.NUMERO_ORDEM_COMPRA)),
-                      :ID_CONFERENCIA_FISICA_OC)
-   END))"));
+    insere.setSql(Sql::InsereLiberacao());
     // An order with a conference of its own (not yet released) takes its release row on that
     // conference, so that the list shows it released with its own plate and key; an order
     // without one carries the current order's conference until its own is generated.

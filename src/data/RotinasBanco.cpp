@@ -1,5 +1,7 @@
 #include "data/RotinasBanco.h"
 
+#include "data/RotinasBancoSql.h"
+
 #include "data/ErroTraduzido.h"
 
 #include "db/Error.h"
@@ -9,10 +11,12 @@
 #include <QMetaType>
 #include <QSysInfo>
 
+namespace Sql = RotinasBancoSql;
+
 QDateTime DataServidor(db::Connection &db)
 {
     db::Query q(db);
-    q.setSql(QStringLiteral("SELECT norax.sysdate() \"Data\""));
+    q.setSql(Sql::DataServidor());
     q.open();
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }
@@ -20,7 +24,7 @@ QDateTime DataServidor(db::Connection &db)
 QString UsuarioAtual(db::Connection &db)
 {
     db::Query q(db);
-    q.setSql(QStringLiteral("select session_user \"USER\""));
+    q.setSql(Sql::UsuarioAtual());
     q.open();
     return q.fieldByName(QStringLiteral("USER")).asString();
 }
@@ -28,7 +32,7 @@ QString UsuarioAtual(db::Connection &db)
 QVariant EmpresaAtual(db::Connection &db)
 {
     db::Query q(db);
-    q.setSql(QStringLiteral("select NORAX.PKG_NORAX_Get_Empresa() EMPRESA"));
+    q.setSql(Sql::EmpresaAtual());
     q.open();
     const db::Field &f = q.fieldByName(QStringLiteral("EMPRESA"));
     return f.isNull() ? QVariant() : QVariant(static_cast<int>(f.asInteger()));
@@ -39,8 +43,7 @@ double ProximoValorSequencia(const QString &sequencia, db::Connection &db)
     const QString nome = sequencia.trimmed();
     try {
         db::Query q(db);
-        // The name is bound and resolved by the server, so it can never change the statement.
-        q.setSql(QStringLiteral("SELECT nextval(CAST(:NOME AS regclass)) SEQUENCIAL"));
+        q.setSql(Sql::ProximoValorSequencia());
         q.paramByName(QStringLiteral("NOME")).setString(nome);
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
@@ -57,7 +60,7 @@ double ProximoValorSequencia(const QString &sequencia, db::Connection &db)
 void LimpaClausulaIn(int chave, db::Connection &db)
 {
     db::Query q(db);
-    q.setSql(QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    q.setSql(Sql::LimpaClausulaIn());
     q.paramByName(QStringLiteral("Chave")).setInteger(chave);
     q.execSql();
 }
@@ -121,11 +124,9 @@ void InsereClausulaIn(int chave, const QVariant &valor, db::Connection &db)
         throw ErroTraduzido(QString::fromUtf8(fonte), QCoreApplication::translate("RotinasBanco", fonte));
     }
     db::Query q(db);
-    q.sql().add(QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN ( CHAVE , "));
-    q.sql().add(coluna == Coluna::Numero ? QStringLiteral("NUMERO ) ")
-                : coluna == Coluna::Data ? QStringLiteral("DATA )")
-                                         : QStringLiteral("CARACTER ) "));
-    q.sql().add(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    q.sql().setLines(Sql::InsereClausulaIn(coluna == Coluna::Numero ? Sql::ColunaClausulaIn::Numero
+                                           : coluna == Coluna::Data ? Sql::ColunaClausulaIn::Data
+                                                                    : Sql::ColunaClausulaIn::Caracter));
     q.paramByName(QStringLiteral("CHAVE")).setInteger(chave);
     q.paramByName(QStringLiteral("DADOS")).setString(textoDoBanco(valor, coluna));
     q.execSql();
@@ -135,10 +136,7 @@ QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString 
                     const QVariant &valorChave, const QString &condicao, db::Connection &db)
 {
     db::Query q(db);
-    q.sql().add(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela +
-                QStringLiteral(" WHERE ") + colunaChave + QStringLiteral(" = :1"));
-    if (!condicao.isEmpty())
-        q.sql().add(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
+    q.sql().setLines(Sql::BuscaValor(tabela, coluna, colunaChave, condicao));
     db::Param &p = q.paramByName(QStringLiteral("1"));
     const Coluna tipo = colunaDoValor(valorChave);
     if (!valorChave.isValid() || valorChave.isNull())
@@ -155,8 +153,7 @@ QImage LogotipoEmpresa(db::Connection &db)
 {
     try {
         db::Query q(db);
-        q.setSql(QStringLiteral("SELECT LOGOTIPO FROM NORAX_FIS.EMPRESA") +
-                 QStringLiteral(" WHERE CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA()"));
+        q.setSql(Sql::LogotipoEmpresa());
         q.open();
         if (q.isEmpty() || q.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
             return {};
@@ -181,8 +178,7 @@ QString NomeEstacao()
 void MarcaUsoLayout(db::Connection &db, double idLayout)
 {
     db::Query q(db);
-    q.sql().add(QStringLiteral(" select "));
-    q.sql().add(QStringLiteral("   norax_ven.pkg_layout_exp_setar_data_utilizacao(:id_layout_exp) "));
+    q.sql().setLines(Sql::MarcaUsoLayout());
     q.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setFloat(idLayout);
     q.execSql();
 }
@@ -209,8 +205,7 @@ QString NomeEmpresa(double codigoEmpresa, db::Connection &db)
     if (codigoEmpresa <= 0)
         return QCoreApplication::translate("RotinasBanco", "<Todas>");
     db::Query q(db);
-    q.setSql(QStringLiteral(
-        "select RAZAO_SOCIAL NOME from NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.setSql(Sql::NomeEmpresa());
     q.paramByName(QStringLiteral("empresa")).setFloat(codigoEmpresa);
     q.open();
     return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString().toUpper();

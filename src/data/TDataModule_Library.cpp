@@ -1,5 +1,7 @@
 #include "data/TDataModule_Library.h"
 
+#include "data/TDataModule_LibrarySql.h"
+
 #include "data/ErroTraduzido.h"
 #include "data/RotinasBanco.h"
 
@@ -9,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+namespace Sql = TDataModule_LibrarySql;
 
 TDataModule_Library *DataModule_Library = nullptr;
 
@@ -60,8 +64,7 @@ void TDataModule_Library::DBSync(PGconn *handle)
     QStringList params;
     {
         db::Query q(Database1);
-        q.setSql(QStringLiteral(
-            "select * from norax.norax_session where name like '*BDE*%' order by n_value"));
+        q.setSql(Sql::ParametrosSessao());
         q.open();
         for (; !q.eof(); q.next())
             params << q.fieldByName(QStringLiteral("name")).asString().remove(QStringLiteral("*BDE*")) +
@@ -69,7 +72,7 @@ void TDataModule_Library::DBSync(PGconn *handle)
     }
     {
         db::Query q(Database1);
-        q.setSql(QStringLiteral("delete from norax.norax_session where name like '*BDE*%'"));
+        q.setSql(Sql::ApagaParametrosSessao());
         q.execSql();
     }
 
@@ -86,7 +89,7 @@ void TDataModule_Library::DBSync(PGconn *handle)
 void TDataModule_Library::SetEmpresa(double empresa)
 {
     db::Query q(Database1);
-    q.setSql(QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)"));
+    q.setSql(Sql::DefineEmpresa());
     q.paramByName(QStringLiteral("empresa")).setFloat(empresa);
     q.execSql();
     m_empresa = empresa;
@@ -96,9 +99,9 @@ void TDataModule_Library::Database1AfterConnect()
 {
     db::Query q(Database1);
     // PostgreSQL's SET ROLE takes no password: membership of the login in the role is the check.
-    q.setSql(QStringLiteral("SET ROLE NORAX_USER"));
+    q.setSql(Sql::DefinePapel());
     q.execSql();
-    q.setSql(QStringLiteral("SELECT NORAX.SET_NLS_PARAMETERS()"));
+    q.setSql(Sql::DefineNls());
     q.execSql();
     bool ok = m_empresa.isValid();
     double empresa = m_empresa.toDouble();
@@ -106,7 +109,7 @@ void TDataModule_Library::Database1AfterConnect()
         empresa = Database1.paramValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
     if (!ok)
         empresa = 1;
-    q.setSql(QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)"));
+    q.setSql(Sql::DefineEmpresa());
     q.paramByName(QStringLiteral("empresa")).setFloat(empresa);
     q.execSql();
     m_empresa = empresa;

@@ -147,13 +147,11 @@ Param &StoredProc::paramByName(const QString &name)
     throw Error(QStringLiteral("Parâmetro '%1' não encontrado em %2.").arg(name, m_name));
 }
 
-void StoredProc::execProc()
+QString StoredProc::callText()
 {
     prepare();
     QStringList args;
-    std::vector<QByteArray> texts;
-    std::vector<unsigned int> types;
-    std::vector<int> formats;
+    int n = 0;
     for (size_t i = 0; i < m_params.size(); ++i) {
         const Mode m = m_modes[i];
         if (m == Mode::Result)
@@ -164,11 +162,26 @@ void StoredProc::execProc()
                 args << QStringLiteral("NULL::%1").arg(m_sqlTypes[i]);
             continue;
         }
+        args << QStringLiteral("$%1::%2").arg(++n).arg(m_sqlTypes[i]);
+    }
+    return (m_isProcedure ? QStringLiteral("CALL %1(%2)") : QStringLiteral("SELECT * FROM %1(%2)"))
+        .arg(m_qualifiedName, args.join(QStringLiteral(", ")));
+}
+
+void StoredProc::execProc()
+{
+    prepare();
+    std::vector<QByteArray> texts;
+    std::vector<unsigned int> types;
+    std::vector<int> formats;
+    for (size_t i = 0; i < m_params.size(); ++i) {
+        const Mode m = m_modes[i];
+        if (m == Mode::Result || m == Mode::Out)
+            continue;
         const Param &p = m_params[i];
         texts.push_back(p.isNull() ? QByteArray() : p.wireText());
         types.push_back(p.isNull() ? 0u : p.wireType());
         formats.push_back(p.isNull() ? 0 : (p.wireBinary() ? 1 : 0));
-        args << QStringLiteral("$%1::%2").arg(texts.size()).arg(m_sqlTypes[i]);
     }
     std::vector<const char *> values;
     std::vector<int> lengths;
@@ -181,9 +194,7 @@ void StoredProc::execProc()
         lengths.push_back(int(texts[k].size()));
         ++k;
     }
-    const QString sql =
-        (m_isProcedure ? QStringLiteral("CALL %1(%2)") : QStringLiteral("SELECT * FROM %1(%2)"))
-            .arg(m_qualifiedName, args.join(QStringLiteral(", ")));
+    const QString sql = callText();
     auto r = m_connection->run(sql.toUtf8(), int(values.size()), types.data(), values.data(),
                                lengths.data(), formats.data());
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) == 0)

@@ -38,6 +38,9 @@ public:
     QStringList paramNames();
 
     void execProc();
+    // The statement execProc sends ("CALL ..." or "SELECT * FROM ..."), with "$n" for the in and
+    // in/out parameters in order.
+    QString callText();
 
 private:
     Connection *m_connection;
