@@ -108,45 +108,48 @@ void LabelJob::sincronizar(const std::function<void()> &fn) const
         return;
     }
     // The hand-off goes through a std::mutex both ways rather than Qt's blocking connection, so
-    // that every tool that checks threads sees the order; the call ends when Qt discards the
-    // queued call, run or not (a receiver destroyed meanwhile never runs it).
+    // that every tool that checks threads sees the order; the call also ends when Qt discards it
+    // unrun (a receiver destroyed meanwhile).
     struct Entrega {
         std::mutex mutex;
         std::condition_variable fim;
         bool acabou = false;
         std::exception_ptr erro; // Qt's event loop carries no exception: brought back here
-    };
-    struct Aviso {
-        std::shared_ptr<Entrega> entrega;
-        ~Aviso()
+
+        void terminar(std::exception_ptr e = {})
         {
-            std::lock_guard trava(entrega->mutex);
-            entrega->acabou = true;
-            entrega->fim.notify_all();
+            std::lock_guard trava(mutex);
+            if (!acabou)
+                erro = std::move(e);
+            acabou = true;
+            fim.notify_all();
         }
     };
+    // Ends the call when Qt destroys the queued call, run or not.
+    struct Aviso {
+        explicit Aviso(std::shared_ptr<Entrega> e) : entrega(std::move(e)) {}
+        ~Aviso() { entrega->terminar(); }
+        std::shared_ptr<Entrega> entrega;
+    };
     const auto entrega = std::make_shared<Entrega>();
-    auto aviso = std::make_shared<Aviso>();
-    aviso->entrega = entrega;
     {
         std::lock_guard trava(entrega->mutex); // what this thread wrote, the receiver reads
     }
     QMetaObject::invokeMethod(
         alvo,
-        [entrega, aviso, &fn] {
+        [entrega, aviso = std::make_shared<Aviso>(entrega), &fn] {
             {
                 std::lock_guard trava(entrega->mutex);
             }
+            std::exception_ptr erro;
             try {
                 fn();
             } catch (...) {
-                std::lock_guard trava(entrega->mutex);
-                entrega->erro = std::current_exception();
+                erro = std::current_exception();
             }
+            entrega->terminar(std::move(erro));
         },
         Qt::QueuedConnection);
-    // Only the queued copy keeps the notice alive now.
-    aviso.reset();
     std::unique_lock trava(entrega->mutex);
     entrega->fim.wait(trava, [&] { return entrega->acabou; });
     if (entrega->erro)

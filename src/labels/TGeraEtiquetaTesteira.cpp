@@ -296,6 +296,11 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInter
 
 TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
 {
+    // run() lets go of g_rodando last: taking it here orders the job's thread before this in
+    // terms every thread checker sees, not only through Qt's deferred deletion.
+    {
+        std::lock_guard trava(g_rodando);
+    }
     --g_ativos;
     emit monitor()->trabalhoLiberado();
 }

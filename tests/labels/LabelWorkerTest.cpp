@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -757,6 +758,9 @@ TEST_F(Worker, ManyLabelsWaitOnOneThreadAndShutDownIsBounded)
     const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
     TFixCriticalSection &trava = TFixCriticalSection::instancia();
     trava.lock();
+    // A thread first: a runtime that starts a helper thread of its own with the first thread
+    // (ThreadSanitizer does) has it counted before the jobs.
+    std::thread([] {}).join();
     const int antes = threadsDoProcesso();
     TEtiqueta e = impressa(porta);
     e.numeroCaixa = QStringLiteral("ISENTO");
