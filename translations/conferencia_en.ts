@@ -1443,6 +1443,13 @@
     </message>
 </context>
 <context>
+    <name>ui::BandedGridDelegate</name>
+    <message>
+        <source>Atenção! A quantidade %1 é maior que a permitida. Por favor, verifique!</source>
+        <translation>Attention! The quantity %1 is larger than allowed. Please check!</translation>
+    </message>
+</context>
+<context>
     <name>ui::PageViewer</name>
     <message>
         <source>Gerando páginas...</source>

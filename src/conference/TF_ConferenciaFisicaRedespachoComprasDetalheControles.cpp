@@ -19,6 +19,7 @@
 #include "ui/framework/ModuleObjects.h"
 #include "ui/framework/OrganizaToolBar.h"
 #include "ui/framework/TF_PesquisaGlobal5Report.h"
+#include "ui/framework/TNumEdit.h"
 #include "ui/framework/WindowsColor.h"
 
 #include <QAction>
@@ -108,9 +109,10 @@ public:
         return editor;
     }
 
+    // The count's number editor is a line edit too: it goes to the grid's own number handling.
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && !qobject_cast<ui::TNumEdit *>(editor)) {
             const QVariant v = index.data(Qt::EditRole);
             line->setText(v.isNull() ? QString() : v.toString());
             return;
@@ -120,7 +122,7 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && !qobject_cast<ui::TNumEdit *>(editor)) {
             QString texto = line->text().trimmed();
             if (index.column() != m_tela->colunaMaterial())
                 texto = texto.toUpper();
@@ -275,7 +277,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     Grid_ItensOrdemCompra->setModel(View_ItensOrdemCompra);
     Grid_ItensOrdemCompra->setItemDelegate(new DelegateItens(Grid_ItensOrdemCompra, this));
     Grid_ItensOrdemCompra->bandedHeader()->setBandsVisible(false);
-    Grid_ItensOrdemCompra->setNumberColumn(colunaQuantidade(), 4);
+    Grid_ItensOrdemCompra->setNumberColumn(colunaQuantidade(), 4, 11); // numeric(15,4)
     Grid_ItensOrdemCompra->setColumnHidden(View_ItensOrdemCompra->columnOf(QStringLiteral("ORIGEM")), true);
     abreCampos(false);
     quantidadeEditavel(false);

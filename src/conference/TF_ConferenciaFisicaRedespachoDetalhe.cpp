@@ -89,7 +89,7 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
         grid->setColumnReadOnly(coluna, true);
         grid->setColumnFocusable(coluna, false);
     }
-    grid->setNumberColumn(3, 3);
+    grid->setNumberColumn(3, 3, 11); // numeric(15,4)
     grid->setRowColors(Qt::white, QColor(0xF1, 0xEF, 0xED));
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setColumnWidth(0, 90);
@@ -265,7 +265,8 @@ void TF_ConferenciaFisicaRedespachoDetalhe::reject()
 {
     bool gravou = false;
     ui::runGuarded(this, [this, &gravou] {
-        ConfirmaEdicao(); // closing the window is no toolbar click
+        if (!ConfirmaEdicao()) // closing the window is no toolbar click
+            return;
         if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
             if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
                 Q_ItemOrdemCompra.edit();

@@ -197,6 +197,8 @@ void TF_ConferenciaFisicaRedespachoLiberar::ChaveAcessoEditValueChanged()
         return;
     ui::dialogs().error(tr("Atenção! %1 Por favor, verifique!").arg(mensagem));
     FocaChave(lista.recNo() - 1);
+    // After the focus moved: leaving the editor commits it once more, and that starts afresh.
+    grd_LiberacaoConferenciaFisica->refuseEdit();
     throw db::Abort();
 }
 

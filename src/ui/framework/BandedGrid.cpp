@@ -108,10 +108,11 @@ void BandedGrid::setCheckColumn(int column, const QVariant &checked, const QVari
     viewport()->update();
 }
 
-void BandedGrid::setNumberColumn(int column, int decimals)
+void BandedGrid::setNumberColumn(int column, int decimals, int integerDigits)
 {
     m_kind[column] = ColumnKind::Number;
     m_decimals[column] = decimals;
+    m_integerDigits[column] = integerDigits;
     viewport()->update();
 }
 

@@ -46,8 +46,10 @@ public:
     void setColumnCaption(int column, const QString &caption);
     void setColumnBand(int column, int band);
     void setCheckColumn(int column, const QVariant &checked = 1, const QVariant &unchecked = 0);
-    // Decimals shown and typed; thousands separators in the display.
-    void setNumberColumn(int column, int decimals);
+    // Decimals shown and typed; thousands separators in the display. With `integerDigits`, a
+    // number of more integer digits than the column holds (numeric(p,s): p-s) is refused where
+    // it is committed, with a message, and never reaches the model.
+    void setNumberColumn(int column, int decimals, int integerDigits = 0);
     void setDateTimeColumn(int column, const QString &format);
     void setColumnReadOnly(int column, bool readOnly);
     void setColumnFocusable(int column, bool focusable);
@@ -57,6 +59,7 @@ public:
     bool isColumnReadOnly(int column) const;
     bool isColumnFocusable(int column) const { return !m_notFocusable.contains(column); }
     int columnDecimals(int column) const { return m_decimals.value(column, 0); }
+    int columnIntegerDigits(int column) const { return m_integerDigits.value(column, 0); }
     QString columnFormat(int column) const { return m_format.value(column); }
     QVariant checkedValue(int column) const { return m_checked.value(column, 1); }
     QVariant uncheckedValue(int column) const { return m_unchecked.value(column, 0); }
@@ -83,6 +86,12 @@ public:
     // Sets the check value of a check-box cell, as a click on it does.
     void setChecked(const QModelIndex &index, bool checked);
 
+    // The value being committed was refused (by the delegate, the database or a handler of
+    // cellValueChanged, after its message): the cell keeps, and a toolbar click that committed
+    // it goes no further. Cleared when the next commit starts.
+    void refuseEdit() { m_editFailed = true; }
+    bool editRefused() const { return m_editFailed; }
+
 signals:
     // A cell's value was changed by the user (check box clicked, editor committed).
     void cellValueChanged(const QModelIndex &index);
@@ -101,6 +110,7 @@ private:
     BandedHeader *m_header;
     QHash<int, ColumnKind> m_kind;
     QHash<int, int> m_decimals;
+    QHash<int, int> m_integerDigits;
     QHash<int, QString> m_format;
     QHash<int, QVariant> m_checked;
     QHash<int, QVariant> m_unchecked;

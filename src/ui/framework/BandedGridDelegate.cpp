@@ -1,11 +1,14 @@
 #include "ui/framework/BandedGridDelegate.h"
 
 #include "ui/framework/BandedGrid.h"
+#include "ui/framework/Dialogs.h"
 #include "ui/framework/TNumEdit.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace ui {
 
@@ -105,6 +108,22 @@ void BandedGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         if (number->isBlank()) {
             if (!atualVazio)
                 model->setData(index, QVariant(), Qt::EditRole);
+            return;
+        }
+        const int digitos = m_grid->columnIntegerDigits(index.column());
+        const double valor = std::round(number->Value() * std::pow(10.0, m_grid->columnDecimals(index.column()))) /
+                             std::pow(10.0, m_grid->columnDecimals(index.column()));
+        if (digitos > 0 && !(std::abs(valor) < std::pow(10.0, digitos))) {
+            // The column cannot hold it: the server would only say "numeric field overflow".
+            m_grid->refuseEdit();
+            if (m_editorRecusado == editor && m_textoRecusado == number->text())
+                return;
+            m_editorRecusado = editor;
+            m_textoRecusado = number->text();
+            QString mostrado = number->text().trimmed();
+            if (mostrado.size() > 25)
+                mostrado = mostrado.left(20) + QChar(0x2026);
+            dialogs().warning(tr("Atenção! A quantidade %1 é maior que a permitida. Por favor, verifique!").arg(mostrado));
             return;
         }
         if (atualVazio || atual.toDouble() != number->Value())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace ui {
@@ -28,6 +29,10 @@ protected:
 
 private:
     BandedGrid *m_grid;
+    // The editor whose number was refused and the text refused: committing it again (the
+    // message or the window taking the focus) refuses it without a second message.
+    mutable QPointer<QWidget> m_editorRecusado;
+    mutable QString m_textoRecusado;
 };
 
 } // namespace ui

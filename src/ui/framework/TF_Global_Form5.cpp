@@ -1,5 +1,6 @@
 #include "TF_Global_Form5.h" // relative: lupdate, run without include paths, must see namespace ui
 
+#include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/OrganizaToolBar.h"
 
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -90,17 +92,49 @@ QToolButton *TF_Global_Form5::addToolButton(const QString &objectName, const QSt
     return button;
 }
 
+namespace {
+
+// Commits an open cell editor when the mouse is released on the button, before the button
+// emits clicked: a value the grid refuses then ends the click, and none of its handlers runs.
+class ConfirmaAoSoltar : public QObject {
+public:
+    ConfirmaAoSoltar(QAbstractButton *button, TF_Global_Form5 *form) : QObject(button), m_button(button), m_form(form) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_button || event->type() != QEvent::MouseButtonRelease || !m_button->isDown())
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !m_button->rect().contains(mouse->position().toPoint()))
+            return false;
+        bool confirmou = true;
+        runGuarded(m_form, [&] { confirmou = m_form->ConfirmaEdicao(); });
+        if (confirmou)
+            return false;
+        m_button->setDown(false);
+        return true;
+    }
+
+private:
+    QAbstractButton *m_button;
+    TF_Global_Form5 *m_form;
+};
+
+} // namespace
+
 void TF_Global_Form5::confirmaEdicaoAntes(QAbstractButton *button)
 {
+    button->installEventFilter(new ConfirmaAoSoltar(button, this));
+    // A click without the mouse (a shortcut, click()) commits here.
     connect(button, &QAbstractButton::clicked, this, guarded(this, [this] { ConfirmaEdicao(); }));
 }
 
-void TF_Global_Form5::ConfirmaEdicao()
+bool TF_Global_Form5::ConfirmaEdicao()
 {
     // An open editor holds the focus inside its view's viewport.
     QWidget *editor = QApplication::focusWidget();
     if (!editor || !isAncestorOf(editor))
-        return;
+        return true;
     QAbstractItemView *view = nullptr;
     for (QWidget *w = editor->parentWidget(); w && w != this; w = w->parentWidget()) {
         if (auto *v = qobject_cast<QAbstractItemView *>(w->parentWidget());
@@ -110,14 +144,21 @@ void TF_Global_Form5::ConfirmaEdicao()
         }
     }
     if (!view)
-        return;
+        return true;
     while (editor->parentWidget() != view->viewport()) // a composite editor: its outer widget
         editor = editor->parentWidget();
-    if (view->indexWidget(view->currentIndex()) != editor)
-        return; // a widget placed in a cell for good, not an editor
-    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+    const QModelIndex celula = view->currentIndex();
+    if (view->indexWidget(celula) != editor)
+        return true; // a widget placed in a cell for good, not an editor
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(celula);
     emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    auto *grid = qobject_cast<BandedGrid *>(view);
+    if (grid && grid->editRefused())
+        return false;
+    // A handler of the commit may have moved the focus, and the editor closed with it.
+    if (view->indexWidget(celula) == editor)
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void TF_Global_Form5::traduzirMoldura()

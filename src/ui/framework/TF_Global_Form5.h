@@ -33,10 +33,11 @@ public:
 
     // Writes the cell editor still open in a grid of this window into its model and closes it,
     // as leaving the cell would. Buttons take no focus, so without it a value typed into a cell
-    // and followed by a click on a button would never reach the data.
-    void ConfirmaEdicao();
+    // and followed by a click on a button would never reach the data. False when the grid
+    // refused the value (its message given): the editor, if still open, stays.
+    bool ConfirmaEdicao();
     // Makes `button` (a grid's own "+"/"-" button, say) run ConfirmaEdicao before the handlers
-    // connected after this call.
+    // connected after this call; a mouse click whose value the grid refused goes no further.
     void confirmaEdicaoAntes(QAbstractButton *button);
 
 protected:
