@@ -16,6 +16,13 @@ QString LimpaClausulaIn();
 enum class ColunaClausulaIn { Numero, Data, Caracter };
 QStringList InsereClausulaIn(ColunaClausulaIn coluna);
 // Table and column names come from the module's own code only; the key is bound as :1.
+// A lookup as a caller's companion names it, for BuscaValor's arguments.
+struct Busca {
+    QString tabela;
+    QString coluna;
+    QString colunaChave;
+    QString condicao;
+};
 QStringList BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
                        const QString &condicao);
 QString LogotipoEmpresa();

@@ -1,5 +1,7 @@
 #include "labels/LabelJob.h"
 
+#include "labels/LabelJobSql.h"
+
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -23,6 +25,8 @@ QPointer<QObject> g_contextoUi;     // guarded by g_exibidorMutex
 LabelJob::Exibidor g_exibidor;       // guarded by g_exibidorMutex
 
 } // namespace
+
+namespace Sql = LabelJobSql;
 
 LabelJob::LabelJob(const TEtiqueta &etq, bool etqInterna) : etiqueta(etq)
 {
@@ -55,7 +59,7 @@ QVariant LabelJob::empresaDe(db::Connection &principal)
 {
     // The company context lives in the session: the job's connection carries it over.
     db::Query empresa(principal);
-    empresa.setSql(QStringLiteral("SELECT norax.pkg_norax_get_empresa() AS empresa"));
+    empresa.setSql(Sql::EmpresaDaSessao());
     empresa.open();
     const QVariant codigo = empresa.fieldByName(QStringLiteral("EMPRESA")).asVariant();
     empresa.close();

@@ -1,6 +1,7 @@
 // Rendering a label from its database layout and printing it through a port or the spooler.
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
+#include "labels/LabelJobImpressaoSql.h"
 #include "labels/LabelJobRoutines.h"
 #include "labels/LabelParameters.h"
 #include "data/Formatos.h"
@@ -27,6 +28,8 @@
 #include <exception>
 
 using namespace labels;
+
+namespace Sql = LabelJobImpressaoSql;
 
 namespace {
 
@@ -55,9 +58,6 @@ QString aparar(const QString &s)
     return s.mid(inicio, fim - inicio);
 }
 
-// An SQL string literal.
-QString literal(const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
-
 // The box number as part of a file name: no path separators and no "..", so that a print file
 // never leaves the print folder.
 QString nomeSeguro(const QString &caixa)
@@ -77,9 +77,6 @@ QString chave(const QString &nomeColuna)
     const qsizetype i = nomeColuna.indexOf(u'_');
     return i < 0 ? nomeColuna : nomeColuna.left(i);
 }
-
-// The positional name the final query gives the data query's column `i` (0-based).
-QString colunaDados(int i) { return QStringLiteral("\"c%1\"").arg(i + 1); }
 
 void ligar(db::Param &p, int tipo, const QVariant &valor, bool soData)
 {
@@ -144,11 +141,7 @@ bool LabelJob::ImprimirEtiquetaLayout(bool secundario)
     secundarioAtual_ = secundario;
 
     db::Query cabecalho(bd());
-    cabecalho.setSql(QStringLiteral(
-        "SELECT /*PRG #8214*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO, "
-        "       L.ID_IDIOMA, L.SQL, L.ATIVO, COALESCE(L.NOVO_LAYOUT, 0) NOVO_LAYOUT "
-        "  FROM NORAX_VEN.LAYOUT_EXP L "
-        " WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT"));
+    cabecalho.setSql(Sql::Layout());
     cabecalho.paramByName(QStringLiteral("ID_LAYOUT")).setFloat(idLayout);
     cabecalho.open();
     if (cabecalho.isEmpty()) {
@@ -237,11 +230,8 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
     const QString conteudo = campo.fieldByName(QStringLiteral("CONTEUDO")).asString();
     const bool fixo = campo.fieldByName(QStringLiteral("FIXO")).asInteger() == 1;
     const bool elimina = campo.fieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asInteger() == 1;
-    // No format is null, as on the ERP's database, where '' is null: the value then pads nothing.
     const QString formato = campo.fieldByName(QStringLiteral("FORMATO")).asString();
-    const QString f = formato.isEmpty() ? QStringLiteral("NULL") : literal(formato);
     const QString n = campo.fieldByName(QStringLiteral("TAMANHO")).asString();
-    const QString nls = QStringLiteral("'NLS_NUMERIC_CHARACTERS='',.'''");
 
     QString sufixo;
     if (tipo == u"U") {
@@ -251,59 +241,34 @@ void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &se
 
     QString expressao;
     if (tipo != u"V" && tipo != u"U") {
-        const QString c = literal(conteudo);
         sufixo.clear(); // a constant never carries the suffix
-        // An empty text is null there too: a fixed width pads nothing for it.
-        expressao = elimina ? QStringLiteral("TRIM(%1)").arg(c)
-                            : (fixo ? QStringLiteral("RPAD(NULLIF(%1, ''), %2)").arg(c, n) : c);
+        expressao = Sql::Constante(conteudo, fixo, elimina, n);
     } else {
         // The column is found without regard to case and named by its position, so the
         // layout's text never becomes part of the statement as an identifier.
         const db::Field &coluna = dados.fieldByName(conteudo);
-        const QString col = colunaDados(coluna.index());
+        const QString col = Sql::ColunaDados(coluna.index());
         switch (coluna.dataType()) {
         case db::FieldType::Integer:
-        case db::FieldType::Float: {
-            const QString num = QStringLiteral("norax.to_char((%1)::numeric, %2, %3)").arg(col, f, nls);
-            if (fixo)
-                expressao = elimina ? QStringLiteral("TRIM(%1)").arg(num)
-                                    : QStringLiteral("RPAD(NULLIF(TRIM(%1), ''), %2)").arg(num, n);
-            else
-                expressao = elimina ? QStringLiteral("TRIM( %1)").arg(num) : num;
+        case db::FieldType::Float:
+            expressao = Sql::Numero(col, formato, fixo, elimina, n);
             break;
-        }
         case db::FieldType::Date:
-        case db::FieldType::DateTime: {
-            const QString data = QStringLiteral("norax.to_char((%1)::timestamp , %2)").arg(col, f);
-            if (fixo)
-                expressao = elimina ? QStringLiteral("TRIM(%1)").arg(data)
-                                    : QStringLiteral("RPAD(NULLIF(%1, ''), %2)").arg(data, n);
-            else
-                expressao = elimina ? QStringLiteral("TRIM( %1)").arg(data) : data;
+        case db::FieldType::DateTime:
+            expressao = Sql::Data(col, formato, fixo, elimina, n);
             break;
-        }
         case db::FieldType::String:
-        case db::FieldType::Memo: {
-            const QString texto = QStringLiteral("(%1)::text").arg(col);
-            if (fixo)
-                expressao = elimina ? QStringLiteral("TRIM(%1)").arg(texto)
-                                    : QStringLiteral("RPAD(NULLIF(%1, ''), %2)").arg(texto, n);
-            else
-                expressao = elimina ? QStringLiteral("TRIM(%1)").arg(texto) : texto;
+        case db::FieldType::Memo:
+            expressao = Sql::Texto(col, fixo, elimina, n);
             break;
-        }
         default:
             return; // no expression for any other column type
         }
     }
-    expressao = u' ' + expressao + QStringLiteral(" AS X") +
-                campo.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asString() + sufixo;
+    expressao = Sql::Campo(expressao, campo.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asString(), sufixo);
     if (expressao.trimmed().isEmpty())
         return;
-    if (selecao.isEmpty())
-        selecao = QStringLiteral("SELECT ") + expressao;
-    else
-        selecao += QStringLiteral(", ") + kCr + expressao;
+    selecao = Sql::AcrescentaCampo(selecao, expressao);
 }
 
 bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
@@ -352,15 +317,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
         QString selecao;
         {
             db::Query campos(bd());
-            campos.setSql(QStringLiteral(
-                "SELECT /*PRG #8214*/ r.ordem ordem_registro, l.ID_LAYOUT_EXP_CAMPO, "
-                "       l.ID_LAYOUT_EXP_REGISTRO, l.ORDEM, l.TIPO, l.FORMATO, l.TAMANHO, "
-                "       l.CONTEUDO, l.NOME, l.ELIMINA_ESPACO_VAZIO, r.FIXO "
-                "  FROM NORAX_VEN.LAYOUT_EXP_CAMPO l "
-                "  JOIN norax_ven.layout_exp_registro r "
-                "    ON l.id_layout_exp_registro = r.id_layout_exp_registro "
-                " WHERE r.id_layout_exp = :id_layout_exp "
-                " ORDER BY r.ordem, l.ordem"));
+            campos.setSql(Sql::CamposLayout());
             campos.paramByName(QStringLiteral("id_layout_exp"))
                 .setFloat(cabecalho.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat());
             campos.open();
@@ -369,15 +326,8 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
         }
 
         const QString textoDados = fixa ? etiqueta.sqlFixaImpressao.trimmed() : sqlLayout;
-        QStringList nomes;
-        for (int i = 0; i < dados.fieldCount(); ++i)
-            nomes << colunaDados(i);
-        const QString derivada =
-            QStringLiteral(") T(") + nomes.join(QStringLiteral(", ")) + QStringLiteral(")");
         db::Query final(bd());
-        final.setSql(selecao.isEmpty()
-                         ? QStringLiteral("SELECT NULL LINHA FROM (") + textoDados + derivada
-                         : selecao + QStringLiteral("   FROM (") + textoDados + derivada);
+        final.setSql(Sql::Final(selecao, textoDados, dados.fieldCount()));
         final.assignParamValues(dados);
         final.open();
 
@@ -535,7 +485,7 @@ std::vector<LabelJob::TextoImpressao> LabelJob::VisualizarEtiqueta()
     // Read-only: whatever a layout's query or a lookup might try to write fails instead.
     conexao.startTransaction();
     try {
-        conexao.execute(QStringLiteral("SET TRANSACTION READ ONLY"));
+        conexao.execute(Sql::SomenteLeitura());
         codigoResolucao_ = TParametrosEtiquetaList::CodigoResolucao(conexao);
         if (etiqueta.numeroCaixa.isEmpty())
             etiqueta.numeroCaixa = NumeroCaixaPrevisto();

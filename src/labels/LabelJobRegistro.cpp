@@ -2,7 +2,9 @@
 // the slaughter-record print mark.
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
+#include "labels/LabelJobRegistroSql.h"
 #include "labels/LabelJobRoutines.h"
+#include "labels/LabelParametersSql.h"
 #include "labels/TextoEtiqueta.h"
 #include "data/Formatos.h"
 
@@ -13,6 +15,8 @@
 #include "db/Query.h"
 
 using namespace labels;
+
+namespace Sql = LabelJobRegistroSql;
 
 namespace {
 
@@ -79,9 +83,7 @@ QString LabelJob::numeroCaixa(bool reservar)
 {
     try {
         db::Query fabrica(bd());
-        fabrica.setSql(QStringLiteral("SELECT lp.codigo_fabrica "
-                                      "  FROM norax_pcp.linha_producao lp "
-                                      " WHERE lp.id_linha_producao = :id_linha_producao"));
+        fabrica.setSql(Sql::FabricaDaLinha());
         fabrica.paramByName(QStringLiteral("id_linha_producao")).setFloat(etiqueta.idLinhaProducao);
         fabrica.open();
         etiqueta.codigoFabricaCodBar =
@@ -94,17 +96,13 @@ QString LabelJob::numeroCaixa(bool reservar)
     }
 
     try {
+        const RotinasBancoSql::Busca linha = LabelParametersSql::EmpresaDaLinha();
         const QVariant empresa =
-            BuscaValor(QStringLiteral("NORAX_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-                       QStringLiteral("ID_LINHA_PRODUCAO"), etiqueta.idLinhaProducao, QString(),
-                       bd());
+            BuscaValor(linha.tabela, linha.coluna, linha.colunaChave, etiqueta.idLinhaProducao,
+                       linha.condicao, bd());
 
         db::Query parametros(bd());
-        parametros.setSql(QStringLiteral(
-            "SELECT p.*, e.sif, p.imprime_empresa "
-            "  FROM norax_pcp.parametro_numero_etiqueta p, norax_fis.empresa e "
-            " WHERE p.codigo_empresa = e.codigo_empresa "
-            "   AND e.codigo_empresa = :codigo_empresa"));
+        parametros.setSql(Sql::ParametrosNumero());
         ligarNumero(parametros.paramByName(QStringLiteral("codigo_empresa")), empresa);
         parametros.open();
         QString formato;
@@ -115,7 +113,7 @@ QString LabelJob::numeroCaixa(bool reservar)
         }
 
         const double n = reservar
-                             ? ProximoValorSequencia(QStringLiteral("NORAX_PCP.SQ_NUMERO_CAIXA"), bd())
+                             ? ProximoValorSequencia(Sql::SequenciaNumeroCaixa(), bd())
                              : proximoNumeroCaixaSemReservar();
         QString numero = FormatFloat(formato.isEmpty() ? QStringLiteral("00000000") : formato, n);
         if (imprimeEmpresa == 1)
@@ -133,11 +131,7 @@ double LabelJob::proximoNumeroCaixaSemReservar()
 {
     // What nextval would give, read from the sequence's state; the sequence does not move.
     db::Query proximo(bd());
-    proximo.setSql(QStringLiteral(
-        "SELECT CASE WHEN s.is_called THEN s.last_value + q.increment_by ELSE s.last_value END "
-        "       AS PROXIMO "
-        "  FROM norax_pcp.sq_numero_caixa s, pg_sequences q "
-        " WHERE q.schemaname = 'norax_pcp' AND q.sequencename = 'sq_numero_caixa'"));
+    proximo.setSql(Sql::ProximoNumeroCaixa());
     proximo.open();
     if (proximo.isEmpty())
         throw db::Error(QStringLiteral("NORAX_PCP.SQ_NUMERO_CAIXA não encontrada."));
@@ -152,39 +146,12 @@ void LabelJob::GerarLoteEntrada()
         return;
     try {
         etiqueta.idLoteEntradaGerado =
-            ProximoValorSequencia(QStringLiteral("norax_pcp.sq_lote_entrada"), bd());
+            ProximoValorSequencia(Sql::SequenciaLoteEntrada(), bd());
         caixaRegistrada_ = true;
         const double id = etiqueta.idLoteEntradaGerado.toDouble();
 
         db::Query insere(bd());
-        insere.sql() << QStringLiteral(" INSERT INTO /*PRG #8214*/ norax_pcp.lote_entrada ")
-                     << QStringLiteral(
-                            "   (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, "
-                            "    peso, tipo_movimento, especie_movimento, id_parametro_lote, "
-                            "    data_validade, quantidade, tipo_embalagem, tara_total, reimpressao, "
-                            "    producao, reprocessamento, tara_embalagem, tara_caixa, "
-                            "    id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, "
-                            "    data_abate, id_lote_anterior, data_congelamento, sexo, codigo_sif, "
-                            "    id_local_producao, id_linha_producao, id_ordem_venda, "
-                            "    sequencial_pedido, id_pallet, nome_terminal, peso_padrao_real, "
-                            "    ID_PROCESSO, AGRUPARPROCESSO, UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA, "
-                            "    ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE, "
-                            "    ID_RECEPCAO_ORIGEM, ID_RASTREIO_ORIGEM) ")
-                     << QStringLiteral(
-                            " VALUES "
-                            "   (:id_lote_entrada, :numero_caixa, date_trunc('day', :data_producao), "
-                            "    :sequencial_produto, :peso, :tipo_movimento, :especie_movimento, "
-                            "    :id_parametro_lote, date_trunc('day', :data_validade), :quantidade, "
-                            "    :tipo_embalagem, :tara_total, :reimpressao, :producao, "
-                            "    :reprocessamento, :tara_embalagem, :tara_caixa, :id_tabela_pcp, "
-                            "    :id_idioma, :id_item_tabela_pcp, date_trunc('day', :data_impressa), "
-                            "    :data_abate, :id_lote_anterior, :data_congelamento, :sexo, "
-                            "    :codigo_sif, :id_local_producao, :id_linha_producao, "
-                            "    :id_ordem_venda, :sequencial_pedido, :id_pallet, :nome_terminal, "
-                            "    :peso_padrao_real, :ID_PROCESSO, :AGRUPARPROCESSO, "
-                            "    :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL, "
-                            "    :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM, "
-                            "    :ID_RASTREIO_ORIGEM)");
+        insere.sql().setLines(Sql::InsereLoteEntrada());
         auto p = [&](const char *nome) -> db::Param & {
             return insere.paramByName(QString::fromLatin1(nome));
         };
@@ -248,34 +215,20 @@ void LabelJob::GerarLoteEntrada()
         if (etiqueta.reprocessamento == 1) {
             emTransacao(bd(), [&] {
                 db::Query anterior(bd());
-                anterior.setSql(QStringLiteral(
-                    "SELECT l.id_lote_entrada, l.sequencial_produto, "
-                    "       COALESCE(l.codigo_almoxarifado, m.codigo_almoxarifado) codigo_almoxarifado, "
-                    "       l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento, "
-                    "       l.especie_movimento "
-                    "  FROM norax_pcp.lote_entrada l, norax_ven.produto p, norax_mat.material m "
-                    " WHERE l.sequencial_produto = p.sequencial_produto "
-                    "   AND p.codigo_material = m.codigo_material "
-                    "   AND l.id_lote_entrada = :id_lote_entrada"));
+                anterior.setSql(Sql::LoteAnterior());
                 ligarNumero(anterior.paramByName(QStringLiteral("id_lote_entrada")),
                             etiqueta.idLoteAnteriorRep);
                 anterior.open();
                 if (anterior.isEmpty())
                     return;
                 db::Query marca(bd());
-                marca.setSql(QStringLiteral("UPDATE NORAX_PCP.LOTE_ENTRADA "
-                                            "   SET REPROCESSAMENTO = 1, CANCELADO = 1 "
-                                            " WHERE ID_LOTE_ENTRADA = :id_lote_entrada"));
+                marca.setSql(Sql::MarcaReprocessado());
                 marca.paramByName(QStringLiteral("id_lote_entrada"))
                     .setFloat(anterior.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat());
                 marca.execSql();
 
                 db::Query conta(bd());
-                conta.setSql(QStringLiteral(
-                    "SELECT norax_pcp.pkg_conta_corrente_lote_incluir("
-                    " :id_lote_entrada, NULL, NULL, NULL, NULL, NULL, :sequencial_produto,"
-                    " :codigo_almoxarifado, :numero_caixa, :data_producao, :peso,"
-                    " :id_lote_entrada, :tipo_movimento, :especie_movimento, NULL, 'S', 0)"));
+                conta.setSql(Sql::IncluiContaCorrente());
                 auto campo = [&](const char *n) {
                     return anterior.fieldByName(QString::fromLatin1(n)).asVariant();
                 };
@@ -311,10 +264,7 @@ void LabelJob::GerarLoteEntrada()
             if (aberta) {
                 for (const QVariant &idInterna : ids) {
                     db::Query vincula(bd());
-                    vincula.setSql(QStringLiteral(
-                        "UPDATE norax_pcp.etiqueta_interna "
-                        "   SET ID_LOTE_ENTRADA = :id_lote_entrada "
-                        " WHERE ID_ETIQUETA_INTERNA = :ID_ETIQUETA_INTERNA"));
+                    vincula.setSql(Sql::VinculaEtiquetaInterna());
                     vincula.paramByName(QStringLiteral("id_lote_entrada")).setFloat(id);
                     ligarNumero(vincula.paramByName(QStringLiteral("ID_ETIQUETA_INTERNA")),
                                 idInterna);
@@ -329,8 +279,7 @@ void LabelJob::GerarLoteEntrada()
 
         if (etiqueta.geraProducaoAutomatica) {
             db::Query sequencia(bd());
-            sequencia.setSql(QStringLiteral(
-                " select nextval('norax_pcp.sq_producao_automatica') id_producao_automatica"));
+            sequencia.setSql(Sql::SequenciaProducaoAutomatica());
             sequencia.open();
             const double idProducao =
                 sequencia.fieldByName(QStringLiteral("ID_PRODUCAO_AUTOMATICA")).asFloat();
@@ -339,14 +288,7 @@ void LabelJob::GerarLoteEntrada()
                                 FormatFloat(QStringLiteral("00"), etiqueta.PreEtiquetaQtdePecas) +
                                 u'%' + FloatToStr(etiqueta.pesoLiquido * 1000) + u'g';
             db::Query producao(bd());
-            producao.setSql(QStringLiteral(
-                "INSERT INTO norax_pcp.producao_automatica "
-                "   (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, "
-                "    data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro, "
-                "    id_tabela_pcp, origem_automatica) "
-                " VALUES (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta, "
-                "    :id_lote_entrada, :data_producao, norax.sysdate(), session_user, :string_plc, "
-                "    :mensagem_erro, :id_tabela_pcp, 0)"));
+            producao.setSql(Sql::InsereProducaoAutomatica());
             producao.paramByName(QStringLiteral("id_producao_automatica")).setFloat(idProducao);
             producao.paramByName(QStringLiteral("id_linha_producao"))
                 .setFloat(etiqueta.idLinhaProducao);
@@ -383,21 +325,10 @@ void LabelJob::AtualizarLoteAbate()
         while (!lista->isEmpty()) {
             const TLoteAbate entrada = lista->takeFirst();
             db::Query soma(bd());
-            soma.setSql(QStringLiteral(
-                "WITH atualizado AS ( "
-                "  update/*prg #8214*/ norax_pcp.lote_entrada_lote_abate "
-                "     set quantidade_peca = quantidade_peca + :quantidade_peca "
-                "   where id_lote_entrada = :id_lote_entrada "
-                "     and id_lote_abate = :id_lote_abate "
-                "  returning 1) "
-                "insert into norax_pcp.lote_entrada_lote_abate "
-                "   (quantidade_peca, id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate) "
-                "select :quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada, "
-                "       :id_lote_abate "
-                " where not exists (select 1 from atualizado)"));
+            soma.setSql(Sql::SomaLoteAbate());
             ligarNumero(soma.paramByName(QStringLiteral("quantidade_peca")), entrada.quantidadePeca);
             soma.paramByName(QStringLiteral("id_lote_entrada_lote_abate"))
-                .setFloat(ProximoValorSequencia(QStringLiteral("NORAX_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE"),
+                .setFloat(ProximoValorSequencia(Sql::SequenciaLoteEntradaLoteAbate(),
                                                 bd()));
             ligarNumero(soma.paramByName(QStringLiteral("id_lote_entrada")),
                         etiqueta.idLoteEntradaGerado);
@@ -420,39 +351,7 @@ bool LabelJob::AtualizarPrateleira()
     try {
         comCommit(bd(), [&] {
             db::Query posicao(bd());
-            posicao.setSql(QStringLiteral(
-                "WITH prat AS ( "
-                "  SELECT ip.id_item_prateleira, ip.ordem, ip.id_lote_entrada, "
-                "         p.numero_prateleira, p.corredor "
-                "    FROM norax_pcp.item_prateleira ip "
-                "    JOIN norax_pcp.prateleira p ON p.id_prateleira = ip.id_prateleira "
-                "   WHERE (:tipo_prateleira = 'P' AND p.sequencial_produto = :sequencial_produto) "
-                "      OR (:tipo_prateleira = 'A' AND p.sequencial_produto IS NULL)), "
-                "ultima AS ( "
-                "  SELECT DISTINCT ON (numero_prateleira) id_lote_entrada "
-                "    FROM prat ORDER BY numero_prateleira, id_item_prateleira DESC), "
-                "cheia AS ( "
-                "  SELECT EXISTS (SELECT 1 FROM ultima WHERE id_lote_entrada IS NOT NULL) cheia), "
-                "menor_livre AS ( "
-                "  SELECT numero_prateleira, MIN(ordem) ordem FROM prat "
-                "   WHERE id_lote_entrada IS NULL GROUP BY numero_prateleira), "
-                "proxima AS ( "
-                "  SELECT COALESCE(MAX(ordem), 0) + 1 ordem FROM prat "
-                "   WHERE id_lote_entrada IS NOT NULL), "
-                "escolhida AS ( "
-                "  SELECT f.id_item_prateleira FROM prat f, cheia c "
-                "   WHERE f.id_lote_entrada IS NULL "
-                "     AND ((c.cheia AND (f.numero_prateleira, f.ordem) IN "
-                "                       (SELECT numero_prateleira, ordem FROM menor_livre)) "
-                "       OR (NOT c.cheia AND f.ordem = (SELECT ordem FROM proxima))) "
-                "   ORDER BY f.corredor, f.numero_prateleira, f.id_item_prateleira "
-                "   LIMIT 1) "
-                "UPDATE /*PRG #8214*/ norax_pcp.item_prateleira ip "
-                "   SET id_lote_entrada = (SELECT l.id_lote_entrada "
-                "                            FROM norax_pcp.lote_entrada l "
-                "                           WHERE l.numero_caixa = :numero_caixa) "
-                "  FROM escolhida e "
-                " WHERE ip.id_item_prateleira = e.id_item_prateleira"));
+            posicao.setSql(Sql::PosicaoPrateleira());
             posicao.paramByName(QStringLiteral("tipo_prateleira")).setString(etiqueta.tipoPrateleira);
             posicao.paramByName(QStringLiteral("sequencial_produto"))
                 .setFloat(etiqueta.sequencialProduto);
@@ -496,52 +395,36 @@ void LabelJob::CancelarEtiqueta(const QString &motivo)
     comCommit(bd(), [&] {
         if (prateleira) {
             db::Query libera(bd());
-            libera.setSql(QStringLiteral(" UPDATE /*PRG #8214*/ norax_pcp.item_prateleira "
-                                         "    SET id_lote_entrada = null "
-                                         "  WHERE id_lote_entrada = :id_lote_entrada"));
+            libera.setSql(Sql::LiberaPrateleira());
             ligarNumero(libera.paramByName(QStringLiteral("id_lote_entrada")),
                         etiqueta.idLoteEntradaGerado);
             libera.execSql();
         }
         if (lote) {
             db::Query estado(bd());
-            estado.setSql(QStringLiteral(
-                "SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '1', true), "
-                "       set_config('norax_pcp.pkg_lote_entrada.v_motivo_nao_impressao', "
-                "                  :motivo, true)"));
+            estado.setSql(Sql::EstadoCancelando());
             estado.paramByName(QStringLiteral("motivo")).setString(motivo);
             estado.open();
 
             db::Query apaga(bd());
-            apaga.setSql(QStringLiteral("DELETE FROM norax_pcp.lote_entrada "
-                                        " WHERE id_lote_entrada = :id_lote_entrada"));
+            apaga.setSql(Sql::ApagaLoteEntrada());
             ligarNumero(apaga.paramByName(QStringLiteral("id_lote_entrada")),
                         etiqueta.idLoteEntradaGerado);
             apaga.execSql();
 
             db::Query volta(bd());
-            volta.setSql(QStringLiteral(
-                "SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '0', true)"));
+            volta.setSql(Sql::EstadoNormal());
             volta.open();
         }
         if (reprocesso) {
             db::Query desfaz(bd());
-            desfaz.setSql(QStringLiteral("UPDATE NORAX_PCP.LOTE_ENTRADA "
-                                         "   SET REPROCESSAMENTO = 0, CANCELADO = 0 "
-                                         " WHERE ID_LOTE_ENTRADA = :id_lote_entrada"));
+            desfaz.setSql(Sql::DesfazReprocessado());
             ligarNumero(desfaz.paramByName(QStringLiteral("id_lote_entrada")),
                         etiqueta.idLoteAnteriorRep);
             desfaz.execSql();
 
             db::Query movimento(bd());
-            movimento.setSql(QStringLiteral(
-                "DELETE FROM norax_pcp.conta_corrente_lote "
-                " WHERE id_conta_corrente_lote = "
-                "       (SELECT MAX(cc2.id_conta_corrente_lote) "
-                "          FROM norax_pcp.conta_corrente_lote cc2 "
-                "         WHERE cc2.id_lote_entrada = :id_lote_entrada "
-                "           AND cc2.data_criacao BETWEEN date_trunc('day', norax.sysdate()) "
-                "               AND date_trunc('day', norax.sysdate()) + interval '0.99999 day')"));
+            movimento.setSql(Sql::ApagaMovimento());
             ligarNumero(movimento.paramByName(QStringLiteral("id_lote_entrada")),
                         etiqueta.idLoteAnteriorRep);
             movimento.execSql();
@@ -556,24 +439,9 @@ void LabelJob::MarcarImpressaoRegistroAbate(TEtiqueta etq)
 {
     if (visualizando_)
         return;
-    const QString registros =
-        QStringLiteral(" WHERE SUBSTR(CRACHA,1,4) = SUBSTR(:CRACHA,1,4) "
-                       "   AND DATA_ABATE = :DATA_ABATE "
-                       "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA");
     db::Query marca(bd());
-    if (!etq.seta2ViaImpressa) {
-        marca.setSql(QStringLiteral("UPDATE norax_pec.registro_abate SET IMPRIMIU = 1") + registros);
-    } else {
-        // Second copy where already printed; otherwise the records are marked printed instead.
-        marca.setSql(QStringLiteral("WITH segunda AS ( "
-                                    "  UPDATE norax_pec.registro_abate "
-                                    "     SET SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = TRIM(session_user) ") +
-                     registros +
-                     QStringLiteral("     AND COALESCE(IMPRIMIU,0) = 1 "
-                                    "  RETURNING 1) "
-                                    "UPDATE norax_pec.registro_abate SET IMPRIMIU = 1 ") +
-                     registros + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM segunda)"));
-    }
+    // Second copy where already printed; otherwise the records are marked printed instead.
+    marca.setSql(Sql::MarcaRegistroAbate(etq.seta2ViaImpressa));
     marca.paramByName(QStringLiteral("CRACHA")).setString(etq.cracha);
     ligarData(marca.paramByName(QStringLiteral("DATA_ABATE")), etq.dataAbate);
     ligarNumero(marca.paramByName(QStringLiteral("CODIGO_EMPRESA")), etq.codigoEmpresa);
@@ -586,16 +454,12 @@ void LabelJob::RegistrarSegundaVia()
 {
     emTransacao(bd(), [&] {
         db::Query marca(bd());
-        marca.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.lote_entrada "
-                                    "    set segunda_via = 1 "
-                                    "  where numero_caixa = :numero_caixa "));
+        marca.setSql(Sql::MarcaSegundaVia());
         ligarNumeroCaixa(marca.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
         marca.execSql();
 
         db::Query registro(bd());
-        registro.setSql(QStringLiteral(
-            "INSERT INTO norax_pcp.segunda_via (id_lote_entrada, id_motivo_segunda_via, estacao) "
-            "VALUES (:id_lote_entrada, :id_motivo_segunda_via, :estacao)"));
+        registro.setSql(Sql::InsereSegundaVia());
         registro.paramByName(QStringLiteral("id_lote_entrada"))
             .setFloat(numeroObrigatorio(etiqueta.idLoteEntrada));
         registro.paramByName(QStringLiteral("id_motivo_segunda_via"))
@@ -608,9 +472,7 @@ void LabelJob::RegistrarSegundaVia()
 void LabelJob::DesfazerSegundaVia()
 {
     db::Query desfaz(bd());
-    desfaz.setSql(QStringLiteral(" update /*PRG #8214*/ norax_pcp.lote_entrada "
-                                 "    set segunda_via = 0 "
-                                 "  where numero_caixa = :numero_caixa "));
+    desfaz.setSql(Sql::DesmarcaSegundaVia());
     ligarNumeroCaixa(desfaz.paramByName(QStringLiteral("numero_caixa")), etiqueta.numeroCaixa);
     desfaz.execSql();
 }

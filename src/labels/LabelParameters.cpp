@@ -3,6 +3,7 @@
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelJobRoutines.h"
+#include "labels/LabelParametersSql.h"
 
 #include <QDateTime>
 
@@ -21,10 +22,9 @@ std::vector<LabelParameter> parametrosEtiqueta(LabelJob &job, bool modelo)
 
     // The scale-parameter id of this workstation.
     auto maquina = [j, modelo] {
-        const QVariant id = BuscaValor(QStringLiteral("NORAX_PCP.PARAMETRO_BALANCA"),
-                                       QStringLiteral("ID_PARAMETRO_BALANCA"),
-                                       QStringLiteral("upper(ESTACAO)"), NomeEstacao().toUpper(),
-                                       QString(), j->bd());
+        const RotinasBancoSql::Busca b = LabelParametersSql::ParametroBalanca();
+        const QVariant id =
+            BuscaValor(b.tabela, b.coluna, b.colunaChave, NomeEstacao().toUpper(), b.condicao, j->bd());
         if (modelo)
             return id;
         return QVariant(vazio(id) ? QString() : id.toString());
@@ -34,10 +34,9 @@ std::vector<LabelParameter> parametrosEtiqueta(LabelJob &job, bool modelo)
         const TEtiqueta &et = j->etiqueta;
         if (et.idLinhaProducao == 0)
             return et.codigoEmpresa;
-        const QVariant codigo = BuscaValor(QStringLiteral("NORAX_PCP.LINHA_PRODUCAO"),
-                                           QStringLiteral("CODIGO_EMPRESA"),
-                                           QStringLiteral("ID_LINHA_PRODUCAO"), et.idLinhaProducao,
-                                           QString(), j->bd());
+        const RotinasBancoSql::Busca b = LabelParametersSql::EmpresaDaLinha();
+        const QVariant codigo =
+            BuscaValor(b.tabela, b.coluna, b.colunaChave, et.idLinhaProducao, b.condicao, j->bd());
         if (!modelo && (vazio(codigo) || codigo.toString().trimmed().isEmpty()))
             return et.codigoEmpresa;
         return codigo;

@@ -1,5 +1,7 @@
 #include "labels/PoolConexoes.h"
 
+#include "labels/PoolConexoesSql.h"
+
 #include "db/Connection.h"
 #include "db/Query.h"
 
@@ -81,7 +83,7 @@ std::unique_ptr<db::Connection> PoolConexoes::tomar(const QString &conninfo, con
         c.open(conninfo);
         if (empresa.isValid()) {
             db::Query define(c);
-            define.setSql(QStringLiteral("SELECT norax.pkg_norax_set_empresa(:empresa)"));
+            define.setSql(PoolConexoesSql::DefineEmpresa());
             define.paramByName(QStringLiteral("empresa")).setFloat(empresa.toDouble());
             define.open();
         }

@@ -1,5 +1,7 @@
 #include "labels/TParametrosEtiquetaList.h"
 
+#include "labels/TParametrosEtiquetaListSql.h"
+
 #include "labels/LabelJobRoutines.h"
 #include "data/Formatos.h"
 #include "labels/LabelBinds.h"
@@ -14,6 +16,8 @@
 #include <stdexcept>
 
 namespace {
+
+namespace Sql = TParametrosEtiquetaListSql;
 
 db::FieldType tipoCampo(int tipoDados)
 {
@@ -92,10 +96,7 @@ PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString &nome) const
 QString TParametrosEtiquetaList::CodigoResolucao(db::Connection &bd)
 {
     db::Query balanca(bd);
-    balanca.setSql(QStringLiteral("SELECT b.RESOLUCAO_IMPRESSORA_ZEBRA "
-                                  "  FROM NORAX_pcp.parametro_balanca b "
-                                  " WHERE b.codigo_empresa = :codigo_empresa "
-                                  "   AND b.estacao = :estacao"));
+    balanca.setSql(Sql::ResolucaoImpressora());
     balanca.paramByName(QStringLiteral("codigo_empresa")).setInteger(EmpresaAtual(bd).toLongLong());
     balanca.paramByName(QStringLiteral("estacao")).setString(NomeEstacao());
     balanca.open();
@@ -123,11 +124,7 @@ void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &s
     const QString codigo = resolucao.isEmpty() ? CodigoResolucao(bd) : resolucao;
 
     db::Query layout(bd);
-    layout.setSql(QStringLiteral("SELECT L.SQL, L.LAYOUT_ETIQUETA, L.LAYOUT_ETIQUETA_300dpi, "
-                                 "       L.LAYOUT_ETIQUETA_600dpi "
-                                 "  FROM NORAX_VEN.LAYOUT_EXP L "
-                                 " WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT_EXP "
-                                 "   AND L.NOVO_LAYOUT = 1"));
+    layout.setSql(Sql::LayoutEtiqueta());
     layout.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setFloat(idLayout);
     layout.open();
     if (layout.isEmpty())

@@ -10,11 +10,28 @@
 #include "conference/TF_ConferenciaFisicaRedespachoSql.h"
 #include "data/RotinasBancoSql.h"
 #include "data/TDataModule_LibrarySql.h"
+#include "labels/LabelJobImpressaoSql.h"
+#include "labels/LabelJobRegistroSql.h"
+#include "labels/LabelJobSql.h"
+#include "labels/LabelJobValidacaoSql.h"
+#include "labels/LabelParametersSql.h"
+#include "labels/PoolConexoesSql.h"
+#include "labels/TParametrosEtiquetaListSql.h"
+#include "ui/framework/TF_ErroSql.h"
+#include "ui/framework/TF_PesquisaGlobal5ReportSql.h"
+#include "ui/framework/TF_PesquisaGlobalSql.h"
+#include "ui/framework/TF_ProcessarContabilizacaoInconsistenciaSql.h"
 
 namespace catalogo {
 
 db::Instrucoes todas()
 {
+    // The search dialogs' wrappings, around the statements the screens search with.
+    namespace Compras = TF_ConferenciaFisicaRedespachoComprasDetalheSql;
+    const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> pesquisas = {
+        {QStringLiteral("Material"), Compras::PesquisaMaterial(QStringLiteral("0")), QStringLiteral("Nome")},
+        {QStringLiteral("Unidade"), Compras::PesquisaUnidade(), QStringLiteral("Código")},
+    };
     db::Instrucoes todas;
     for (const db::Instrucoes &parte : {
              TF_ConferenciaFisicaRedespachoSql::catalogo(),
@@ -27,6 +44,17 @@ db::Instrucoes todas()
              TDataModule_LibrarySql::catalogo(),
              MainSql::catalogo(),
              RoteiroMainSql::catalogo(),
+             LabelJobSql::catalogo(),
+             LabelJobImpressaoSql::catalogo(),
+             LabelJobRegistroSql::catalogo(),
+             LabelJobValidacaoSql::catalogo(),
+             LabelParametersSql::catalogo(),
+             PoolConexoesSql::catalogo(),
+             TParametrosEtiquetaListSql::catalogo(),
+             TF_ErroSql::catalogo(),
+             TF_ProcessarContabilizacaoInconsistenciaSql::catalogo(),
+             TF_PesquisaGlobalSql::catalogo(pesquisas),
+             TF_PesquisaGlobal5ReportSql::catalogo(pesquisas),
          })
         todas += parte;
     return todas;

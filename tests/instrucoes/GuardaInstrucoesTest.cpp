@@ -1,5 +1,6 @@
 // No source file outside the companion files ("<Unit>Sql.cpp"/".h") and the database layer holds
-// SQL text of its own: a new statement has to join a catalogue, where it is prepared.
+// SQL text of its own: a new statement has to join a catalogue, where it is prepared. A label
+// layout's statement is data read from the database, not the module's text: it never appears here.
 #include "Catalogo.h"
 
 #include <QDirIterator>
@@ -85,23 +86,6 @@ bool pareceSql(const QString &texto)
     return sql.match(texto).hasMatch();
 }
 
-// Files whose statements have not moved to a companion file yet. Each must still hold SQL text
-// (the test fails once one no longer does, so the list only shrinks).
-const QStringList aindaSemCatalogo = {
-    QStringLiteral("src/labels/LabelJob.cpp"),
-    QStringLiteral("src/labels/LabelJobImpressao.cpp"),
-    QStringLiteral("src/labels/LabelJobRegistro.cpp"),
-    QStringLiteral("src/labels/LabelJobValidacao.cpp"),
-    QStringLiteral("src/labels/LabelParameters.cpp"),
-    QStringLiteral("src/labels/PoolConexoes.cpp"),
-    QStringLiteral("src/labels/TParametrosEtiquetaList.cpp"),
-    QStringLiteral("src/ui/framework/TF_Erro.cpp"),
-    QStringLiteral("src/ui/framework/TF_PesquisaGlobal.cpp"),
-    QStringLiteral("src/ui/framework/TF_PesquisaGlobal5.cpp"),
-    QStringLiteral("src/ui/framework/TF_PesquisaGlobal5Report.cpp"),
-    QStringLiteral("src/ui/framework/TF_ProcessarContabilizacaoInconsistencia.cpp"),
-};
-
 bool isentoDaGuarda(const QString &relativo)
 {
     return relativo.startsWith(QLatin1String("src/db/")) || relativo.endsWith(QLatin1String("Sql.cpp"))
@@ -124,17 +108,10 @@ TEST(GuardaInstrucoes, NoSqlTextOutsideTheCompanionFiles)
             QFile f(caminho);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
             ++arquivos;
-            bool temSql = false;
             for (const Literal &l : literaisDe(QString::fromUtf8(f.readAll()))) {
-                if (!pareceSql(l.texto))
-                    continue;
-                temSql = true;
-                if (!aindaSemCatalogo.contains(relativo))
+                if (pareceSql(l.texto))
                     achados << QStringLiteral("%1:%2: %3").arg(relativo).arg(l.linha).arg(l.texto.left(60));
             }
-            if (aindaSemCatalogo.contains(relativo) && !temSql)
-                achados << QStringLiteral("%1: holds no SQL text any more; take it off the list of "
-                                          "files still without a catalogue").arg(relativo);
         }
     }
     EXPECT_GT(arquivos, 20);

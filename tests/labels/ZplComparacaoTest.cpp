@@ -216,7 +216,7 @@ TEST_P(ComparacaoZplTest, FieldsLandWhereTheOtherRendererPutsThem)
         zploraculos::RenderizarNoOraculo(textos, f.larguraMm, f.alturaMm, dpmm, &erro);
     ASSERT_EQ(oraculo.size(), textos.size()) << "the ZPL oracle did not run: " << erro.toStdString();
 
-    const labels::ZplOpcoes opcoes{f.dpi, f.larguraMm, f.alturaMm};
+    const labels::ZplOpcoes opcoes{f.dpi, f.larguraMm, f.alturaMm, {}};
     auto nosso = [&](const QByteArray &texto) {
         const labels::ZplResultado r = labels::RenderizarZpl(texto, opcoes);
         EXPECT_TRUE(r.naoSuportados.isEmpty()) << r.naoSuportados.join(' ').toStdString();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <libpq-fe.h>
 
 #include <cstdlib>
@@ -66,7 +67,10 @@ void create()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        const QString name = QStringLiteral("t_%1_%2").arg(getpid()).arg(std::rand() % 100000);
+        // Seeded by the system: a database a killed run left behind never meets a reused pid's name.
+        const QString name = QStringLiteral("t_%1_%2")
+                                 .arg(getpid())
+                                 .arg(QRandomGenerator::system()->bounded(100000));
         auto c = connect(QStringLiteral("postgres"));
         run(c.get(), "CREATE DATABASE " + quoteIdent(name) + " TEMPLATE " +
                          quoteIdent(templateName()));

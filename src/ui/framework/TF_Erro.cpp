@@ -1,5 +1,7 @@
 #include "TF_Erro.h" // relative: lupdate, run without include paths, must see namespace ui
 
+#include "ui/framework/TF_ErroSql.h"
+
 #include "ui/framework/Dialogs.h"
 #include "ui/framework/ExceptionHook.h"
 #include "ui/framework/HandlerGuard.h"
@@ -19,6 +21,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <memory>
+
+namespace Sql = TF_ErroSql;
 
 namespace ui {
 
@@ -135,7 +139,7 @@ void TF_Erro::Translate(QObject *, const std::exception &error)
             if (!m_database)
                 throw std::runtime_error("no database");
             db::Query query(*m_database);
-            query.setSql(QStringLiteral("select norax.pkg_erro_mensagem_erro(:1) mensagem"));
+            query.setSql(Sql::MensagemErro());
             query.paramByName(QStringLiteral("1")).setString(mensagem);
             query.open();
             traduzida = query.fieldByName(QStringLiteral("MENSAGEM")).asString();
@@ -159,7 +163,7 @@ void TF_Erro::contabilizacao()
 {
     if (!m_database)
         throw std::runtime_error(tr("Sem conexão com o banco de dados.").toStdString());
-    m_database->execute(QStringLiteral("SELECT norax_fis.pkg_inconsistencia_contabil_grava_inconsistencia()"));
+    m_database->execute(Sql::GravaInconsistencias());
 
     std::exception_ptr falha;
     try {
@@ -176,8 +180,8 @@ void TF_Erro::contabilizacao()
     if (own)
         m_database->startTransaction();
     try {
-        m_database->execute(QStringLiteral("SELECT norax_fis.pkg_inconsistencia_contabil_zera_inconsistencia()"));
-        m_database->execute(QStringLiteral("DELETE FROM norax_fis.inconsistencia_contabilizacao"));
+        m_database->execute(Sql::ZeraInconsistencias());
+        m_database->execute(Sql::ApagaInconsistencias());
         if (own)
             m_database->commit();
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "TF_PesquisaGlobal.h" // relative: lupdate, run without include paths, must see namespace ui
 
+#include "ui/framework/TF_PesquisaGlobalSql.h"
+
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/Dialogs.h"
 #include "ui/framework/HandlerGuard.h"
@@ -142,9 +144,7 @@ void TF_PesquisaGlobal::ordenarPor(int column)
     m_descendente = column == m_ordemColuna ? !m_descendente : false;
     m_ordemColuna = column;
     const QStringList anterior = Query->sql().lines();
-    QStringList ordenada{QStringLiteral("SELECT T.* FROM (")};
-    ordenada << m_original;
-    ordenada << QStringLiteral(") T ORDER BY %1 %2").arg(column + 1).arg(m_descendente ? "DESC" : "ASC");
+    const QStringList ordenada = TF_PesquisaGlobalSql::Ordenada(m_original, column + 1, m_descendente);
     try {
         Query->sql().setLines(ordenada);
         Query->open();

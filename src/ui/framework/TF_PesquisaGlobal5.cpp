@@ -1,5 +1,7 @@
 #include "ui/framework/TF_PesquisaGlobal5.h"
 
+#include "ui/framework/TF_PesquisaGlobal5ReportSql.h"
+
 namespace ui {
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Connection *database, QWidget *parent)
@@ -19,7 +21,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Connection *database, QWidget *parent
 bool TF_PesquisaGlobal5::Open(const QString &sql, int resultField, QVariant &result, int orderField,
                               pgStyle style, int defaultOperator, int defaultField)
 {
-    const QString orderBy = orderField > 0 ? QStringLiteral("ORDER BY %1").arg(orderField) : QString();
+    const QString orderBy = orderField > 0 ? TF_PesquisaGlobal5ReportSql::OrdenaPor(orderField) : QString();
     return abrir(sql, resultField, result, style, defaultOperator, defaultField, orderBy);
 }
 

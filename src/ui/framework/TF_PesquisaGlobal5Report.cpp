@@ -1,5 +1,7 @@
 #include "TF_PesquisaGlobal5Report.h" // relative: lupdate, run without include paths, must see namespace ui
 
+#include "ui/framework/TF_PesquisaGlobal5ReportSql.h"
+
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedHeader.h"
 #include "ui/framework/Dialogs.h"
@@ -25,12 +27,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
+namespace Sql = TF_PesquisaGlobal5ReportSql;
+
 namespace ui {
 
 namespace {
-
-const QString marcadorWhere = QStringLiteral("/* Clausula WHERE */");
-const QString marcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 
 QToolButton *botao(QWidget *parent, const char *name, const QString &caption = {})
 {
@@ -223,7 +226,7 @@ BandedGrid *TF_PesquisaGlobal5Report::criarGrade()
             if (!m_variante.ordenaPorTitulo || !Query->isActive())
                 return;
             // Ascending by the clicked column (its position, so no name needs quoting).
-            m_orderBy = QStringLiteral("ORDER BY %1").arg(column + 1);
+            m_orderBy = Sql::OrdenaPor(column + 1);
             B_LocalizaClick();
         });
     });
@@ -266,10 +269,7 @@ void TF_PesquisaGlobal5Report::setOperadores(const QStringList &lista)
 void TF_PesquisaGlobal5Report::montarConsultaBase()
 {
     Query->close();
-    Query->sql().setLines({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-                           marcadorWhere, marcadorOrderBy});
-    if (!m_orderBy.isEmpty())
-        Query->sql().add(m_orderBy);
+    Query->sql().setLines(Sql::ConsultaBase(parametrosPesquisa.Sql, m_orderBy));
 }
 
 void TF_PesquisaGlobal5Report::prepararAbertura()
@@ -437,34 +437,25 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     // 2.-3. The base query again, without its old condition lines.
     montarConsultaBase();
     db::SqlText &sql = Query->sql();
-    const int where = sql.lastIndexOf(marcadorWhere);
-    const int orderBy = sql.lastIndexOf(marcadorOrderBy);
-    for (int i = orderBy - 1; i >= where; --i)
-        sql.removeAt(i);
 
     // 4.-6. The condition: the chosen column against the bound text.
-    QString condicao = QStringLiteral("WHERE 1 = 1");
+    QString condicao = Sql::SemCondicao();
     SearchCondition::Predicate predicado;
     const bool comColuna = ComboBox1->currentIndex() >= 0;
     if (comColuna) {
         predicado = Predicado(ComboBox2->currentData().toString(), Word_Search->text());
-        condicao = QStringLiteral("WHERE ")
-                   + SearchCondition::columnExpression(ComboBox1->currentData().toString(), modo(),
-                                                     predicado.like)
-                   + predicado.sql;
+        condicao = Sql::Condicao(SearchCondition::columnExpression(ComboBox1->currentData().toString(),
+                                                                   modo(), predicado.like)
+                                 + predicado.sql);
     }
-    sql.insert(where, marcadorWhere);
-    sql.insert(where + 1, condicao);
 
     // 7. The active flag.
+    std::optional<QString> filtro;
     if (pnlAtivo->isVisibleTo(this)) {
-        QString filtro;
-        if (chkAtivos->isChecked() && !chkInativos->isChecked())
-            filtro = QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo + QStringLiteral(" = 1 ");
-        else if (chkInativos->isChecked() && !chkAtivos->isChecked())
-            filtro = QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo + QStringLiteral(" = 0 ");
-        sql.insert(where + 2, filtro);
+        const bool ativos = chkAtivos->isChecked(), inativos = chkInativos->isChecked();
+        filtro = ativos == inativos ? QString() : Sql::FiltroAtivo(parametrosPesquisa.nomeCampoAtivo, ativos);
     }
+    sql.setLines(Sql::ComCondicao(sql.lines(), condicao, filtro));
 
     // 8. Reopen.
     if (comColuna)

@@ -1,5 +1,7 @@
 #include "TF_ProcessarContabilizacaoInconsistencia.h" // relative: lupdate, run without include paths, must see namespace ui
 
+#include "ui/framework/TF_ProcessarContabilizacaoInconsistenciaSql.h"
+
 #include "ui/framework/BandReport.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
@@ -45,10 +47,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
             guarded(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick));
     OrganizaToolBar(ToolBar1);
 
-    Q_Inconsistencia->setSql(QStringLiteral("select i.*,\n"
-                                            "substr(i.descricao_erro, 1, 250) descricao\n"
-                                            "from NORAX_FIS.INCONSISTENCIA_CONTABILIZACAO i\n"
-                                            "order by i.DATA, i.ESPECIE"));
+    Q_Inconsistencia->setSql(TF_ProcessarContabilizacaoInconsistenciaSql::Inconsistencias());
     DS_Inconsistencia = new db::DatasetModel(Q_Inconsistencia.get(), this);
     DS_Inconsistencia->setColumns(campos);
     DS_Inconsistencia->setReadOnly(true);
