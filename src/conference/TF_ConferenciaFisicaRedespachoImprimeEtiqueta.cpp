@@ -254,8 +254,9 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
         grid->setColumnFocusable(c, false);
     }
     grid->setNumberColumn(3, 3);
-    grid->setNumberColumn(4, 0);
-    grid->setNumberColumn(6, 0);
+    // Pieces and labels are counted in an int: a larger number is refused in the cell.
+    grid->setNumberColumn(4, 0, 9);
+    grid->setNumberColumn(6, 0, 9);
     grid->setCheckColumn(7, 1, 0);
     grid->setHeaderColor(4, ui::windowsColor(CorCabecalhoEtiqueta));
     grid->setHeaderColor(6, ui::windowsColor(CorCabecalhoEtiqueta));

@@ -1,6 +1,7 @@
 #include "labels/PrinterPort.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -133,7 +134,12 @@ void PrinterPort::abrir(const QString &porta)
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (d.tipo == Tipo::Arquivo)
         flags |= O_CREAT;
-    const QByteArray nativo = alvo_.toLocal8Bit();
+    // A NUL would end the name early and open another file; any other name is the file's own,
+    // in the file-name encoding (UTF-8) whatever the locale.
+    if (alvo_.contains(QChar(u'\0')))
+        throw falha(QStringLiteral("não foi possível abrir"),
+                    QString(alvo_).replace(QChar(u'\0'), QStringLiteral("\\0")), EINVAL);
+    const QByteArray nativo = QFile::encodeName(alvo_);
     int fd;
     do
         fd = ::open(nativo.constData(), flags, 0666);

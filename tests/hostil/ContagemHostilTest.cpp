@@ -22,22 +22,6 @@ using Kind = ui::Dialogs::Kind;
 
 namespace {
 
-// Opens the cell's editor as a user does (a click, F2) and puts the value in; the editor stays
-// open. Returns what it shows.
-QString digitaNaCelula(QAbstractItemView &grid, const QModelIndex &celula, const hostil::Valor &v)
-{
-    EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, celula));
-    QTest::keyClick(&grid, Qt::Key_F2);
-    QWidget *editor = uitest::UsuarioTeclado::editorAberto(grid);
-    EXPECT_NE(editor, nullptr);
-    if (!editor)
-        return {};
-    auto *linha = qobject_cast<QLineEdit *>(editor);
-    linha->selectAll();
-    hostil::digita(editor, v);
-    return linha->text();
-}
-
 // A count is what its editor showed: stored as that number (PostgreSQL compares), left empty
 // when no digit was typed, or refused with one clear message when the column cannot hold it.
 void confereContagem(const QString &mostrado, const QString &sqlGravado, const QStringList &mensagens,
@@ -109,7 +93,7 @@ TEST_P(RedespachoHostil, QuantidadeConferida)
     tela.situacao_fechamento_redespacho = QStringLiteral("P");
     QString mostrado;
     modal.then([&](QDialog &) {
-        mostrado = digitaNaCelula(*tela.Grid_ItensOrdemCompra, tela.View_ItensOrdemCompra->index(0, 3), GetParam());
+        mostrado = hostil::digitaNaCelula(*tela.Grid_ItensOrdemCompra, tela.View_ItensOrdemCompra->index(0, 3), GetParam());
         uitest::UsuarioTeclado::clica(*tela.B_Conferir);
         return int(QDialog::Rejected);
     });
@@ -141,6 +125,7 @@ protected:
         id = conferencia(911, "E");
         liberacao(911, id, chave(QStringLiteral("11222333000181")));
     }
+    void codigoNovoItem(int (Tela::*coluna)() const, const char *campo, int tecla, const QString &recusa);
     int id = 0;
 };
 
@@ -156,7 +141,7 @@ TEST_P(ComprasHostil, QuantidadeConferida)
     QString mostrado;
     bool gravou = false;
     confere(911, [&](Tela &t) {
-        mostrado = digitaNaCelula(*t.Grid_ItensOrdemCompra,
+        mostrado = hostil::digitaNaCelula(*t.Grid_ItensOrdemCompra,
                                   t.View_ItensOrdemCompra->index(linhaMaterial(t, 9001), t.colunaQuantidade()), GetParam());
         uitest::UsuarioTeclado::clica(*t.B_Gravar);
         gravou = !t.isVisible();
@@ -170,22 +155,23 @@ TEST_P(ComprasHostil, QuantidadeConferida)
     hostil::confereIntacto(antes, Itens);
 }
 
-// A material code typed into a new row: a material of the order's company is taken, anything
-// else is "Material não encontrado." and the code is cleared.
-TEST_P(ComprasHostil, MaterialItemNaoPrevisto)
+// A code typed into a new row and the cell left with `tecla`: a record's code is taken (none of
+// the hostile values is one), anything else is refused with `recusa` at most and cleared.
+void ComprasHostil::codigoNovoItem(int (Tela::*coluna)() const, const char *campo, int tecla,
+                                   const QString &recusa)
 {
     const QString antes = hostil::estado();
     confere(911, [&](Tela &t) {
         uitest::UsuarioTeclado::clica(*t.B_IncluirItemOC);
         const int linha = t.Q_ItemConferenciaFisica->recNo() - 1;
-        digitaNaCelula(*t.Grid_ItensOrdemCompra, t.View_ItensOrdemCompra->index(linha, t.colunaMaterial()), GetParam());
-        uitest::UsuarioTeclado::tecla(*t.Grid_ItensOrdemCompra, Qt::Key_Right);
-        const QString codigo = t.Q_ItemConferenciaFisica->fieldByName("CODIGO_MATERIAL").asString();
+        hostil::digitaNaCelula(*t.Grid_ItensOrdemCompra, t.View_ItensOrdemCompra->index(linha, (t.*coluna)()),
+                               GetParam());
+        uitest::UsuarioTeclado::tecla(*t.Grid_ItensOrdemCompra, tecla);
+        const QString codigo = t.Q_ItemConferenciaFisica->fieldByName(QString::fromLatin1(campo)).asString();
         const QStringList mensagens = dialogs->texts();
-        if (!codigo.isEmpty())
+        if (!codigo.trimmed().isEmpty())
             ADD_FAILURE() << "code kept: " << codigo.left(80).toStdString();
-        EXPECT_TRUE(mensagens.isEmpty() || mensagens == QStringList{"Material não encontrado."})
-            << mensagens.join('\n').toStdString();
+        EXPECT_TRUE(mensagens.isEmpty() || mensagens == QStringList{recusa}) << mensagens.join('\n').toStdString();
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join('\n').toStdString();
@@ -195,30 +181,15 @@ TEST_P(ComprasHostil, MaterialItemNaoPrevisto)
     hostil::confereIntacto(antes, Itens);
 }
 
-// A unit typed into a new row: an existing unit is taken, anything else is refused with
-// "Unidade de Medida não encontrada." and cleared.
+TEST_P(ComprasHostil, MaterialItemNaoPrevisto)
+{
+    codigoNovoItem(&Tela::colunaMaterial, "CODIGO_MATERIAL", Qt::Key_Right, QStringLiteral("Material não encontrado."));
+}
+
 TEST_P(ComprasHostil, UnidadeItemNaoPrevisto)
 {
-    const QString antes = hostil::estado();
-    confere(911, [&](Tela &t) {
-        uitest::UsuarioTeclado::clica(*t.B_IncluirItemOC);
-        const int linha = t.Q_ItemConferenciaFisica->recNo() - 1;
-        digitaNaCelula(*t.Grid_ItensOrdemCompra, t.View_ItensOrdemCompra->index(linha, t.colunaUnidade()), GetParam());
-        uitest::UsuarioTeclado::tecla(*t.Grid_ItensOrdemCompra, Qt::Key_Left);
-        const QString unidade = t.Q_ItemConferenciaFisica->fieldByName("CODIGO_UNIDADE_MEDIDA").asString();
-        const QStringList mensagens = dialogs->texts();
-        if (unidade.trimmed().isEmpty())
-            EXPECT_TRUE(mensagens.isEmpty() || mensagens == QStringList{"Unidade de Medida não encontrada."})
-                << mensagens.join('\n').toStdString();
-        else
-            ADD_FAILURE() << "unit kept: " << unidade.left(80).toStdString();
-        return int(QDialog::Rejected);
-    });
-    EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join('\n').toStdString();
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norax_mat.item_conferencia_fisica_oc WHERE "
-                                   "id_conferencia_fisica_oc = %1").arg(id)),
-              "2");
-    hostil::confereIntacto(antes, Itens);
+    codigoNovoItem(&Tela::colunaUnidade, "CODIGO_UNIDADE_MEDIDA", Qt::Key_Left,
+                   QStringLiteral("Unidade de Medida não encontrada."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Valores, ComprasHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);

@@ -1,9 +1,12 @@
 #include "Hostil.h"
 
 #include "TestDatabase.h"
+#include "UsuarioTeclado.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -60,6 +63,20 @@ void digita(QWidget *editor, const Valor &valor)
         QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, texto, Qt::NoModifier);
     }
     QApplication::processEvents();
+}
+
+QString digitaNaCelula(QAbstractItemView &grid, const QModelIndex &celula, const Valor &valor)
+{
+    EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, celula));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QWidget *editor = uitest::UsuarioTeclado::editorAberto(grid);
+    EXPECT_NE(editor, nullptr);
+    auto *linha = qobject_cast<QLineEdit *>(editor);
+    if (!linha)
+        return {};
+    linha->selectAll();
+    digita(editor, valor);
+    return linha->text();
 }
 
 void preparaCanario()

@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+class QAbstractItemView;
+class QModelIndex;
 class QWidget;
 
 // Hostile values a user may type or paste into any input of the module, and the checks every
@@ -31,6 +33,9 @@ std::string nome(const ::testing::TestParamInfo<Valor> &info);
 // A user puts the value into the focused `editor`: typed key by key (each character one key
 // event, an emoji one event), or pasted with Ctrl+V when it must be.
 void digita(QWidget *editor, const Valor &valor);
+// Opens the cell's editor as a user does (a click, F2) and puts the value in; the editor stays
+// open. Returns what it shows.
+QString digitaNaCelula(QAbstractItemView &grid, const QModelIndex &celula, const Valor &valor);
 
 // The canary table (public.hostil_canario) and the snapshot function, created once per database.
 void preparaCanario();
