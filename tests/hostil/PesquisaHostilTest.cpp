@@ -10,12 +10,17 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "ui/framework/TF_PesquisaGlobal.h"
+#include "ui/framework/TF_PesquisaGlobal2.h"
+#include "ui/framework/TF_PesquisaGlobal5.h"
 #include "ui/framework/TF_PesquisaGlobal5Report.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +53,37 @@ protected:
             .toInt();
     }
 
+    // Once the dialog shows, `prepara` sets its comparison as a user does, then a user puts the
+    // value into the search text `texto` and presses Enter, or clicks `localiza` when given; the
+    // dialog is then closed. `abre` opens the dialog modally. Fails the test
+    // unless the search found the rows whose name holds the text shown, said nothing and changed
+    // nothing.
+    template <typename Dialogo>
+    void busca(Dialogo &dialogo, QLineEdit *texto, QAbstractButton *localiza, const std::function<void()> &prepara,
+               const std::function<void()> &abre)
+    {
+        QString mostrado;
+        int linhas = -1;
+        modal.then([&](QDialog &) {
+            prepara();
+            texto->setFocus();
+            hostil::digita(texto, GetParam());
+            mostrado = texto->text();
+            if (localiza)
+                QTest::mouseClick(localiza, Qt::LeftButton);
+            else
+                QTest::keyClick(texto, Qt::Key_Return);
+            linhas = dialogo.Query->isActive() ? dialogo.Query->recordCount() : -1;
+            return int(QDialog::Rejected);
+        });
+        abre();
+        EXPECT_TRUE(excecoes.messages.isEmpty()) << excecoes.messages.join('\n').toStdString();
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+        // An empty text lists what the first list did: every named row.
+        EXPECT_EQ(linhas, esperado(mostrado, QStringLiteral("%"), QStringLiteral("%")));
+        hostil::confereIntacto(antes, {});
+    }
+
     QString antes;
     db::Connection conn;
     uitest::ScriptedModalShow modal;
@@ -57,27 +93,42 @@ protected:
 
 } // namespace
 
+const QString Materiais = QStringLiteral("SELECT codigo, nome FROM public.hostil_material");
+
+// A user picks "Contendo" in the comparison list.
+void contendo(ui::TF_PesquisaGlobal5Report &dialogo)
+{
+    QComboBox *comparacao = dialogo.ComboBox2;
+    const int indice = comparacao->findText(QStringLiteral("Contendo"));
+    ASSERT_GE(indice, 0);
+    comparacao->setFocus();
+    while (comparacao->currentIndex() != indice)
+        QTest::keyClick(comparacao, comparacao->currentIndex() < indice ? Qt::Key_Down : Qt::Key_Up);
+}
+
 // The module's search dialog, "Contendo" on the name, the text typed and Enter pressed.
 TEST_P(PesquisaHostil, PesquisaGlobal5Report)
 {
     ui::TF_PesquisaGlobal5Report dialogo(&conn);
-    dialogo.parametrosPesquisa.Sql = QStringLiteral("SELECT codigo, nome FROM public.hostil_material");
-    QString mostrado;
-    int linhas = -1;
-    modal.then([&](QDialog &) {
-        dialogo.Word_Search->setFocus();
-        hostil::digita(dialogo.Word_Search, GetParam());
-        mostrado = dialogo.Word_Search->text();
-        QTest::keyClick(dialogo.Word_Search, Qt::Key_Return);
-        linhas = dialogo.Query->isActive() ? dialogo.Query->recordCount() : -1;
-        return int(QDialog::Rejected);
-    });
-    dialogo.Open();
-    EXPECT_TRUE(excecoes.messages.isEmpty()) << excecoes.messages.join('\n').toStdString();
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    // An empty text lists what the first list did: every named row.
-    EXPECT_EQ(linhas, esperado(mostrado, QStringLiteral("%"), QStringLiteral("%")));
-    hostil::confereIntacto(antes, {});
+    dialogo.parametrosPesquisa.Sql = Materiais;
+    busca(dialogo, dialogo.Word_Search, nullptr, [] {}, [&] { dialogo.Open(); });
+}
+
+// The older dialogs of the family on the name column, "Contendo" chosen.
+TEST_P(PesquisaHostil, PesquisaGlobal2)
+{
+    ui::TF_PesquisaGlobal2 dialogo(&conn);
+    QVariant resultado;
+    busca(dialogo, dialogo.Word_Search, nullptr, [&] { contendo(dialogo); },
+          [&] { dialogo.Open(Materiais, 2, resultado, ui::pgStyle::pgWordSearch, 1, 2); });
+}
+
+TEST_P(PesquisaHostil, PesquisaGlobal5)
+{
+    ui::TF_PesquisaGlobal5 dialogo(&conn);
+    QVariant resultado;
+    busca(dialogo, dialogo.Word_Search, nullptr, [&] { contendo(dialogo); },
+          [&] { dialogo.Open(Materiais, 2, resultado, 0, ui::pgStyle::pgWordSearch, 3, 2); });
 }
 
 // The oldest dialog: the word bound into the caller's LIKE, "Conteúdo" searching inside.
@@ -89,22 +140,8 @@ TEST_P(PesquisaHostil, PesquisaGlobal)
     dialogo.Query->paramByName(QStringLiteral("WordSearch")).setString(QStringLiteral("%"));
     dialogo.WordSearch = true;
     dialogo.ResultField = 2;
-    QString mostrado;
-    int linhas = -1;
-    modal.then([&](QDialog &) {
-        dialogo.RadioConteudo->setChecked(true);
-        dialogo.Edit_WordSearch->setFocus();
-        hostil::digita(dialogo.Edit_WordSearch, GetParam());
-        mostrado = dialogo.Edit_WordSearch->text();
-        QTest::mouseClick(dialogo.B_Localiza, Qt::LeftButton);
-        linhas = dialogo.Query->isActive() ? dialogo.Query->recordCount() : -1;
-        return int(QDialog::Rejected);
-    });
-    dialogo.Open();
-    EXPECT_TRUE(excecoes.messages.isEmpty()) << excecoes.messages.join('\n').toStdString();
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(linhas, esperado(mostrado, QStringLiteral("%"), QStringLiteral("%")));
-    hostil::confereIntacto(antes, {});
+    busca(dialogo, dialogo.Edit_WordSearch, dialogo.B_Localiza, [&] { QTest::mouseClick(dialogo.RadioConteudo, Qt::LeftButton); },
+          [&] { dialogo.Open(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Valores, PesquisaHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);
