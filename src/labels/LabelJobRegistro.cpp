@@ -81,6 +81,10 @@ QString LabelJob::NumeroCaixaPrevisto() { return numeroCaixa(false); }
 
 QString LabelJob::numeroCaixa(bool reservar)
 {
+    // The line's factory and company come in one read; the company is looked up on its own only
+    // when that read failed.
+    QVariant empresa;
+    bool empresaLida = false;
     try {
         db::Query fabrica(bd());
         fabrica.setSql(Sql::FabricaDaLinha());
@@ -89,6 +93,9 @@ QString LabelJob::numeroCaixa(bool reservar)
         etiqueta.codigoFabricaCodBar =
             fabrica.isEmpty() ? QString()
                               : fabrica.fieldByName(QStringLiteral("CODIGO_FABRICA")).asString();
+        if (!fabrica.isEmpty())
+            empresa = fabrica.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asVariant();
+        empresaLida = true;
     } catch (const db::Error &e) {
         // the factory code stays as it was, unless the database itself failed
         if (db::isRetryable(e))
@@ -96,14 +103,18 @@ QString LabelJob::numeroCaixa(bool reservar)
     }
 
     try {
-        const RotinasBancoSql::Busca linha = LabelParametersSql::EmpresaDaLinha();
-        const QVariant empresa =
-            BuscaValor(linha.tabela, linha.coluna, linha.colunaChave, etiqueta.idLinhaProducao,
-                       linha.condicao, bd());
+        if (!empresaLida) {
+            const RotinasBancoSql::Busca linha = LabelParametersSql::EmpresaDaLinha();
+            empresa = BuscaValor(linha.tabela, linha.coluna, linha.colunaChave, etiqueta.idLinhaProducao,
+                                 linha.condicao, bd());
+        }
 
+        // Reserving, the number comes with the settings, so a label takes one round trip less.
         db::Query parametros(bd());
-        parametros.setSql(Sql::ParametrosNumero());
+        parametros.setSql(reservar ? Sql::ParametrosNumeroReservando() : Sql::ParametrosNumero());
         ligarNumero(parametros.paramByName(QStringLiteral("codigo_empresa")), empresa);
+        if (reservar)
+            parametros.paramByName(QStringLiteral("sequencia")).setString(Sql::SequenciaNumeroCaixa());
         parametros.open();
         QString formato;
         qint64 imprimeEmpresa = 0;
@@ -112,9 +123,8 @@ QString LabelJob::numeroCaixa(bool reservar)
             imprimeEmpresa = parametros.fieldByName(QStringLiteral("IMPRIME_EMPRESA")).asInteger();
         }
 
-        const double n = reservar
-                             ? ProximoValorSequencia(Sql::SequenciaNumeroCaixa(), bd())
-                             : proximoNumeroCaixaSemReservar();
+        const double n = reservar ? parametros.fieldByName(QStringLiteral("PROXIMO_NUMERO_CAIXA")).asFloat()
+                                  : proximoNumeroCaixaSemReservar();
         QString numero = FormatFloat(formato.isEmpty() ? QStringLiteral("00000000") : formato, n);
         if (imprimeEmpresa == 1)
             numero += FormatFloat(QStringLiteral("000"), converterNumero(etiqueta.codigoFabricaCodBar));

@@ -6,7 +6,7 @@ using T = db::FieldType;
 
 QString FabricaDaLinha()
 {
-    return QStringLiteral("SELECT lp.codigo_fabrica "
+    return QStringLiteral("SELECT lp.codigo_fabrica, lp.codigo_empresa "
                           "  FROM norax_pcp.linha_producao lp "
                           " WHERE lp.id_linha_producao = :id_linha_producao");
 }
@@ -17,6 +17,16 @@ QString ParametrosNumero()
                           "  FROM norax_pcp.parametro_numero_etiqueta p, norax_fis.empresa e "
                           " WHERE p.codigo_empresa = e.codigo_empresa "
                           "   AND e.codigo_empresa = :codigo_empresa");
+}
+
+QString ParametrosNumeroReservando()
+{
+    // Always one row: the number taken, with the company's settings when it has them.
+    return QStringLiteral("SELECT n.sequencial AS proximo_numero_caixa, p.*, e.sif, p.imprime_empresa "
+                          "  FROM (SELECT nextval(CAST(:sequencia AS regclass)) AS sequencial) n "
+                          "  LEFT JOIN (norax_pcp.parametro_numero_etiqueta p "
+                          "             JOIN norax_fis.empresa e ON p.codigo_empresa = e.codigo_empresa) "
+                          "    ON e.codigo_empresa = :codigo_empresa");
 }
 
 QString SequenciaNumeroCaixa()
@@ -271,6 +281,8 @@ db::Instrucoes catalogo()
     return {
         db::consulta(n + "FabricaDaLinha", FabricaDaLinha(), {{"id_linha_producao", T::Float}}),
         db::consulta(n + "ParametrosNumero", ParametrosNumero(), {{"codigo_empresa", T::Float}}),
+        db::consulta(n + "ParametrosNumeroReservando", ParametrosNumeroReservando(),
+                     {{"sequencia", T::String}, {"codigo_empresa", T::Float}}),
         db::consulta(n + "SequenciaNumeroCaixa", sequencia(SequenciaNumeroCaixa())),
         db::consulta(n + "ProximoNumeroCaixa", ProximoNumeroCaixa()),
         db::consulta(n + "SequenciaLoteEntrada", sequencia(SequenciaLoteEntrada())),

@@ -11,6 +11,8 @@ namespace LabelJobRegistroSql {
 
 QString FabricaDaLinha();
 QString ParametrosNumero();
+// The box number settings and the next box number, in one round trip.
+QString ParametrosNumeroReservando();
 QString SequenciaNumeroCaixa();
 QString ProximoNumeroCaixa();
 QString SequenciaLoteEntrada();
