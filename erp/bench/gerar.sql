@@ -86,8 +86,8 @@ DELETE FROM norax_mat.ordem_compra o USING carga_antiga a
 CREATE TEMP TABLE carga ON COMMIT DROP AS
 WITH empresas AS (
   SELECT array_agg(codigo_empresa ORDER BY codigo_empresa) lista FROM norax_fis.empresa
-), base AS (
-  SELECT g AS i,
+), sorteio AS (
+  SELECT g,
          date_trunc('day', norax.sysdate())
            + (floor(random() * (:dias_atras + :dias_adiante + 1))::int - :dias_atras)
              * interval '1 day' AS previsao,
@@ -95,6 +95,12 @@ WITH empresas AS (
          random() AS sorte_empresa,
          random() AS sorte_redespacho
     FROM generate_series(1, :pedidos) g
+), base AS (
+  -- Numbered and written in the order they were issued, as the ERP numbers and stores them:
+  -- a month's orders, and the rows that follow them, lie together.
+  SELECT (row_number() OVER (ORDER BY s.previsao, s.g))::int AS i, s.previsao, s.sorte, s.sorte_empresa,
+         s.sorte_redespacho
+    FROM sorteio s
 )
 SELECT b.i,
        900000000 + b.i AS numero,
@@ -139,7 +145,8 @@ SELECT c.ano, c.numero, c.empresa, c.fornecedor, 'OC-' || c.i,
             ELSE 'C' END,
        CASE WHEN c.redespacho AND c.destino <> 'AG' THEN 'CONFERENTE' END,
        CASE WHEN c.redespacho AND c.destino <> 'AG' THEN c.previsao END
-  FROM carga c;
+  FROM carga c
+ ORDER BY c.i;
 
 INSERT INTO norax_mat.item_ordem_compra
   (ano_ordem_compra, numero_ordem_compra, sequencial_item, codigo_material, quantidade,
@@ -148,7 +155,8 @@ SELECT c.ano, c.numero, k,
        90000001 + (c.i * 37 + k * 97) % 600,
        (1 + (c.i * k) % 200) * CASE WHEN k % 3 = 0 THEN 2.5 ELSE 10 END,
        round((1 + (c.i + k) % 90)::numeric * 1.37, 2)
-  FROM carga c CROSS JOIN LATERAL generate_series(1, c.itens) k;
+  FROM carga c CROSS JOIN LATERAL generate_series(1, c.itens) k
+ ORDER BY c.i, k;
 
 -- Conferences (one per arrived order; 1% of the concluded ones have an older one as well),
 -- not for unapproved orders nor for redispatches not accepted.
@@ -256,13 +264,15 @@ SELECT nextval('norax_mat.sq_ordem_compra_redespacho'), i.ano_ordem_compra,
 
 COMMIT;
 
-ANALYZE norax_mat.ordem_compra;
-ANALYZE norax_mat.item_ordem_compra;
-ANALYZE norax_mat.conferencia_fisica_oc;
-ANALYZE norax_mat.item_conferencia_fisica_oc;
-ANALYZE norax_mat.liberacao_confere_fisica;
-ANALYZE norax_mat.nota_entrada;
-ANALYZE norax_mat.ordem_compra_redespacho;
+-- Vacuumed as well as analysed, as a server's autovacuum leaves settled rows: the visibility
+-- map then lets index-only scans skip the tables.
+VACUUM ANALYZE norax_mat.ordem_compra;
+VACUUM ANALYZE norax_mat.item_ordem_compra;
+VACUUM ANALYZE norax_mat.conferencia_fisica_oc;
+VACUUM ANALYZE norax_mat.item_conferencia_fisica_oc;
+VACUUM ANALYZE norax_mat.liberacao_confere_fisica;
+VACUUM ANALYZE norax_mat.nota_entrada;
+VACUUM ANALYZE norax_mat.ordem_compra_redespacho;
 
 \pset footer off
 SELECT count(*) AS ordens,

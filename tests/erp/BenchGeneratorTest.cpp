@@ -58,6 +58,14 @@ SELECT (SELECT count(*) FROM norax_mat.ordem_compra WHERE numero_ordem_compra > 
                     "WHERE c.ano_ordem_compra = o.ano_ordem_compra "
                     "AND c.numero_ordem_compra = o.numero_ordem_compra)").toInt(), 0);
     EXPECT_GT(value("SELECT count(*) FROM norax_mat.ordem_compra WHERE redespacho = 1").toInt(), 0);
+    // Numbered as issued: a later number never expects its delivery earlier, and the table holds
+    // the orders in that order, as the ERP writes them.
+    EXPECT_EQ(value("SELECT count(*) FROM (SELECT previsao_entrega, lag(previsao_entrega) OVER (ORDER BY "
+                    "numero_ordem_compra) anterior FROM norax_mat.ordem_compra "
+                    "WHERE numero_ordem_compra > 900000000) o WHERE previsao_entrega < anterior").toInt(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM (SELECT numero_ordem_compra, lag(numero_ordem_compra) OVER (ORDER BY "
+                    "ctid) anterior FROM norax_mat.ordem_compra WHERE numero_ordem_compra > 900000000) o "
+                    "WHERE numero_ordem_compra < anterior").toInt(), 0);
     // Each conference counts exactly the materials of its order.
     EXPECT_EQ(value(R"(
 SELECT count(*) FROM norax_mat.conferencia_fisica_oc c
