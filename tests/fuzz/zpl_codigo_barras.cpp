@@ -1,10 +1,9 @@
 // The bar codes of the ZPL preview on any data and parameters in the ranges the renderer hands
 // over: a symbol within the largest label's area, or no image and a note saying why.
 #include "Fuzz.h"
+#include "FuzzGrafico.h"
 
 #include "labels/ZplCodigoBarras.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -17,12 +16,7 @@ using fuzz::exige;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // The interpretation line needs fonts, and fonts a QGuiApplication.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "zpl_codigo_barras";
-    static char *argv[] = {nome, nullptr};
-    static QGuiApplication app(argc, argv);
+    fuzz::aplicacaoGrafica("zpl_codigo_barras");
     return 0;
 }
 

@@ -2,10 +2,9 @@
 // say what it could not draw; never a crash, a hang or a huge allocation (libFuzzer's own limits
 // and the sanitizers watch those).
 #include "Fuzz.h"
+#include "FuzzGrafico.h"
 
 #include "labels/ZplRenderer.h"
-
-#include <QGuiApplication>
 
 namespace
 {
@@ -16,12 +15,7 @@ using fuzz::exige;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Fonts need a QGuiApplication; the offscreen platform needs no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "zpl_renderer";
-    static char *argv[] = {nome, nullptr};
-    static QGuiApplication app(argc, argv);
+    fuzz::aplicacaoGrafica("zpl_renderer");
     return 0;
 }
 
