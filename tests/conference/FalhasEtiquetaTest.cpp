@@ -3,7 +3,7 @@
 // connections fails. Its messages reach the user as the standard message; asking for the label
 // again is the user's retry. Printed to a file port, read back as the printer's record.
 #include "FalhasGravacao.h"
-#include "LabelJobFixture.h"
+#include "LabelWorkerFixture.h"
 
 #include "TestDatabase.h"
 #include "data/TDataModule_Library.h"
@@ -25,23 +25,11 @@ namespace {
 
 const int limite = 60000; // ms: a job that has not ended by then is a fault
 
-class FalhasEtiqueta : public LabelJobFixture, public ::testing::WithParamInterface<const char *> {
+class FalhasEtiqueta : public LabelWorkerFixture, public ::testing::WithParamInterface<const char *> {
 protected:
     void SetUp() override
     {
-        LabelJobFixture::SetUp();
-        ASSERT_TRUE(m_tmp.isValid());
-        m_antigo = qgetenv("TMPDIR");
-        m_runtimeAntigo = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", m_tmp.path().toLocal8Bit()); // print files of the test's own
-        DataModule_Library = &dm;
-        dm.Database1.open(testsupport::conninfo());
-        dm.SetEmpresa(1);
-        LabelJob::definirExibidorPadrao(qApp, [](const QString &t, int n, bool s) {
-            ui::dialogs().standardMessage(t, n, s);
-        });
-        TGeraEtiquetaTesteira::definirPausaConfirmacao(0);
+        LabelWorkerFixture::SetUp();
         // A layout printing the box number.
         sql(QStringLiteral(R"SQL(
 INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo)
@@ -51,18 +39,6 @@ INSERT INTO norax_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp
 INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo)
   VALUES (1, 1, 'C', NULL, 4, 'ETQ'), (1, 2, 'V', NULL, 16, 'CAIXA');
 )SQL"));
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(aguardaTrabalhosEtiqueta(limite));
-        TGeraEtiquetaTesteira::definirPausaConfirmacao(800);
-        LabelJob::definirExibidorPadrao(nullptr, {});
-        qputenv("TMPDIR", m_antigo);
-        qputenv("XDG_RUNTIME_DIR", m_runtimeAntigo);
-        dm.Database1.close();
-        DataModule_Library = nullptr;
-        LabelJobFixture::TearDown();
     }
 
     QString porta() const { return m_tmp.filePath(QStringLiteral("porta.prn")); }
@@ -188,11 +164,7 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
         return tabela.at(nome)();
     }
 
-    TDataModule_Library dm;
     falhas::Dialogos dialogos;
-    QTemporaryDir m_tmp;
-    QByteArray m_antigo;
-    QByteArray m_runtimeAntigo;
 };
 
 TEST_P(FalhasEtiqueta, EveryStatementFailingLeavesNoBoxWithoutItsLabelAndTheRetryPrintsIt)

@@ -1,7 +1,7 @@
 // The label worker: real threads, the test database, a pseudo-terminal or a file as the printer
 // port and the private CUPS daemon as the spooler. Every job is waited for with the event loop
 // running, as the module's shut-down does.
-#include "LabelJobFixture.h"
+#include "LabelWorkerFixture.h"
 #include "PrinterCapture.h"
 
 #include "TestDatabase.h"
@@ -92,18 +92,11 @@ bool esperarAte(const std::function<bool()> &pronto, int ms)
     return pronto();
 }
 
-class Worker : public LabelJobFixture {
+class Worker : public LabelWorkerFixture {
 protected:
     void SetUp() override
     {
-        LabelJobFixture::SetUp();
-        DataModule_Library = &dm;
-        dm.Database1.open(testsupport::conninfo());
-        dm.SetEmpresa(1);
-        LabelJob::definirExibidorPadrao(qApp, [](const QString &t, int n, bool s) {
-            ui::dialogs().standardMessage(t, n, s);
-        });
-        TGeraEtiquetaTesteira::definirPausaConfirmacao(0);
+        LabelWorkerFixture::SetUp();
         // A layout printing the box number and the internal-label count, one line per label.
         sql(QStringLiteral(R"SQL(
 INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo)
@@ -116,22 +109,6 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
          (2, 1, 'C', NULL, 4, 'SEC'), (2, 2, 'V', NULL, 16, 'CAIXA');
 SELECT setval('norax_pcp.sq_numero_caixa', 1233);
 )SQL"));
-        ASSERT_TRUE(m_tmp.isValid());
-        m_antigo = qgetenv("TMPDIR");
-        m_runtimeAntigo = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", m_tmp.path().toLocal8Bit()); // print files of the test's own
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(aguardaTrabalhosEtiqueta(limite));
-        TGeraEtiquetaTesteira::definirPausaConfirmacao(800);
-        LabelJob::definirExibidorPadrao(nullptr, {});
-        qputenv("TMPDIR", m_antigo);
-        qputenv("XDG_RUNTIME_DIR", m_runtimeAntigo);
-        dm.Database1.close();
-        DataModule_Library = nullptr;
-        LabelJobFixture::TearDown();
     }
 
     // A label printed with layout 900 on `porta`.
@@ -181,10 +158,6 @@ SELECT setval('norax_pcp.sq_numero_caixa', 1233);
         return r;
     }
 
-    TDataModule_Library dm;
-    QTemporaryDir m_tmp;
-    QByteArray m_antigo;
-    QByteArray m_runtimeAntigo;
     QStringList eventos;
 };
 
