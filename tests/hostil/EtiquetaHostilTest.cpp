@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -91,12 +92,16 @@ protected:
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celula(material, "IMPRIMIR")).center());
     }
 
-    // What the port received while the workers printed.
+    // What the port received while the workers printed (read as they go: the terminal holds
+    // only a few kilobytes); a minute at most.
     static QByteArray imprimiu(labeltest::Pty &pty)
     {
         QByteArray lido;
-        while (!aguardaTrabalhosEtiqueta(50))
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!aguardaTrabalhosEtiqueta(50) && relogio.elapsed() < 60000)
             lido += pty.read(10);
+        EXPECT_TRUE(aguardaTrabalhosEtiqueta(0)) << "label jobs still running after a minute";
         return lido + pty.read(200);
     }
 

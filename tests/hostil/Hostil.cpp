@@ -3,7 +3,6 @@
 #include "TestDatabase.h"
 #include "UsuarioTeclado.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -67,14 +66,12 @@ void digita(QWidget *editor, const Valor &valor)
 
 QString digitaNaCelula(QAbstractItemView &grid, const QModelIndex &celula, const Valor &valor)
 {
-    EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, celula));
-    QTest::keyClick(&grid, Qt::Key_F2);
-    QWidget *editor = uitest::UsuarioTeclado::editorAberto(grid);
+    // Opened and selected as for any typing; the hostile value then goes in as it must.
+    QWidget *editor = uitest::UsuarioTeclado::digitaSemSair(grid, celula, QString());
     EXPECT_NE(editor, nullptr);
     auto *linha = qobject_cast<QLineEdit *>(editor);
     if (!linha)
         return {};
-    linha->selectAll();
     digita(editor, valor);
     return linha->text();
 }

@@ -91,8 +91,6 @@ protected:
     uitest::ExceptionRecorder excecoes;
 };
 
-} // namespace
-
 const QString Materiais = QStringLiteral("SELECT codigo, nome FROM public.hostil_material");
 
 // A user picks "Contendo" in the comparison list.
@@ -105,6 +103,8 @@ void contendo(ui::TF_PesquisaGlobal5Report &dialogo)
     while (comparacao->currentIndex() != indice)
         QTest::keyClick(comparacao, comparacao->currentIndex() < indice ? Qt::Key_Down : Qt::Key_Up);
 }
+
+} // namespace
 
 // The module's search dialog, "Contendo" on the name, the text typed and Enter pressed.
 TEST_P(PesquisaHostil, PesquisaGlobal5Report)
