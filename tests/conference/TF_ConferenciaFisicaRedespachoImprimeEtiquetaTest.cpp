@@ -72,31 +72,40 @@ TEST_F(ImprimeEtiqueta, ListsOnlyMaterialsWithABarCodeOutput)
 TEST_F(ImprimeEtiqueta, PiecesPerLabel)
 {
     Tela &t = abre();
-    db::Dataset &i = t.Q_ItemConferenciaFisica;
+    ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
+    // A user types "Peças" into the material's cell and presses Enter.
+    auto pecas = [&](const QString &material, const QString &texto) {
+        const int linha = materiais().indexOf(material);
+        ASSERT_GE(linha, 0);
+        const QModelIndex celula =
+            t.view_RecepcaoFisicaMaterial->index(linha, t.view_RecepcaoFisicaMaterial->columnOf(QStringLiteral("PECAS")));
+        ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(g, celula, texto), nullptr);
+        uitest::UsuarioTeclado::tecla(g, Qt::Key_Return);
+    };
 
-    ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), 10.0));
-    t.view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(3);
+    pecas(QStringLiteral("10"), QStringLiteral("3"));
     EXPECT_EQ(dialogos.texts(Kind::Warning),
               QStringList{"Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples."});
     EXPECT_EQ(campo(10, "PECAS"), "1");
     EXPECT_EQ(campo(10, "QTDE_IMPRESSAO"), "5");
 
-    ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), 30.0));
-    t.view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(3);
+    pecas(QStringLiteral("30"), QStringLiteral("3"));
     EXPECT_EQ(campo(30, "PECAS"), "3");
     EXPECT_EQ(campo(30, "QTDE_IMPRESSAO"), "4") << "10 / 3 rounds up";
 
-    // 0 pieces would divide by zero: refused, the quantity stays.
-    ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), 30.0));
-    t.view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(0);
+    // 0 pieces would divide by zero: refused, the pieces return to 1 and the quantity stays.
+    pecas(QStringLiteral("30"), QStringLiteral("0"));
     EXPECT_EQ(dialogos.texts(Kind::Warning).last(),
               QStringLiteral("Atenção! A quantidade de Peças deve ser maior que zero."));
     EXPECT_EQ(campo(30, "PECAS"), "1");
     EXPECT_EQ(campo(30, "QTDE_IMPRESSAO"), "4");
 
-    // Not a number: nothing happens.
-    t.view_RecepcaoFisicaMaterialPECASPropertiesEditValueChanged(QStringLiteral("x"));
+    // A letter: the cell's editor takes none, so Enter stores the 1 it kept, without a message;
+    // the labels then follow one piece each.
+    pecas(QStringLiteral("30"), QStringLiteral("x"));
     EXPECT_EQ(dialogos.shown.size(), 2);
+    EXPECT_EQ(campo(30, "PECAS"), "1");
+    EXPECT_EQ(campo(30, "QTDE_IMPRESSAO"), "10");
 }
 
 TEST(ImprimeEtiquetaRotinas, ArredondarQuantidade)
@@ -259,10 +268,24 @@ TEST_F(ImprimeEtiqueta, LayoutWithoutQuantityCodeStopsAtTheFirstItemWithSeveralL
 TEST_F(ImprimeEtiqueta, BlankPortReachesTheRequestEmpty)
 {
     Tela &t = abre();
-    t.cbPorta->setEditText(QStringLiteral("   "));
-    item(10, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 1}});
+    ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
+    // A user ticks material 10, types one label, and blanks over the port.
+    const int linha = materiais().indexOf(QStringLiteral("10"));
+    ASSERT_GE(linha, 0);
+    auto celula = [&](const char *coluna) {
+        return t.view_RecepcaoFisicaMaterial->index(linha,
+                                                    t.view_RecepcaoFisicaMaterial->columnOf(QString::fromLatin1(coluna)));
+    };
+    ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(g, celula("QTDE_IMPRESSAO"), QStringLiteral("1")), nullptr);
+    uitest::UsuarioTeclado::tecla(g, Qt::Key_Return);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celula("IMPRIMIR")).center());
+    EXPECT_EQ(campo(10, "IMPRIMIR"), "1");
+    QLineEdit *porta = t.cbPorta->lineEdit();
+    QTest::mouseClick(porta, Qt::LeftButton);
+    porta->selectAll();
+    QTest::keyClicks(porta, QStringLiteral("   "));
     dialogos.answer(true);
-    t.B_ImprimirClick();
+    QTest::mouseClick(t.B_Imprimir, Qt::LeftButton);
     EXPECT_EQ(dialogos.texts(Kind::Information), QStringList{"Impressão enviada!"});
     ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
     // The worker cannot open an empty port: its message, not the screen's warning.
