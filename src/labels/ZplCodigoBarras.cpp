@@ -54,11 +54,19 @@ QString parametro(const ZplBarrasEntrada &e, int i)
     return i < e.parametros.size() ? e.parametros.at(i).trimmed() : QString();
 }
 
+// No label is longer than ZPL's 32000 dots; a symbol past that is refused, not allocated.
+constexpr int kMaiorDimensao = 32000;
+
+// A whole number within ZPL's ±32000; anything else gives `padrao`. A NUL is refused by hand:
+// QString::toLongLong would end the number there and read "9\0x" as 9.
 int parametroInt(const ZplBarrasEntrada &e, int i, int padrao)
 {
+    const QString p = parametro(e, i);
+    if (p.contains(QChar(0)))
+        return padrao;
     bool ok = false;
-    const int v = parametro(e, i).toInt(&ok);
-    return ok ? v : padrao;
+    const qlonglong v = p.toLongLong(&ok);
+    return ok ? int(std::clamp<qlonglong>(v, -kMaiorDimensao, kMaiorDimensao)) : padrao;
 }
 
 bool parametroSN(const ZplBarrasEntrada &e, int i, bool padrao)
@@ -74,7 +82,7 @@ bool parametroSN(const ZplBarrasEntrada &e, int i, bool padrao)
 int alturaDoComando(const ZplBarrasEntrada &e, int i)
 {
     const int h = parametroInt(e, i, 0);
-    return h > 0 ? h : std::max(1, e.alturaPadrao);
+    return h > 0 ? h : std::clamp(e.alturaPadrao, 1, kMaiorDimensao);
 }
 
 bool soDigitos(const QString &s)
@@ -531,10 +539,8 @@ QFont fonteDaLinha(int modulo)
     return f;
 }
 
-// No label is longer than ZPL's 32000 dots; a symbol past that is refused, not allocated.
-constexpr int kMaiorDimensao = 32000;
-
-// Nor larger than the largest label (4000 x 8000 dots) could hold.
+// A symbol no larger than ZPL's 32000 dots a side (above), nor than the largest label
+// (4000 x 8000 dots) could hold.
 constexpr qint64 kMaiorArea = qint64(4000) * 8000;
 
 QImage imagemBranca(int largura, int altura)

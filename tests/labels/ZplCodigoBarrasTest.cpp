@@ -197,6 +197,17 @@ TEST(ZplCodigoBarras, MatrixModulesAreSquaresOfTheGivenSize)
     EXPECT_LT(truncado.imagem.width(), pdf.imagem.width()) << "truncated drops the right side";
 }
 
+// A number with a NUL inside is no number: the row height falls back to the ^BY height, where
+// reading up to the NUL took a height of 839450615 dots.
+TEST(ZplCodigoBarras, ANulInsideANumberMakesItNoNumber)
+{
+    ZplBarrasEntrada e = Entrada('7', "N,7,2,3,12", "CAIXA 0001", 2);
+    e.parametros[1] = QString::fromLatin1("839450615\0" "80", 12);
+    const ZplBarrasSaida pdf = DesenharCodigoBarras(e);
+    ASSERT_FALSE(pdf.imagem.isNull()) << pdf.aviso.toStdString();
+    EXPECT_EQ(pdf.imagem.height(), 12 * 10) << "12 rows of the ^BY height";
+}
+
 // ^BX without an element size takes the ^BY height as the symbol's height.
 TEST(ZplCodigoBarras, DataMatrixWithoutElementSizeUsesByHeight)
 {
@@ -369,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "^BX: "},
         CasoInvalido{"Pdf417LongoDemais", '7', "N,4,8,1,3", QByteArray(3000, 'x'), "^B7: "},
         CasoInvalido{"Pdf417AltoDemais", '7', "N,32000,0,3,90", "CAIXA", "^B7: "},
+        // 90 rows of that height are more than an int holds: taken as 32000, then refused.
+        CasoInvalido{"Pdf417AltoAlemDeUmInt", '7', "N,839450615,0,3,90", "CAIXA", "^B7: "},
         CasoInvalido{"Code128AltoDemais", 'C', "N,32001,N,N,N", "CAIXA", "^BC: "},
         // Each side within bounds, the whole larger than any label could hold.
         CasoInvalido{"DataMatrixGrandeDemais", 'X', "N,3000,200", "ABC", "^BX: "},
