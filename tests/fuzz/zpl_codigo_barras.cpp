@@ -33,12 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     b.alturaPadrao = 1 + (e.byte() << 8 | e.byte()) % 1000;
     const uint8_t d = e.byte();
     b.dpi = d % 3 == 0 ? 203 : d % 3 == 1 ? 300 : 600;
-    // parameters as written, numbers within ±1000 (the renderer clamps to ZPL's ±32000 first)
+    // parameters as written, numbers within ±1000 (the renderer clamps to ZPL's ±32000 first);
+    // a NUL stays, as the renderer hands it over: Qt's number parsing would stop at it
     for (const QByteArray &p : e.bytes().split(',')) {
         bool ok = false;
         const qlonglong v = p.trimmed().toLongLong(&ok);
-        b.parametros << (ok ? QString::number(std::clamp<qlonglong>(v, -1000, 1000))
-                            : QString::fromLatin1(p));
+        b.parametros << (ok && !p.contains('\0') ? QString::number(std::clamp<qlonglong>(v, -1000, 1000))
+                                                  : QString::fromLatin1(p));
     }
     b.dados = e.texto().left(3072);
 
