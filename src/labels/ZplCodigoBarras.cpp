@@ -57,8 +57,9 @@ QString parametro(const ZplBarrasEntrada &e, int i)
 // No label is longer than ZPL's 32000 dots; a symbol past that is refused, not allocated.
 constexpr int kMaiorDimensao = 32000;
 
-// A whole number within ZPL's ±32000; anything else gives `padrao`. A NUL is refused by hand:
-// QString::toLongLong would end the number there and read "9\0x" as 9.
+// A whole number; anything else gives `padrao`. A NUL is refused by hand: QString::toLongLong
+// would end the number there and read "9\0x" as 9. Beyond ZPL's ±32000 the number stops just
+// past it, so that a symbol built on it is refused as too large instead of wrapping an int.
 int parametroInt(const ZplBarrasEntrada &e, int i, int padrao)
 {
     const QString p = parametro(e, i);
@@ -66,7 +67,7 @@ int parametroInt(const ZplBarrasEntrada &e, int i, int padrao)
         return padrao;
     bool ok = false;
     const qlonglong v = p.toLongLong(&ok);
-    return ok ? int(std::clamp<qlonglong>(v, -kMaiorDimensao, kMaiorDimensao)) : padrao;
+    return ok ? int(std::clamp<qlonglong>(v, -kMaiorDimensao - 1, kMaiorDimensao + 1)) : padrao;
 }
 
 bool parametroSN(const ZplBarrasEntrada &e, int i, bool padrao)
@@ -82,7 +83,7 @@ bool parametroSN(const ZplBarrasEntrada &e, int i, bool padrao)
 int alturaDoComando(const ZplBarrasEntrada &e, int i)
 {
     const int h = parametroInt(e, i, 0);
-    return h > 0 ? h : std::clamp(e.alturaPadrao, 1, kMaiorDimensao);
+    return h > 0 ? h : std::clamp(e.alturaPadrao, 1, kMaiorDimensao + 1);
 }
 
 bool soDigitos(const QString &s)

@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "^BX: "},
         CasoInvalido{"Pdf417LongoDemais", '7', "N,4,8,1,3", QByteArray(3000, 'x'), "^B7: "},
         CasoInvalido{"Pdf417AltoDemais", '7', "N,32000,0,3,90", "CAIXA", "^B7: "},
-        // 90 rows of that height are more than an int holds: taken as 32000, then refused.
+        // 90 rows of that height are more than an int holds: refused, not wrapped.
         CasoInvalido{"Pdf417AltoAlemDeUmInt", '7', "N,839450615,0,3,90", "CAIXA", "^B7: "},
         CasoInvalido{"Code128AltoDemais", 'C', "N,32001,N,N,N", "CAIXA", "^BC: "},
         // Each side within bounds, the whole larger than any label could hold.
