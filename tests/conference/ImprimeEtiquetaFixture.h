@@ -9,11 +9,13 @@
 #include "ScriptedDialogs.h"
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 #include "db/Dataset.h"
+#include "db/DatasetModel.h"
 #include "labels/LabelJob.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "ui/framework/Dialogs.h"
 
 #include <QApplication>
+#include <QModelIndex>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -102,6 +104,15 @@ protected:
         for (auto it = valores.begin(); it != valores.end(); ++it)
             i.fieldByName(it.key()).setValue(it.value());
         i.post();
+    }
+
+    // The grid cell of the material's row in the named column.
+    QModelIndex celula(const QString &material, const char *coluna)
+    {
+        const int linha = materiais().indexOf(material);
+        EXPECT_GE(linha, 0) << material.toStdString();
+        return m_tela->view_RecepcaoFisicaMaterial->index(
+            linha, m_tela->view_RecepcaoFisicaMaterial->columnOf(QString::fromLatin1(coluna)));
     }
 
     QString campo(int material, const char *nome)

@@ -75,11 +75,7 @@ TEST_F(ImprimeEtiqueta, PiecesPerLabel)
     ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
     // A user types "Peças" into the material's cell and presses Enter.
     auto pecas = [&](const QString &material, const QString &texto) {
-        const int linha = materiais().indexOf(material);
-        ASSERT_GE(linha, 0);
-        const QModelIndex celula =
-            t.view_RecepcaoFisicaMaterial->index(linha, t.view_RecepcaoFisicaMaterial->columnOf(QStringLiteral("PECAS")));
-        ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(g, celula, texto), nullptr);
+        ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(g, celula(material, "PECAS"), texto), nullptr);
         uitest::UsuarioTeclado::tecla(g, Qt::Key_Return);
     };
 
@@ -270,15 +266,10 @@ TEST_F(ImprimeEtiqueta, BlankPortReachesTheRequestEmpty)
     Tela &t = abre();
     ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
     // A user ticks material 10, types one label, and blanks over the port.
-    const int linha = materiais().indexOf(QStringLiteral("10"));
-    ASSERT_GE(linha, 0);
-    auto celula = [&](const char *coluna) {
-        return t.view_RecepcaoFisicaMaterial->index(linha,
-                                                    t.view_RecepcaoFisicaMaterial->columnOf(QString::fromLatin1(coluna)));
-    };
-    ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(g, celula("QTDE_IMPRESSAO"), QStringLiteral("1")), nullptr);
+    const QString material = QStringLiteral("10");
+    ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(g, celula(material, "QTDE_IMPRESSAO"), QStringLiteral("1")), nullptr);
     uitest::UsuarioTeclado::tecla(g, Qt::Key_Return);
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celula("IMPRIMIR")).center());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celula(material, "IMPRIMIR")).center());
     EXPECT_EQ(campo(10, "IMPRIMIR"), "1");
     QLineEdit *porta = t.cbPorta->lineEdit();
     QTest::mouseClick(porta, Qt::LeftButton);

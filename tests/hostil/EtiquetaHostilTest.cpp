@@ -67,14 +67,6 @@ protected:
         QDir::setCurrent(pastaAntes);
     }
 
-    QModelIndex celula(const QString &material, const char *coluna)
-    {
-        const int linha = materiais().indexOf(material);
-        EXPECT_GE(linha, 0) << material.toStdString();
-        return m_tela->view_RecepcaoFisicaMaterial->index(
-            linha, m_tela->view_RecepcaoFisicaMaterial->columnOf(QString::fromLatin1(coluna)));
-    }
-
     // A user types into the port box.
     void digitaPorta(const hostil::Valor &v)
     {
