@@ -27,6 +27,8 @@ QStringList Empresas()
 // Every join is on a key, and each row carries its conference and release, so no two rows
 // are alike: the release settles, among the rows of one conference, the order that sorting
 // the whole rows would give (a DISTINCT over forty columns cost more than the list itself).
+// The list holds one company, so the sort starts at the delivery date: a key equal in every row
+// still cost a comparison of each pair, reading a column past the texts of the row.
 QStringList Compras()
 {
     return QStringList()
@@ -102,7 +104,7 @@ QStringList Compras()
         << QStringLiteral("     OR (:CONFERENCIA = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::EmConferencia)
         << QStringLiteral("     OR (:CONFERIDO = 1 AND T.SITUACAO_COMPRA = '%1')").arg(Sit::Compra::Conferido)
         << QStringLiteral("     OR (:CONCLUIDO = 1 AND T.SITUACAO_COMPRA = '%1'))").arg(Sit::Compra::Concluido)
-        << " ORDER BY T.CODIGO_EMPRESA, T.PREVISAO_ENTREGA, T.ANO_ORDEM_COMPRA,"
+        << " ORDER BY T.PREVISAO_ENTREGA, T.ANO_ORDEM_COMPRA,"
         << "          T.NUMERO_ORDEM_COMPRA, T.ID_CONFERENCIA_FISICA_OC DESC,"
         << "          T.ID_LIBERACAO_CONFERE_FISICA";
 }

@@ -37,6 +37,11 @@ protected:
                       QStringLiteral("SELECT distinct T.*"));
         texto.replace(QRegularExpression(QStringLiteral(",\\s*T\\.ID_LIBERACAO_CONFERE_FISICA\\s*$")),
                       QString());
+        // ... and sorting by company first, as it did before the list came to hold one company only.
+        const qsizetype semEmpresa = texto.size();
+        texto.replace(QStringLiteral("ORDER BY T.PREVISAO_ENTREGA"),
+                      QStringLiteral("ORDER BY T.CODIGO_EMPRESA, T.PREVISAO_ENTREGA"));
+        EXPECT_GT(texto.size(), semEmpresa);
         EXPECT_NE(texto.size(), antes);
         EXPECT_TRUE(texto.startsWith(QLatin1String("SELECT distinct T.*")));
         EXPECT_TRUE(texto.trimmed().endsWith(QLatin1String("T.ID_CONFERENCIA_FISICA_OC DESC")));
