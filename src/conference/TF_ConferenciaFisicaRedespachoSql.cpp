@@ -27,8 +27,8 @@ QStringList Empresas()
 // Every join is on a key, and each row carries its conference and release, so no two rows
 // are alike: the release settles, among the rows of one conference, the order that sorting
 // the whole rows would give (a DISTINCT over forty columns cost more than the list itself).
-// The list holds one company, so the sort starts at the delivery date: a key equal in every row
-// still cost a comparison of each pair, reading a column past the texts of the row.
+// The list holds one company (the inner WHERE fixes it), so the sort starts at the delivery
+// date: a company key, equal in every row, sent each comparison on to the keys after it.
 QStringList Compras()
 {
     return QStringList()

@@ -37,7 +37,7 @@ protected:
                       QStringLiteral("SELECT distinct T.*"));
         texto.replace(QRegularExpression(QStringLiteral(",\\s*T\\.ID_LIBERACAO_CONFERE_FISICA\\s*$")),
                       QString());
-        // ... and sorting by company first, as it did before the list came to hold one company only.
+        // ... and sorting by company first: the list holds one company, so both orders must agree.
         const qsizetype semEmpresa = texto.size();
         texto.replace(QStringLiteral("ORDER BY T.PREVISAO_ENTREGA"),
                       QStringLiteral("ORDER BY T.CODIGO_EMPRESA, T.PREVISAO_ENTREGA"));
