@@ -1,6 +1,6 @@
 #include "conference/DelegateChaveNFe.h"
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 
 #include <QLineEdit>
 

@@ -3,7 +3,7 @@
 #include "conference/ReciboConferenciaSql.h"
 
 #include "conference/DelegateChaveNFe.h"
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "data/Formatos.h"
 #include "data/RotinasBanco.h"
 #include "ui/framework/TF_Preview.h"

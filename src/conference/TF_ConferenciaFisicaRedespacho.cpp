@@ -2,7 +2,7 @@
 
 #include "conference/TF_ConferenciaFisicaRedespachoSql.h"
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TelasConferencia.h"
 #include "data/RotinasBanco.h"
 #include "db/Abort.h"

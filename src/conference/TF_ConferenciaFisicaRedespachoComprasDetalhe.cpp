@@ -2,7 +2,7 @@
 
 #include "conference/TF_ConferenciaFisicaRedespachoComprasDetalheSql.h"
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "data/ChaveNFe.h"
 #include "data/Formatos.h"

@@ -1,7 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
 
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "data/ChaveNFe.h"
 #include "data/Formatos.h"

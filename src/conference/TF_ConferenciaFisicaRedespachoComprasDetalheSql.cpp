@@ -1,6 +1,6 @@
 #include "conference/TF_ConferenciaFisicaRedespachoComprasDetalheSql.h"
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 
 namespace TF_ConferenciaFisicaRedespachoComprasDetalheSql {
 

@@ -2,7 +2,7 @@
 
 #include "conference/TF_ConferenciaFisicaRedespachoDetalheSql.h"
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "data/Formatos.h"
 #include "data/RotinasBanco.h"
 #include "db/Connection.h"

@@ -3,7 +3,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiquetaSql.h"
 
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TelasConferencia.h"
 #include "data/TDataModule_Library.h"
 #include "db/Abort.h"

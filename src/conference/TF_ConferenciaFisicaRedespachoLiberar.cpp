@@ -3,7 +3,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoLiberarSql.h"
 
 #include "conference/DelegateChaveNFe.h"
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "data/ChaveNFe.h"
 #include "db/Abort.h"
 #include "db/Connection.h"

@@ -1,6 +1,6 @@
 #include "conference/TF_ConferenciaFisicaRedespachoSql.h"
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 
 namespace TF_ConferenciaFisicaRedespachoSql {
 

@@ -1,4 +1,4 @@
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 
 #include <QLineEdit>
 #include <QSet>

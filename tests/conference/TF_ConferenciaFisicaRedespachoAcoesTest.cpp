@@ -1,6 +1,6 @@
 #include "ConferenciaFixture.h"
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
 #include "data/RotinasBanco.h"
 #include "db/Dataset.h"

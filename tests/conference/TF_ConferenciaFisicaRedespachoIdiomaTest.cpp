@@ -4,7 +4,7 @@
 #include "ConferenciaFixture.h"
 #include "IdiomaConferencia.h"
 
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"

@@ -5,7 +5,7 @@
 #include "ScriptedModalShow.h"
 #include "UsuarioTeclado.h"
 #include "conference/DelegateChaveNFe.h"
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
 #include "data/RotinasBanco.h"
 #include "db/DatasetModel.h"

@@ -4,7 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
 #include "conference/ReciboConferencia.h"
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"

@@ -6,7 +6,7 @@
 
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
 #include "data/RotinasBanco.h"

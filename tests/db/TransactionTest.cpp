@@ -3,6 +3,7 @@
 #include "db/Dataset.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <libpq-fe.h>
 
@@ -231,6 +232,73 @@ TEST_F(TransactionTest, StatementSettingsHoldForTheStatementOnly)
     EXPECT_THROW(falha.open(), db::Error);
     EXPECT_FALSE(conn.inTransaction());
     EXPECT_EQ(setting("jit"), jit);
+}
+
+} // namespace
+
+namespace
+{
+
+// What a guard leaves behind: committed rows, and whether a transaction is still open.
+struct CasoGuarda {
+    const char *nome;
+    bool externa;   // a transaction was open before the guard
+    bool confirma;  // the guard's scope calls commit()
+    bool lanca;     // the guard's scope throws after its insert
+    const char *linhasAntesDoFimExterno; // rows others see when the guard's scope is over
+    bool abertaDepois;                   // a transaction is still open then
+};
+
+class TransactionGuardTest : public TransactionTest, public ::testing::WithParamInterface<CasoGuarda>
+{
+};
+
+TEST_P(TransactionGuardTest, BeginsOrJoinsAndEndsOnlyWhatItBegan)
+{
+    const CasoGuarda c = GetParam();
+    if (c.externa)
+        conn.startTransaction();
+    try {
+        db::Transaction t(conn);
+        EXPECT_EQ(t.began(), !c.externa);
+        insert(1);
+        if (c.lanca)
+            throw std::runtime_error("stop");
+        if (c.confirma)
+            t.commit();
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(count(), c.linhasAntesDoFimExterno);
+    EXPECT_EQ(conn.inTransaction(), c.abertaDepois);
+    if (c.externa) {
+        conn.commit();
+        // the joined guard's work belongs to the outer transaction: committed or not with it
+        EXPECT_EQ(count(), "1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TransactionGuardTest,
+    ::testing::Values(CasoGuarda{"BeganAndCommitted", false, true, false, "1", false},
+                      CasoGuarda{"BeganAndLeftWithoutCommit", false, false, false, "0", false},
+                      CasoGuarda{"BeganAndThrown", false, true, true, "0", false},
+                      CasoGuarda{"JoinedAndCommitted", true, true, false, "0", true},
+                      CasoGuarda{"JoinedAndThrown", true, true, true, "0", true}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(TransactionTest, GuardCommitFailureEndsTheTransactionAndTheGuardDoesNotRollBackAgain)
+{
+    {
+        db::Transaction t(conn);
+        insert(1);
+        EXPECT_THROW(insert(1), db::ConstraintViolation);
+        EXPECT_THROW(t.commit(), db::Error);
+        EXPECT_TRUE(t.ended());
+    }
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), "0");
+    insert(2); // autocommit again
+    EXPECT_EQ(count(), "1");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
 #include "UsuarioTeclado.h"
-#include "conference/SituacaoConferencia.h"
+#include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
 #include "data/RotinasBanco.h"
 #include "db/DatasetModel.h"

@@ -1,0 +1,11 @@
+// GoogleTest main for tests without a window: a QCoreApplication only, so that nothing they
+// link can reach for widgets unnoticed.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
