@@ -249,6 +249,8 @@ struct CasoGuarda {
     bool abertaDepois;                   // a transaction is still open then
 };
 
+void PrintTo(const CasoGuarda &c, std::ostream *os) { *os << c.nome; }
+
 class TransactionGuardTest : public TransactionTest, public ::testing::WithParamInterface<CasoGuarda>
 {
 };
