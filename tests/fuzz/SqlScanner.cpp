@@ -1,9 +1,9 @@
-// The ":NAME" scanner of db::Query against PostgreSQL's lexical rules (LexicoPostgres.h): a name
+// The ":NAME" scanner of db::Query against PostgreSQL's lexical rules (PostgresLexer.h): a name
 // is found exactly where the statement has a parameter token, never inside a literal, a quoted
 // identifier, a comment or a dollar-quoted body, and the text the server gets keeps every one of
 // those as it was, with each placeholder a parameter of its own.
 #include "Fuzz.h"
-#include "LexicoPostgres.h"
+#include "PostgresLexer.h"
 
 #include "db/SqlScanner.h"
 

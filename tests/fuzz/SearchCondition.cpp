@@ -2,7 +2,7 @@
 // text only reaches the bound value; whatever a result column is called, the condition is the
 // column as one quoted identifier, compared with the one parameter :WORD_SEARCH.
 #include "Fuzz.h"
-#include "LexicoPostgres.h"
+#include "PostgresLexer.h"
 
 #include "db/SqlScanner.h"
 #include "ui/framework/SearchCondition.h"

@@ -2,7 +2,7 @@
 // say what it could not draw; never a crash, a hang or a huge allocation (libFuzzer's own limits
 // and the sanitizers watch those).
 #include "Fuzz.h"
-#include "FuzzGrafico.h"
+#include "FuzzGraphics.h"
 
 #include "labels/ZplRenderer.h"
 
@@ -15,7 +15,7 @@ using fuzz::exige;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz::aplicacaoGrafica("zpl_renderer");
+    fuzz::aplicacaoGrafica("fuzz_ZplRenderer");
     return 0;
 }
 

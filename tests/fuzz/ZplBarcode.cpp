@@ -1,7 +1,7 @@
 // The bar codes of the ZPL preview on any data and parameters in the ranges the renderer hands
 // over: a symbol within the largest label's area, or no image and a note saying why.
 #include "Fuzz.h"
-#include "FuzzGrafico.h"
+#include "FuzzGraphics.h"
 
 #include "labels/ZplCodigoBarras.h"
 
@@ -16,7 +16,7 @@ using fuzz::exige;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz::aplicacaoGrafica("zpl_codigo_barras");
+    fuzz::aplicacaoGrafica("fuzz_ZplBarcode");
     return 0;
 }
 
