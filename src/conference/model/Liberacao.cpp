@@ -21,19 +21,19 @@ const QString Ano = QStringLiteral("ANO_ORDEM_COMPRA");
 const QString Numero = QStringLiteral("NUMERO_ORDEM_COMPRA");
 
 // Keeps item models deaf while the rows are walked, and lets them hear again however it ends.
-class ControlesDesligados
+class DisabledControls
 {
 public:
-    explicit ControlesDesligados(db::Dataset &dataset) : m_dataset(dataset) { m_dataset.disableControls(); }
-    ~ControlesDesligados() { m_dataset.enableControls(); }
-    ControlesDesligados(const ControlesDesligados &) = delete;
-    ControlesDesligados &operator=(const ControlesDesligados &) = delete;
+    explicit DisabledControls(db::Dataset &dataset) : m_dataset(dataset) { m_dataset.disableControls(); }
+    ~DisabledControls() { m_dataset.enableControls(); }
+    DisabledControls(const DisabledControls &) = delete;
+    DisabledControls &operator=(const DisabledControls &) = delete;
 
 private:
     db::Dataset &m_dataset;
 };
 
-void postaEdicao(db::Dataset &dataset)
+void postPendingEdit(db::Dataset &dataset)
 {
     if (dataset.state() == db::DatasetState::Edit || dataset.state() == db::DatasetState::Insert)
         dataset.post();
@@ -125,13 +125,13 @@ Outcome Liberacao::chaveDigitada()
 {
     if (!m_ordens.isActive())
         return Outcome::ok();
-    postaEdicao(m_ordens);
+    postPendingEdit(m_ordens);
     return validaChave(m_ordens.fieldByName(Chave).asString());
 }
 
 Liberacao::Resultado Liberacao::libera(const QString &placa, const QString &motorista)
 {
-    postaEdicao(m_ordens);
+    postPendingEdit(m_ordens);
 
     QStringList chaves;
     for (int linha = 0; linha < m_ordens.recordCount(); ++linha)
@@ -177,7 +177,7 @@ QStringList Liberacao::gravaLiberacoes(const QString &placa, const QString &moto
     // conference, so that the list shows it released with its own plate and key; an order
     // without one carries the current order's conference until its own is generated.
 
-    const ControlesDesligados desligados(m_ordens);
+    const DisabledControls disabled(m_ordens);
     // All the orders of one truck are released together or not at all.
     db::Transaction transacao(m_connection);
     QStringList liberadas;
