@@ -1,11 +1,7 @@
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 
-#include "conference/TF_ConferenciaFisicaRedespachoDetalheSql.h"
-
 #include "conference/model/SituacaoConferencia.h"
 #include "data/Formatos.h"
-#include "data/RotinasBanco.h"
-#include "db/Connection.h"
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
@@ -19,12 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace Sql = TF_ConferenciaFisicaRedespachoDetalheSql;
-
 TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     db::Connection &connection, QWidget *parent)
-    : ui::TF_Single_Form5(parent), Q_CabecalhoDetalhes(connection), Q_ItemOrdemCompra(connection),
-      m_connection(connection)
+    : ui::TF_Single_Form5(parent), m_conferencia(connection),
+      Q_CabecalhoDetalhes(m_conferencia.cabecalho()), Q_ItemOrdemCompra(m_conferencia.itens())
 {
     setObjectName(QStringLiteral("F_ConferenciaFisicaRedespachoDetalhe"));
     resize(820, 520);
@@ -68,11 +62,6 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     ordem->addRow(m_lblTituloSituacao, lblSituacao);
     topo->addWidget(grpOrdemCompra);
     layout->addLayout(topo);
-
-    Q_CabecalhoDetalhes.setSql(Sql::Cabecalho());
-
-    Q_ItemOrdemCompra.setSql(Sql::Itens());
-    Q_ItemOrdemCompra.updateSql().modifySql().setText(Sql::ItensModifica());
 
     Grid_ItensOrdemCompra = new ui::BandedGrid(clientArea());
     Grid_ItensOrdemCompra->setObjectName(QStringLiteral("Grid_ItensOrdemCompra"));
@@ -141,24 +130,14 @@ void TF_ConferenciaFisicaRedespachoDetalhe::FormShow()
 
 void TF_ConferenciaFisicaRedespachoDetalhe::AbreTela()
 {
-    B_Conferir->setEnabled(true);
-    const QString situacao = situacao_fechamento_redespacho.trimmed();
-    if (situacao == QLatin1String("A") || situacao == QLatin1String("R") ||
-        situacao == QLatin1String("C"))
-        B_Conferir->setEnabled(false);
-    m_reabrir = situacao != QLatin1String("P");
+    const bool podeConferir = model::ConferenciaRedespacho::podeConferir(situacao_fechamento_redespacho);
+    m_reabrir = !model::ConferenciaRedespacho::contagemAberta(situacao_fechamento_redespacho);
+    B_Conferir->setEnabled(podeConferir);
     B_Conferir->setText(m_reabrir ? tr("&Reabrir") : tr("&Fechar"));
     Grid_ItensOrdemCompra->setColumnReadOnly(3, m_reabrir);
     Grid_ItensOrdemCompra->viewport()->update();
 
-    Q_ItemOrdemCompra.close();
-    Q_ItemOrdemCompra.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero_ordem_compra);
-    Q_ItemOrdemCompra.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano_ordem_compra);
-    Q_ItemOrdemCompra.open();
-    Q_CabecalhoDetalhes.close();
-    Q_CabecalhoDetalhes.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero_ordem_compra);
-    Q_CabecalhoDetalhes.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano_ordem_compra);
-    Q_CabecalhoDetalhes.open();
+    m_conferencia.abre(ano_ordem_compra, numero_ordem_compra, situacao_fechamento_redespacho);
     MostraCabecalho();
 }
 
@@ -185,80 +164,26 @@ void TF_ConferenciaFisicaRedespachoDetalhe::MostraCabecalho()
                                   : SituacaoConferencia::LegendaRedespacho(texto("SITUACAO_REDESPACHO")));
 }
 
-void TF_ConferenciaFisicaRedespachoDetalhe::GravaItens()
+void TF_ConferenciaFisicaRedespachoDetalhe::GravaItens() { m_conferencia.gravaItens(); }
+
+void TF_ConferenciaFisicaRedespachoDetalhe::GravaSituacao(const QString &alvo)
 {
-    auto &itens = Q_ItemOrdemCompra;
-    const bool propria = !m_connection.inTransaction();
-    try {
-        if (propria)
-            m_connection.startTransaction();
-        if (itens.state() == db::DatasetState::Edit || itens.state() == db::DatasetState::Insert)
-            itens.post();
-        itens.applyUpdates();
-        if (propria)
-            m_connection.commit();
-    } catch (...) {
-        if (propria)
-            m_connection.rollback();
-        // The typed counts stay in the change log, ready to be saved again.
-        if (itens.isActive() && itens.state() == db::DatasetState::Browse && !itens.isEmpty())
-            itens.edit();
-        throw;
-    }
-    if (propria)
-        itens.commitUpdates();
+    m_conferencia.gravaSituacao(alvo);
 }
 
 void TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick()
 {
-    const QString alvo = m_reabrir ? QStringLiteral("P") : QStringLiteral("F");
-    // The counts and the situation are stored together or not at all.
-    const bool propria = !m_connection.inTransaction();
-    if (propria)
-        m_connection.startTransaction();
-    try {
-        if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
-            if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
-                Q_ItemOrdemCompra.edit();
-            GravaItens();
-        }
-        GravaSituacao(alvo);
-        if (propria)
-            m_connection.commit();
-    } catch (...) {
-        if (propria)
-            m_connection.rollback();
-        // The typed counts stay in the change log, ready to be saved again.
-        if (Q_ItemOrdemCompra.isActive() && Q_ItemOrdemCompra.state() == db::DatasetState::Browse &&
-            !Q_ItemOrdemCompra.isEmpty())
-            Q_ItemOrdemCompra.edit();
-        throw;
-    }
-    if (propria)
-        Q_ItemOrdemCompra.commitUpdates();
+    const model::ConferenciaRedespacho::Conferencia feita = m_conferencia.conferir();
 
     if (AtualizaListaPrincipal)
         AtualizaListaPrincipal();
 
-    if (alvo == QLatin1String("F")) {
+    if (feita.fechaTela) {
         accept();
         return;
     }
-    situacao_fechamento_redespacho = QStringLiteral("P");
+    situacao_fechamento_redespacho = m_conferencia.situacao();
     AbreTela();
-}
-
-void TF_ConferenciaFisicaRedespachoDetalhe::GravaSituacao(const QString &alvo)
-{
-    db::Query atualiza(m_connection);
-    atualiza.setSql(Sql::FechaRedespacho());
-    atualiza.paramByName(QStringLiteral("SITUACAO")).setString(alvo);
-    atualiza.paramByName(QStringLiteral("USUARIO_FECHAMENTO")).setString(UsuarioAtual(m_connection));
-    // The closing date is the server's day, without the time.
-    atualiza.paramByName(QStringLiteral("DATA_FECHAMENTO")).setDate(DataServidor(m_connection).date());
-    atualiza.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano_ordem_compra);
-    atualiza.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero_ordem_compra);
-    atualiza.execSql();
 }
 
 void TF_ConferenciaFisicaRedespachoDetalhe::reject()
@@ -267,11 +192,7 @@ void TF_ConferenciaFisicaRedespachoDetalhe::reject()
     ui::runGuarded(this, [this, &gravou] {
         if (!ConfirmaEdicao()) // closing the window is no toolbar click
             return;
-        if (Q_ItemOrdemCompra.isActive() && !Q_ItemOrdemCompra.isEmpty()) {
-            if (Q_ItemOrdemCompra.state() == db::DatasetState::Browse)
-                Q_ItemOrdemCompra.edit();
-            GravaItens();
-        }
+        m_conferencia.gravaAoSair();
         gravou = true;
     });
     if (gravou)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conference/model/ConferenciaRedespacho.h"
 #include "db/Dataset.h"
 #include "ui/framework/TF_Single_Form5.h"
 
@@ -21,9 +22,13 @@ class BandedGrid;
 
 // "Detalhes Conferência Física de Suprimentos": the count of one redispatch order. The user types
 // the counted quantity of each item and closes the count ("&Fechar", 'P' to 'F') or reopens it
-// ("&Reabrir", 'F' to 'P').
+// ("&Reabrir", 'F' to 'P'). The rules are the count's (model::ConferenciaRedespacho); the screen
+// draws it.
 class TF_ConferenciaFisicaRedespachoDetalhe : public ui::TF_Single_Form5 {
     Q_OBJECT
+    // First: the datasets below are its own.
+    model::ConferenciaRedespacho m_conferencia;
+
 public:
     explicit TF_ConferenciaFisicaRedespachoDetalhe(db::Connection &connection,
                                                    QWidget *parent = nullptr);
@@ -46,12 +51,12 @@ public:
     QLabel *lblSituacao;
     ui::BandedGrid *Grid_ItensOrdemCompra;
     db::DatasetModel *View_ItensOrdemCompra;
-    db::Query Q_CabecalhoDetalhes;
-    db::Dataset Q_ItemOrdemCompra;
+    db::Query &Q_CabecalhoDetalhes;  // the count's header
+    db::Dataset &Q_ItemOrdemCompra;  // the count's items
 
     void B_ConferirClick();
-    // Saves the typed counts in one transaction (the caller's, when one is open: the caller then
-    // forgets the change log once it commits); on failure the list is left in edit.
+    // Saves the typed counts in one transaction (the caller's, when one is open); on failure the
+    // list is left in edit.
     void GravaItens();
     // Closes ("F") or reopens ("P") the order's redispatch count.
     void GravaSituacao(const QString &alvo);
@@ -71,7 +76,6 @@ private:
     void AbreTela();
     void MostraCabecalho();
 
-    db::Connection &m_connection;
     bool m_reabrir = false; // B_Conferir reopens the count ("&Reabrir") instead of closing it
     QLabel *m_lblTituloDestino;
     QLabel *m_lblTituloFornecedor;

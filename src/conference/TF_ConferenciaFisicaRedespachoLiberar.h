@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conference/model/Liberacao.h"
 #include "db/Dataset.h"
 #include "ui/framework/TF_Single_Form5.h"
 
@@ -20,9 +21,13 @@ class BandedGrid;
 
 // "Liberar Conferência Física": registers the arrival of a truck for the orders listed under
 // IN-clause key 2 (plate, driver and each order's NF-e access key), one release row per order,
-// all tied to the conference id the opener gives.
+// all tied to the conference id the opener gives. The rules are the release's (model::Liberacao);
+// the screen draws it.
 class TF_ConferenciaFisicaRedespachoLiberar : public ui::TF_Single_Form5 {
     Q_OBJECT
+    // First: the list below is its own.
+    model::Liberacao m_liberacao;
+
 public:
     explicit TF_ConferenciaFisicaRedespachoLiberar(db::Connection &connection,
                                                    QWidget *parent = nullptr);
@@ -40,7 +45,7 @@ public:
     QLineEdit *edtMotorista;
     ui::BandedGrid *grd_LiberacaoConferenciaFisica;
     db::DatasetModel *view_LiberacaoConferenciaFisica;
-    db::Dataset Q_LiberacaoConferenciaFisica;
+    db::Dataset &Q_LiberacaoConferenciaFisica; // the release's orders
 
     void B_LiberarClick();
     // The "Chave Acesso" editor's value changed: the key of the current row is checked.
@@ -60,14 +65,8 @@ protected:
 
 private:
     void AbreLista();
-    // Checks a key as the release does (length and check digit only); empty when it passes.
-    static QString ValidaChave(const QString &chave);
     void FocaChave(int linha);
-    // Writes one release row per listed order, all or none; an order that another user released
-    // meanwhile writes none. Returns those orders (year/number), empty once written.
-    QStringList GravaLiberacoes();
 
-    db::Connection &m_connection;
     bool m_validandoChave = false;
     QLabel *m_lblPlaca;
     QLabel *m_lblMotorista;

@@ -29,8 +29,19 @@ void Transaction::commit()
     if (m_ended)
         return;
     m_ended = true;
-    if (m_began)
+    if (!m_began)
+        return;
+    try {
         m_connection.commit();
+    } catch (...) {
+        // A COMMIT that failed before the server ended the transaction leaves it open.
+        try {
+            m_connection.rollback();
+        } catch (...) {
+            // the failure of the commit is the one to report
+        }
+        throw;
+    }
 }
 
 void Transaction::rollback()

@@ -58,10 +58,16 @@ protected:
         return ui::showModal(tela);
     }
 
-    static void digita(TF_ConferenciaFisicaRedespachoDetalhe &tela, int linha, double quantidade)
+    // A user types `texto` into the count of row `linha` and leaves the cell with `sai`, or leaves
+    // the editor open (0).
+    static void digita(TF_ConferenciaFisicaRedespachoDetalhe &tela, int linha, const QString &texto,
+                       int sai = Qt::Key_Return)
     {
-        auto *modelo = tela.View_ItensOrdemCompra;
-        ASSERT_TRUE(modelo->setData(modelo->index(linha, 3), quantidade));
+        using U = uitest::UsuarioTeclado;
+        ui::BandedGrid &g = *tela.Grid_ItensOrdemCompra;
+        ASSERT_NE(U::digitaSemSair(g, tela.View_ItensOrdemCompra->index(linha, 3), texto), nullptr);
+        if (sai != 0)
+            U::tecla(g, sai);
     }
 
     QString contagens()
@@ -153,9 +159,9 @@ TEST_F(Detalhe, FecharSavesTheTypedCounts)
 {
     TF_ConferenciaFisicaRedespachoDetalhe tela(dm.Database1);
     const int resultado = mostra(tela, 10, QStringLiteral("P"), [](auto &t) {
-        digita(t, 0, 98);
-        digita(t, 1, 0);
-        t.B_Conferir->click();
+        digita(t, 0, QStringLiteral("98"));
+        digita(t, 1, QStringLiteral("0"), 0);
+        uitest::UsuarioTeclado::clica(*t.B_Conferir);
     });
     EXPECT_EQ(resultado, QDialog::Accepted);
     EXPECT_EQ(contagens(), "10=98.0000 20=0.0000");
@@ -186,12 +192,9 @@ TEST_F(Detalhe, SairStoresTheRowStillBeingEdited)
 {
     TF_ConferenciaFisicaRedespachoDetalhe tela(dm.Database1);
     const int resultado = mostra(tela, 10, QStringLiteral("P"), [](auto &t) {
-        digita(t, 0, 7.5);
-        auto &itens = t.Q_ItemOrdemCompra;
-        itens.setRecNo(2);
-        itens.edit();
-        itens.fieldByName("QUANTIDADE_CONFERIDA").setFloat(3);
-        t.B_Sair->click();
+        digita(t, 0, QStringLiteral("7,5"));
+        digita(t, 1, QStringLiteral("3"), 0);
+        uitest::UsuarioTeclado::clica(*t.B_Sair);
     });
     EXPECT_EQ(resultado, QDialog::Rejected);
     EXPECT_FALSE(tela.isVisible());
@@ -213,9 +216,9 @@ END $$)"));
                         "FOR EACH ROW EXECUTE FUNCTION pg_temp.recusa()"));
     TF_ConferenciaFisicaRedespachoDetalhe tela(dm.Database1);
     const int resultado = mostra(tela, 10, QStringLiteral("P"), [&](auto &t) {
-        digita(t, 0, 11);
-        digita(t, 1, 22);
-        t.B_Conferir->click();
+        digita(t, 0, QStringLiteral("11"));
+        digita(t, 1, QStringLiteral("22"), 0);
+        uitest::UsuarioTeclado::clica(*t.B_Conferir);
         EXPECT_EQ(excecoes.messages.size(), 1);
         EXPECT_EQ(contagens(), "10=- 20=-");
         EXPECT_TRUE(situacaoGravada(10).isEmpty() || situacaoGravada(10) == "||");

@@ -55,14 +55,21 @@ protected:
         return ui::showModal(tela);
     }
 
+    // A user types the plate, the driver and each order's key, Enter after each key; with
+    // `ultimaAberta` the last key's editor is left open.
     static void informa(TF_ConferenciaFisicaRedespachoLiberar &tela, const QString &placa,
-                        const QString &motorista, const QStringList &chaves)
+                        const QString &motorista, const QStringList &chaves, bool ultimaAberta = false)
     {
+        using U = uitest::UsuarioTeclado;
         QTest::keyClicks(tela.edtPlaca, placa);
         QTest::keyClicks(tela.edtMotorista, motorista);
-        auto *modelo = tela.view_LiberacaoConferenciaFisica;
-        for (int linha = 0; linha < chaves.size(); ++linha)
-            modelo->setData(modelo->index(linha, tela.colunaChave()), chaves.at(linha));
+        ui::BandedGrid &g = *tela.grd_LiberacaoConferenciaFisica;
+        for (int linha = 0; linha < chaves.size(); ++linha) {
+            const QModelIndex celula = tela.view_LiberacaoConferenciaFisica->index(linha, tela.colunaChave());
+            ASSERT_NE(U::digitaSemSair(g, celula, chaves.at(linha)), nullptr);
+            if (!ultimaAberta || linha + 1 < chaves.size())
+                U::tecla(g, Qt::Key_Return);
+        }
     }
 
     int liberacoes() { return count(QStringLiteral("SELECT count(*) FROM norax_mat.liberacao_confere_fisica")); }
@@ -84,7 +91,7 @@ TEST_F(Liberar, EmptyListPassesAndWritesNothing)
     const int resultado = mostra(tela, [](auto &t) {
         EXPECT_EQ(t.Q_LiberacaoConferenciaFisica.recordCount(), 0);
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), {});
-        t.B_Liberar->click();
+        uitest::UsuarioTeclado::clica(*t.B_Liberar);
     });
     EXPECT_EQ(resultado, QDialog::Accepted);
     EXPECT_EQ(dialogs.texts(), QStringList{Pergunta});
@@ -101,10 +108,10 @@ TEST_F(Liberar, ThreeOrdersGiveThreeRowsOfOneConference)
     const QStringList chaves{chaveValida(1), chaveValida(2), chaveValida(3)};
     const int resultado = mostra(tela, [&](auto &t) {
         ASSERT_EQ(t.Q_LiberacaoConferenciaFisica.recordCount(), 3);
-        informa(t, QStringLiteral("abc1d23"), QStringLiteral("joao motorista"), chaves);
+        informa(t, QStringLiteral("abc1d23"), QStringLiteral("joao motorista"), chaves, true);
         EXPECT_EQ(t.edtPlaca->text(), "ABC 1D23");
         EXPECT_EQ(t.edtMotorista->text(), "JOAO MOTORISTA");
-        t.B_Liberar->click();
+        uitest::UsuarioTeclado::clica(*t.B_Liberar);
     });
     EXPECT_EQ(resultado, QDialog::Accepted);
     EXPECT_TRUE(excecoes.messages.isEmpty()) << excecoes.messages.join('\n').toStdString();
@@ -154,7 +161,7 @@ TEST_F(Liberar, OtherSituationRefusesEveryOrderInSingularOrPlural)
             chaves << chaveValida(i + 1);
         const int resultado = mostra(tela, [&](auto &t) {
             informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), chaves);
-            t.B_Liberar->click();
+            uitest::UsuarioTeclado::clica(*t.B_Liberar);
         });
         EXPECT_EQ(resultado, QDialog::Accepted);
         EXPECT_EQ(dialogs.texts(Kind::Warning), QStringList{caso.mensagem});
@@ -222,7 +229,7 @@ TEST_F(Liberar, CompletenessCheck)
                     caso.todasAsChaves ? QStringList{chaveValida(1), chaveValida(2)}
                                        : QStringList{chaveValida(1)});
             placaDigitada = t.edtPlaca->text();
-            t.B_Liberar->click();
+            uitest::UsuarioTeclado::clica(*t.B_Liberar);
         });
         if (caso.grava) {
             EXPECT_EQ(resultado, QDialog::Accepted);
@@ -248,7 +255,7 @@ TEST_F(Liberar, AnswerNoWritesNothing)
     dialogs.answer(false);
     const int resultado = mostra(tela, [](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), {chaveValida(1)});
-        t.B_Liberar->click();
+        uitest::UsuarioTeclado::clica(*t.B_Liberar);
     });
     EXPECT_EQ(resultado, QDialog::Rejected);
     EXPECT_EQ(liberacoes(), 0);
@@ -267,24 +274,15 @@ TEST_F(Liberar, InvalidKeyReportedWhenTypedAndRefusedOnRelease)
         QStringLiteral("Atenção! Chave de Acesso Inválida!\r\n Por favor, verifique!");
     dialogs.answer(true);
     mostra(tela, [&](auto &t) {
-        informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), {chaveValida(1)});
+        // The first order's key, then the wrong one on the second order's row, Enter after each.
+        informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), {chaveValida(1), errada});
         auto *grid = t.grd_LiberacaoConferenciaFisica;
-        const QModelIndex celula = t.view_LiberacaoConferenciaFisica->index(1, t.colunaChave());
-        t.activateWindow();
-        grid->setFocus();
-        grid->setCurrentIndex(celula);
-        grid->edit(celula);
-        auto *editor = grid->viewport()->template findChild<QLineEdit *>();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, errada);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents(); // the delegate commits on a queued call
         EXPECT_EQ(dialogs.texts(Kind::Error), QStringList{mensagem});
         EXPECT_EQ(t.Q_LiberacaoConferenciaFisica.valueAt(1, QStringLiteral("CHAVE_ACESSO_NFE")).toString(),
                   errada);
         EXPECT_EQ(grid->currentIndex().column(), t.colunaChave());
         EXPECT_EQ(grid->currentIndex().row(), 1);
-        t.B_Liberar->click();
+        uitest::UsuarioTeclado::clica(*t.B_Liberar);
     });
     EXPECT_EQ(dialogs.texts(Kind::Error), (QStringList{mensagem, mensagem}));
     EXPECT_EQ(liberacoes(), 0);
@@ -307,7 +305,7 @@ END $$)"));
     const int resultado = mostra(tela, [](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"),
                 {chaveValida(1), chaveValida(2), chaveValida(3)});
-        t.B_Liberar->click();
+        uitest::UsuarioTeclado::clica(*t.B_Liberar);
         EXPECT_TRUE(t.isVisible());
     });
     EXPECT_EQ(resultado, QDialog::Rejected);
@@ -380,7 +378,7 @@ TEST_F(Liberar, AnOrderWithAConferenceOfItsOwnIsReleasedOnThatConference)
     mostra(tela, [&](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"),
                 {chaveValida(1), chaveValida(2), chaveValida(3)});
-        QTest::mouseClick(t.B_Liberar, Qt::LeftButton);
+        uitest::UsuarioTeclado::clica(*t.B_Liberar);
     });
     EXPECT_EQ(text(QStringLiteral("SELECT string_agg(numero_ordem_compra || ':' || id_conferencia_fisica_oc, ' ' "
                                   "ORDER BY numero_ordem_compra) FROM norax_mat.liberacao_confere_fisica")),

@@ -303,4 +303,24 @@ TEST_F(TransactionTest, GuardCommitFailureEndsTheTransactionAndTheGuardDoesNotRo
     EXPECT_EQ(count(), "1");
 }
 
+// A COMMIT that fails before the server ends the transaction (a fault in its place) leaves it
+// open on the connection: the guard ends it, and nothing of it is written.
+TEST_F(TransactionTest, GuardCommitThatDidNotEndTheTransactionRollsItBack)
+{
+    {
+        db::Transaction t(conn);
+        insert(1);
+        db::FaultInjection falha(db::FaultInjection::Kind::SerializationFailure, 1, &conn);
+        db::Connection::injectFaults(&falha);
+        EXPECT_THROW(t.commit(), db::Error);
+        db::Connection::injectFaults(nullptr);
+        EXPECT_TRUE(falha.fired());
+        EXPECT_TRUE(t.ended());
+        EXPECT_FALSE(conn.inTransaction());
+    }
+    EXPECT_EQ(count(), "0");
+    insert(2); // autocommit again
+    EXPECT_EQ(count(), "1");
+}
+
 } // namespace
