@@ -779,10 +779,16 @@ Outcome ConferenciaCompra::sai(const QString &documento)
 
 // Hand-added items ------------------------------------------------------------------------------
 
+QVariant ConferenciaCompra::origemAtual() const
+{
+    return m_itens.isActive() && !m_itens.isEmpty()
+               ? m_itens.valueAt(m_itens.recNo() - 1, QStringLiteral("ORIGEM"))
+               : QVariant();
+}
+
 bool ConferenciaCompra::linhaManual() const
 {
-    return m_itens.isActive() && !m_itens.isEmpty() &&
-           model::linhaManual(m_itens.valueAt(m_itens.recNo() - 1, QStringLiteral("ORIGEM")));
+    return model::linhaManual(origemAtual());
 }
 
 bool ConferenciaCompra::materialEditavel()
@@ -797,7 +803,7 @@ void ConferenciaCompra::incluiItem()
 
 Outcome ConferenciaCompra::exclusao() const
 {
-    return model::exclusao(linhaManual() ? QVariant(QStringLiteral("M")) : QVariant());
+    return model::exclusao(origemAtual());
 }
 
 void ConferenciaCompra::excluiItem()

@@ -188,6 +188,7 @@ public:
     void VincularNotaEntrada();
 
 private:
+    QVariant origemAtual() const; // of the current item row, null when there is none
     void cabecalhoAntesDeAbrir();
     void cabecalhoDepoisDeGravar();
     void itensAntesDeAbrir();
