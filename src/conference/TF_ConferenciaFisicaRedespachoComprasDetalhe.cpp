@@ -39,7 +39,9 @@ model::LinhaCompra linhaCompra(TF_ConferenciaFisicaRedespacho &principal)
     db::Dataset &compras = *principal.Qr_Compras;
     if (!compras.isActive() || compras.isEmpty())
         throw std::runtime_error(
-            Tela::tr("A tela principal da Conferência Física não está aberta.").toStdString());
+            TF_ConferenciaFisicaRedespachoComprasDetalhe::tr(
+                "A tela principal da Conferência Física não está aberta.")
+                .toStdString());
     auto campo = [&compras](const char *nome) -> db::Field & { return compras.fieldByName(QString::fromLatin1(nome)); };
     model::LinhaCompra linha;
     linha.idConferencia = campo("ID_CONFERENCIA_FISICA_OC").asVariant();
