@@ -1,13 +1,11 @@
 #pragma once
 
 #include "conference/TelasConferencia.h"
+#include "conference/model/ConferenciaCompra.h"
 #include "ui/framework/TF_Single_Form5.h"
 
 #include <QColor>
 #include <QString>
-
-#include <functional>
-#include <memory>
 
 class QFrame;
 class QGroupBox;
@@ -16,10 +14,8 @@ class QLineEdit;
 class QToolButton;
 
 namespace db {
-class Dataset;
 class DatasetModel;
-class Query;
-} // namespace db
+}
 
 namespace ui {
 class BandedGrid;
@@ -31,20 +27,19 @@ class BandedGrid;
 // ("&Conferido") or reopens ("&Reabrir") the conference. The ordered quantities never reach this
 // screen. Its texts follow the module's language (traduzir).
 //
-// It works on the main screen's current purchase row (F_ConferenciaFisicaRedespacho), which does
-// not move while it is open; every statement runs on the module's Data_Base.
+// The count and its rules are model::ConferenciaCompra; the screen draws it, hands it what the
+// user does and shows what its rules answer. It works on the purchase row of the main screen that
+// opened it, which does not move while it is open.
 class TF_ConferenciaFisicaRedespachoComprasDetalhe : public ui::TF_Single_Form5 {
     Q_OBJECT
-public:
-    explicit TF_ConferenciaFisicaRedespachoComprasDetalhe(QWidget *parent = nullptr);
-    ~TF_ConferenciaFisicaRedespachoComprasDetalhe() override;
+    // First: the public dataset pointers below point into the count.
+    TF_ConferenciaFisicaRedespacho &m_principal;
+    model::ConferenciaCompra m_conferencia;
 
-    // Invoice data stored on the conference when the screen was opened (set by the opener).
-    double Numero_Nota_Entrada = 0;
-    QString Serie;
-    double Codigo_Fornecedor_Nota = 0;
-    // When true, posting the header runs the closing validations.
-    bool ValidarNumeroDocumentoSerieChaveNfe = false;
+public:
+    TF_ConferenciaFisicaRedespachoComprasDetalhe(TF_ConferenciaFisicaRedespacho &principal,
+                                                 const EntradaComprasDetalhe &entrada, QWidget *parent = nullptr);
+    ~TF_ConferenciaFisicaRedespachoComprasDetalhe() override;
 
     // Toolbar (by tag: B_Sair 1, then 2..4).
     QToolButton *B_Gravar;
@@ -76,9 +71,9 @@ public:
     QFrame *pnlLegenda;
     QLabel *lbLegenda;
 
-    std::unique_ptr<db::Dataset> Q_CabecalhoDetalhes;
-    std::unique_ptr<db::Dataset> Q_ItemConferenciaFisica;
-    std::unique_ptr<db::Query> Q_EspecieSerie;
+    // The count's datasets (the model's).
+    db::Dataset *const Q_CabecalhoDetalhes;
+    db::Dataset *const Q_ItemConferenciaFisica;
 
     // Handlers (each runs inside the handler guard when the user triggers it).
     void B_GravarClick();
@@ -92,13 +87,8 @@ public:
     void LocalizarUnidadeClick();
 
     // Routines of the screen.
-    QString SituacaoConferencia(double idConferencia);
-    QString SituacaoRedespacho();
     void ValidarChaveAcesso(const QString &chave);
     void CarregarDadosChaveAcesso(const QString &chave);
-    bool ExisteQuantidadeConferida();
-    void GravarItens();
-    void VincularNotaEntrada();
 
     // The grid columns (model columns of View_ItensOrdemCompra).
     int colunaMaterial() const;
@@ -110,7 +100,7 @@ public:
 
     // Whether B_Conferir closes the conference ("&Conferido") rather than reopening it
     // ("&Reabrir"); decided by the stored situation, never by the button's caption.
-    bool conferirFecha() const { return m_conferirFecha; }
+    bool conferirFecha() const { return m_conferencia.conferirFecha(); }
 
     void done(int result) override;
 
@@ -120,22 +110,22 @@ protected:
     void traduzir() override;
 
 private:
-    void criaConsultas();
+    void ligaConsultas();
     void criaControles();
-    void Q_CabecalhoDetalhesBeforeOpen();
     void Q_CabecalhoDetalhesAfterOpen();
-    void Q_CabecalhoDetalhesBeforePost();
-    void Q_CabecalhoDetalhesAfterPost();
-    void Q_ItemConferenciaFisicaBeforeOpen();
-    void Q_ItemConferenciaFisicaNewRecord();
+    // The closing checks refused the header's post: the warning, and the focus in the field's edit.
+    void Q_CabecalhoDetalhesBeforePost(const model::Outcome &recusa);
     void Q_ItemConferenciaFisicaAfterScroll();
     void Q_ItemConferenciaFisicaAfterPost();
     // A material code or unit typed into an unplanned row is checked before the row is posted,
     // however the row is left (arrow keys, a click on a button), not only on a column change.
     void Q_ItemConferenciaFisicaBeforePost();
     void View_ItensOrdemCompraFocusedItemChanged(int colunaAnterior);
-    void saiMaterial();
-    void saiUnidade();
+    // Shows what checking a typed code or unit found; a repeated material keeps the focus on it.
+    void mostraVerificacao(const model::Verificacao &verificacao);
+    // Shows a refusal of the count (a write that found the conference closed or its counts
+    // changed by another user among them) with the items drawn again, and stops the action.
+    [[noreturn]] void recusa(const model::Outcome &outcome);
     void aplicaRegraEdicao();
     void abreCampos(bool abertos);
     void atualizaBotoesItens();
@@ -144,40 +134,7 @@ private:
     // The purchase situation's caption (in the current language) and colour, from the codes of
     // the conference and of its entry invoice.
     void mostraSituacao();
-    void editaCabecalho();
-    void campoCabecalho(const char *campo, const QVariant &valor);
-    bool linhaManual() const;
-    void limpaNota();
     void chavePendente();
-    // Posts the header when its invoice data was changed here or its last write failed.
-    void postaCabecalho();
-    // The writes of one toolbar click in one transaction: the header's, the counts' and `mais`.
-    // The change logs are forgotten only once it is committed, so that a failure leaves every
-    // typed value on the screen for the retry.
-    void gravaTudo(const std::function<void()> &mais);
-    // Reads the header again when a failed reading left it closed.
-    void leCabecalho();
-    // The conference's new situation ("F" closed, "E" reopened), from the situation read;
-    // false when another user changed it meanwhile.
-    bool GravaSituacao(const QString &alvo);
-    bool cabecalhoEditando() const;
-    // Whether the invoice data the header's write stores differs from what was read.
-    bool cabecalhoAlterado() const;
-
-    // What became of a write of the counts.
-    enum class Gravacao {
-        Gravada,  // written and committed
-        Fechada,  // nothing written: another user closed the conference meanwhile
-        Alterada, // nothing written: another user saved a count this screen changed
-    };
-    // Writes the changed counts in one transaction, with the current row first when
-    // `postaLinha`; a refused write leaves them all on the screen, unwritten.
-    Gravacao gravaItens(bool postaLinha);
-    // Tells the user the conference was closed meanwhile; leaving then writes nothing.
-    void conferenciaFechada();
-    // Reads the counts again with what was typed on top of them, and tells the user which ones
-    // another user saved meanwhile: the next save writes over them.
-    void contagemAlterada();
 
     // The captions of the header's fields.
     QLabel *m_rotuloDestino;
@@ -193,15 +150,8 @@ private:
     QLabel *m_rotuloSerie;
 
     QColor m_corQuantidade;
-    bool m_conferirFecha = true;
-    QString m_situacaoLida; // the conference's situation when the screen last read it
-    bool m_gravandoItens = false; // GravarItens writes the rows itself, in its transaction
-    QVariant m_materialVerificado; // the last code and unit that passed their checks
-    QVariant m_unidadeVerificada;
     bool m_saindoChave = false;
-    QString m_chaveSemDados; // a key whose invoice data could not be read
     bool m_fechando = false;
-    bool m_fechadaPorOutro = false;
 };
 
 // Opens the purchase detail for the main screen's current purchase row with the given inputs,

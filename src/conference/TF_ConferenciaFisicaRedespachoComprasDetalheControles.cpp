@@ -1,29 +1,16 @@
 #include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
 
-
 #include "conference/model/SituacaoConferencia.h"
-#include "conference/TF_ConferenciaFisicaRedespacho.h"
-#include "data/ChaveNFe.h"
-#include "data/Formatos.h"
-#include "data/RotinasBanco.h"
-#include "db/Abort.h"
-#include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedGridDelegate.h"
 #include "ui/framework/BandedHeader.h"
-#include "ui/framework/Dialogs.h"
 #include "ui/framework/HandlerGuard.h"
-#include "ui/framework/ModalShow.h"
-#include "ui/framework/ModuleObjects.h"
 #include "ui/framework/OrganizaToolBar.h"
-#include "ui/framework/TF_PesquisaGlobal5Report.h"
 #include "ui/framework/TNumEdit.h"
-#include "ui/framework/WindowsColor.h"
 
 #include <QAction>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,8 +23,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <functional>
 
 // The screen's controls and captions; its handlers are in TF_ConferenciaFisicaRedespachoComprasDetalhe.cpp.
 
@@ -72,8 +57,8 @@ public:
                 editor->setCursorPosition(pos);
             });
         }
-        const QVariant origem = m_tela->Q_ItemConferenciaFisica->valueAt(index.row(), QStringLiteral("ORIGEM"));
-        if ((material || unidade) && origem.toString().trimmed() == QLatin1String("M")) {
+        if ((material || unidade) &&
+            model::linhaManual(m_tela->Q_ItemConferenciaFisica->valueAt(index.row(), QStringLiteral("ORIGEM")))) {
             QAction *botao = editor->addAction(editor->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                                QLineEdit::TrailingPosition);
             botao->setObjectName(material ? QStringLiteral("cxEditRepository1ButtonItem1")
@@ -145,7 +130,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::traduzir()
 {
     setWindowTitle(tr("Detalhes Conferência Física de Suprimentos"));
     B_Gravar->setText(tr("&Gravar"));
-    B_Conferir->setText(m_conferirFecha ? tr("&Conferido") : tr("&Reabrir"));
+    B_Conferir->setText(conferirFecha() ? tr("&Conferido") : tr("&Reabrir"));
     B_Recibo->setText(tr("&Recibo"));
 
     gbOrdemCompra->setTitle(tr("   Ordem Compra   "));
@@ -267,7 +252,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     auto *itens = new QHBoxLayout;
     Grid_ItensOrdemCompra = new ui::BandedGrid(clientArea());
     Grid_ItensOrdemCompra->setObjectName(QStringLiteral("Grid_ItensOrdemCompra"));
-    View_ItensOrdemCompra = new db::DatasetModel(Q_ItemConferenciaFisica.get(), this);
+    View_ItensOrdemCompra = new db::DatasetModel(Q_ItemConferenciaFisica, this);
     View_ItensOrdemCompra->setObjectName(QStringLiteral("View_ItensOrdemCompra"));
     View_ItensOrdemCompra->setColumns({QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
                                        QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
@@ -287,8 +272,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
         if (index.column() == colunaQuantidade())
             style.background = m_corQuantidade;
         if (index.row() < Q_ItemConferenciaFisica->recordCount() &&
-            Q_ItemConferenciaFisica->valueAt(index.row(), QStringLiteral("ORIGEM")).toString().trimmed() ==
-                QLatin1String("M"))
+            model::linhaManual(Q_ItemConferenciaFisica->valueAt(index.row(), QStringLiteral("ORIGEM"))))
             style.text = pnlLegenda->palette().color(QPalette::Window);
     });
     itens->addWidget(Grid_ItensOrdemCompra, 1);
@@ -335,13 +319,14 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     connect(B_IncluirItemOC, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_IncluirItemOCClick));
     connect(B_ExcluirItemOC, &QToolButton::clicked, this, ui::guarded(this, &Tela::B_ExcluirItemOCClick));
     connect(Edt_Documento, &QLineEdit::textEdited, this, ui::guarded(this, [this] {
-                campoCabecalho("NUMERO_NOTA_ENTRADA", Edt_Documento->text().trimmed().isEmpty()
-                                                          ? QVariant()
-                                                          : QVariant(Edt_Documento->text().trimmed()));
+                const QString numero = Edt_Documento->text().trimmed();
+                m_conferencia.campoCabecalho(QStringLiteral("NUMERO_NOTA_ENTRADA"),
+                                             numero.isEmpty() ? QVariant() : QVariant(numero));
             }));
     connect(Edt_Serie, &QLineEdit::textEdited, this, ui::guarded(this, [this] {
-                campoCabecalho("SERIE", Edt_Serie->text().trimmed().isEmpty() ? QVariant()
-                                                                                 : QVariant(Edt_Serie->text()));
+                m_conferencia.campoCabecalho(QStringLiteral("SERIE"), Edt_Serie->text().trimmed().isEmpty()
+                                                                          ? QVariant()
+                                                                          : QVariant(Edt_Serie->text()));
             }));
     connect(Grid_ItensOrdemCompra->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &atual, const QModelIndex &anterior) {

@@ -204,10 +204,11 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
     // Refusals and a question, before anything was counted.
     confere(1201, [&](Tela &t) {
         EXPECT_EQ(t.windowTitle(), "Physical Check-in of Supplies Details");
-        db::Dataset &itens = *t.Q_ItemConferenciaFisica;
-        itens.setRecNo(linhaMaterial(t, 9001) + 1);
+        ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
+        const int q = t.colunaQuantidade();
+        EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9001), q)));
         QTest::mouseClick(t.B_ExcluirItemOC, Qt::LeftButton);
-        itens.setRecNo(linhaMaterial(t, 9005) + 1);
+        EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9005), q)));
         dialogs->answer(false);
         QTest::mouseClick(t.B_ExcluirItemOC, Qt::LeftButton);
         QTest::mouseClick(t.B_Conferir, Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "ComprasDetalheFixture.h"
+#include "UsuarioTeclado.h"
 
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
@@ -435,9 +436,9 @@ TEST_F(ComprasDetalheTest, CountsAreWrittenWhenTheCursorLeavesTheRowAndByGravar)
                                 " WHERE id_conferencia_fisica_oc = %1 AND codigo_material = 9001")
                             .arg(id)),
                   "12.5000");
-        t.Q_ItemConferenciaFisica->edit();
-        t.Q_ItemConferenciaFisica->fieldByName("QUANTIDADE_CONFERIDA").setFloat(3.25);
-        t.B_Gravar->click();
+        // The next count typed, and "&Gravar" clicked without leaving the cell.
+        digitaSemSair(t, linhaMaterial(t, 9002), q, "3,25");
+        uitest::UsuarioTeclado::clica(*t.B_Gravar);
         EXPECT_FALSE(t.isVisible());
         return int(QDialog::Rejected);
     });
@@ -528,14 +529,14 @@ TEST_F(ComprasDetalheTest, SairKeepsTheScreenOpenWhenItsSaveFails)
                               " FOR EACH ROW EXECUTE FUNCTION public.recusa_item()")
                           .arg(id));
     confere(731, [&](Tela &t) {
-        t.Q_ItemConferenciaFisica->edit();
-        t.Q_ItemConferenciaFisica->fieldByName("QUANTIDADE_CONFERIDA").setFloat(4);
-        t.B_Sair->click();
+        const int linha = linhaMaterial(t, 9001);
+        digitaSemSair(t, linha, t.colunaQuantidade(), "4");
+        uitest::UsuarioTeclado::clica(*t.B_Sair);
         EXPECT_TRUE(t.isVisible());
         EXPECT_EQ(erros->messages.size(), 1);
-        EXPECT_EQ(t.Q_ItemConferenciaFisica->fieldByName("QUANTIDADE_CONFERIDA").asFloat(), 4);
+        EXPECT_EQ(t.Q_ItemConferenciaFisica->valueAt(linha, "QUANTIDADE_CONFERIDA").toDouble(), 4);
         testsupport::exec("DROP TRIGGER recusa_item ON norax_mat.item_conferencia_fisica_oc");
-        t.B_Sair->click();
+        uitest::UsuarioTeclado::clica(*t.B_Sair);
         EXPECT_FALSE(t.isVisible());
         return int(QDialog::Rejected);
     });
@@ -555,18 +556,15 @@ TEST_F(ComprasDetalheTest, ALostConnectionDuringASaveGivesOneMessageAndWritesNot
                       "CREATE TRIGGER derruba_sessao BEFORE UPDATE ON norax_mat.item_conferencia_fisica_oc"
                       " FOR EACH ROW WHEN (NEW.quantidade_conferida = 66) EXECUTE FUNCTION public.derruba_sessao()");
     confere(741, [&](Tela &t) {
-        db::Dataset &itens = *t.Q_ItemConferenciaFisica;
-        itens.setRecNo(linhaMaterial(t, 9001) + 1);
-        itens.edit();
-        itens.fieldByName("QUANTIDADE_CONFERIDA").setFloat(5);
-        itens.post(); // written at once
-        itens.setRecNo(linhaMaterial(t, 9002) + 1);
-        itens.edit();
-        itens.fieldByName("QUANTIDADE_CONFERIDA").setFloat(66);
-        t.B_Gravar->click();
+        const int q = t.colunaQuantidade();
+        digitaSemSair(t, linhaMaterial(t, 9001), q, "5");
+        uitest::UsuarioTeclado::tecla(*t.Grid_ItensOrdemCompra, Qt::Key_Down); // the row left: written at once
+        const int r9002 = linhaMaterial(t, 9002);
+        digitaSemSair(t, r9002, q, "66");
+        uitest::UsuarioTeclado::clica(*t.B_Gravar);
         EXPECT_TRUE(t.isVisible());
         EXPECT_EQ(erros->messages.size(), 1) << erros->messages.join(" | ").toStdString();
-        EXPECT_EQ(itens.fieldByName("QUANTIDADE_CONFERIDA").asFloat(), 66);
+        EXPECT_EQ(t.Q_ItemConferenciaFisica->valueAt(r9002, "QUANTIDADE_CONFERIDA").toDouble(), 66);
         return int(QDialog::Rejected);
     });
     testsupport::exec("DROP TRIGGER derruba_sessao ON norax_mat.item_conferencia_fisica_oc");
@@ -620,8 +618,8 @@ TEST_F(ComprasDetalheTest, TheMaterialLookupOffersOnlyFreeUnblockedMaterialsAndC
         EXPECT_EQ(itens.fieldByName("CODIGO_UNIDADE_MEDIDA").asString(), "KG");
         EXPECT_FALSE(editavel(t, t.colunaNome()));
         EXPECT_FALSE(editavel(t, t.colunaUnidade()));
-        itens.fieldByName("QUANTIDADE_CONFERIDA").setFloat(2);
-        t.B_Gravar->click();
+        digitaSemSair(t, linha, t.colunaQuantidade(), "2");
+        uitest::UsuarioTeclado::clica(*t.B_Gravar);
         return int(QDialog::Rejected);
     });
     // Ordered 9001 and 9002 are in the conference, 9003 is a service, 9004 is blocked; 9005 was
@@ -732,15 +730,17 @@ TEST_F(ComprasDetalheTest, ExcluirAsksForUnplannedRowsAndRefusesPlannedOnes)
                          .arg(id));
     };
     confere(831, [&](Tela &t) {
-        db::Dataset &itens = *t.Q_ItemConferenciaFisica;
+        const db::Dataset &itens = *t.Q_ItemConferenciaFisica;
+        ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
+        const int q = t.colunaQuantidade();
         // A planned row is refused before any question.
-        itens.setRecNo(linhaMaterial(t, 9001) + 1);
+        EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9001), q)));
         t.B_ExcluirItemOC->click();
         EXPECT_EQ(dialogs->texts(), QStringList{"Não é permitido excluir materiais originados da Ordem de Compra"});
         EXPECT_EQ(dialogs->texts(Kind::Question), QStringList());
         // "No" keeps the row.
         dialogs->clear();
-        itens.setRecNo(linhaMaterial(t, 9005) + 1);
+        EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9005), q)));
         dialogs->answer(false);
         t.B_ExcluirItemOC->click();
         EXPECT_EQ(dialogs->texts(Kind::Question), QStringList{"Confirma a exclusão do registro?"});
