@@ -29,8 +29,19 @@ void Transaction::commit()
     if (m_ended)
         return;
     m_ended = true;
-    if (m_began)
+    if (!m_began)
+        return;
+    try {
         m_connection.commit();
+    } catch (...) {
+        // A COMMIT that failed before the server ended the transaction leaves it open: it is
+        // over either way, as the caller's rollback() is now a no-op.
+        try {
+            m_connection.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void Transaction::rollback()
