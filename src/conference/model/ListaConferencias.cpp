@@ -18,7 +18,8 @@ namespace model
 namespace Sit = SituacaoConferencia;
 namespace Sql = TF_ConferenciaFisicaRedespachoSql;
 
-namespace {
+namespace
+{
 
 // Keeps a dataset's item models quiet for a walk over its rows; enabling them again resets them.
 struct ControlesDesligados {
@@ -54,9 +55,15 @@ struct LinhaMantida {
     bool m_restaurada = false;
 };
 
-bool marcado(const QVariant &v) { return !v.isNull() && v.toString() == QLatin1String("1"); }
+bool marcado(const QVariant &v)
+{
+    return !v.isNull() && v.toString() == QLatin1String("1");
+}
 
-QDateTime meiaNoite(const QDate &dia) { return QDateTime(dia, QTime(0, 0)); }
+QDateTime meiaNoite(const QDate &dia)
+{
+    return QDateTime(dia, QTime(0, 0));
+}
 
 } // namespace
 
@@ -78,21 +85,29 @@ ListaConferencias::ListaConferencias(db::Connection &banco) : m_banco(banco)
     m_parametroConfCega->sql().setLines(Sql::ParametroConfCega());
 
     m_geraConferencia = std::make_unique<db::StoredProc>(banco, Sql::GeraConferenciaFisicaOc());
-    m_geraOrdemCompraRedespacho = std::make_unique<db::StoredProc>(banco, Sql::GeraOrdemCompraRedespacho());
+    m_geraOrdemCompraRedespacho =
+        std::make_unique<db::StoredProc>(banco, Sql::GeraOrdemCompraRedespacho());
 }
 
 ListaConferencias::~ListaConferencias() = default;
 
-QVariant ListaConferencias::empresaDaSessao() const { return EmpresaAtual(m_banco); }
+QVariant ListaConferencias::empresaDaSessao() const
+{
+    return EmpresaAtual(m_banco);
+}
 
-QDate ListaConferencias::dataDoServidor() const { return DataServidor(m_banco).date(); }
+QDate ListaConferencias::dataDoServidor() const
+{
+    return DataServidor(m_banco).date();
+}
 
 // Searches --------------------------------------------------------------------------------------
 
 Outcome ListaConferencias::validaPeriodo(const QDate &inicial, const QDate &final)
 {
     if (final < inicial)
-        return Outcome::refused(tr("Data Final deve ser maior que a Data Inicial!"), QStringLiteral("DATA_FIM"));
+        return Outcome::refused(tr("Data Final deve ser maior que a Data Inicial!"),
+                                QStringLiteral("DATA_FIM"));
     return Outcome::ok();
 }
 
@@ -117,9 +132,11 @@ void ListaConferencias::filtraRedespachos(const Filtro &filtro)
         codigo.setFloat(filtro.empresa.toDouble());
     else
         codigo.setNull(db::FieldType::Float);
-    m_redespachos->paramByName(QStringLiteral("DATA_INICIO")).setDateTime(meiaNoite(filtro.dataInicial));
+    m_redespachos->paramByName(QStringLiteral("DATA_INICIO"))
+        .setDateTime(meiaNoite(filtro.dataInicial));
     m_redespachos->paramByName(QStringLiteral("DATA_FIM")).setDateTime(meiaNoite(filtro.dataFinal));
-    const char *const chaves[] = {"AGUARDANDO", "CONFERENCIA_FISICA", "ACEITO", "RECUSADO", "CONCLUIDO"};
+    const char *const chaves[] = {"AGUARDANDO", "CONFERENCIA_FISICA", "ACEITO", "RECUSADO",
+                                  "CONCLUIDO"};
     for (size_t i = 0; i < 5; ++i)
         m_redespachos->paramByName(QString::fromLatin1(chaves[i]))
             .setString(filtro.situacoes[i] ? QStringLiteral("S") : QStringLiteral("N"));
@@ -164,7 +181,8 @@ bool ListaConferencias::desfazLiberacao(const QString &situacao)
 }
 
 ListaConferencias::Botoes ListaConferencias::botoesCompras(bool temLinhas, const QString &situacao,
-                                                           const Direitos &direitos, int selecaoAlterada)
+                                                           const Direitos &direitos,
+                                                           int selecaoAlterada)
 {
     Botoes b;
     b.imprimirEtiqueta = temLinhas;
@@ -172,7 +190,8 @@ ListaConferencias::Botoes ListaConferencias::botoesCompras(bool temLinhas, const
         return b;
     // The LIBERAR flag itself is not what allows releasing: the row is.
     b.liberar = direitos.temLinha && selecaoAlterada == 1;
-    b.recibo = direitos.conferir == 1 && (situacao == Sit::Compra::Conferido || situacao == Sit::Compra::Concluido);
+    b.recibo = direitos.conferir == 1 &&
+               (situacao == Sit::Compra::Conferido || situacao == Sit::Compra::Concluido);
     b.conferir = direitos.conferir == 1 && situacao != Sit::Compra::AguardandoChegada;
     return b;
 }
@@ -181,7 +200,8 @@ ListaConferencias::Botoes ListaConferencias::botoesCompras(int selecaoAlterada) 
 {
     const bool temLinhas = m_compras->isActive() && !m_compras->isEmpty();
     const QString situacao =
-        temLinhas ? m_compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() : QString();
+        temLinhas ? m_compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString()
+                  : QString();
     return botoesCompras(temLinhas, situacao, m_direitos, selecaoAlterada);
 }
 
@@ -195,12 +215,14 @@ ListaConferencias::Botoes ListaConferencias::botoesRedespacho(bool temLinhas)
 
 // Ticks -----------------------------------------------------------------------------------------
 
-Outcome ListaConferencias::ValidaSelecao(const QStringList &situacoesMarcadas, const QString &situacao)
+Outcome ListaConferencias::ValidaSelecao(const QStringList &situacoesMarcadas,
+                                         const QString &situacao)
 {
     for (const QString &s : situacoesMarcadas)
         if (s != situacao)
-            return Outcome::refused(tr("Não é permitido selecionar Ordens de Compra com situações diferentes!"),
-                                    QStringLiteral("SELECIONADO"));
+            return Outcome::refused(
+                tr("Não é permitido selecionar Ordens de Compra com situações diferentes!"),
+                QStringLiteral("SELECIONADO"));
     return Outcome::ok();
 }
 
@@ -253,7 +275,8 @@ void ListaConferencias::aplicaMarcacao(Marcacao marcacao)
         if (!compras.locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"), {ano, numero}))
             continue;
         db::Field &tick = compras.fieldByName(QStringLiteral("SELECIONADO"));
-        const bool mesma = compras.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() == referencia;
+        const bool mesma =
+            compras.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() == referencia;
         const int novo = novaMarcacao(marcacao, mesma, marcado(tick.asVariant()));
         compras.edit();
         tick.setInteger(novo);
@@ -281,7 +304,8 @@ EntradaComprasDetalhe ListaConferencias::preparaConferencia()
     if (compras.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat() == 0) {
         const double ano = compras.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
         const double numero = compras.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-        const double idLiberacao = compras.fieldByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).asFloat();
+        const double idLiberacao =
+            compras.fieldByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).asFloat();
         db::Transaction transacao(m_banco);
         // The release row is held first: of two workstations conferring the order at once, the
         // later finds the conference the earlier generated on it, and counts that one.
@@ -294,7 +318,8 @@ EntradaComprasDetalhe ListaConferencias::preparaConferencia()
         if (liberacao.isEmpty() || liberacao.field(0).isNull())
             anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setNull(db::FieldType::Float);
         else
-            anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setFloat(liberacao.field(0).asFloat());
+            anteriores.paramByName(QStringLiteral("DA_LIBERACAO"))
+                .setFloat(liberacao.field(0).asFloat());
         anteriores.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
         anteriores.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
         anteriores.open();
@@ -303,7 +328,8 @@ EntradaComprasDetalhe ListaConferencias::preparaConferencia()
             if (anteriores.field(1).asInteger() == 1)
                 gerada = true;
             else
-                InsereClausulaIn(Sit::ChaveConferenciasAnteriores, anteriores.field(0).asFloat(), m_banco);
+                InsereClausulaIn(Sit::ChaveConferenciasAnteriores, anteriores.field(0).asFloat(),
+                                 m_banco);
         }
         if (!gerada) {
             db::StoredProc &sp = *m_geraConferencia;
@@ -317,18 +343,23 @@ EntradaComprasDetalhe ListaConferencias::preparaConferencia()
         transacao.commit();
     }
     EntradaComprasDetalhe entrada;
-    entrada.Numero_Nota_Entrada = compras.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
+    entrada.Numero_Nota_Entrada =
+        compras.fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
     entrada.Serie = compras.fieldByName(QStringLiteral("SERIE")).asString();
-    entrada.Codigo_Fornecedor_Nota = compras.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat();
+    entrada.Codigo_Fornecedor_Nota =
+        compras.fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat();
     return entrada;
 }
 
 EntradaRedespachoDetalhe ListaConferencias::preparaConferenciaRedespacho()
 {
     EntradaRedespachoDetalhe entrada;
-    entrada.ano_ordem_compra = m_redespachos->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
-    entrada.numero_ordem_compra = m_redespachos->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-    entrada.situacao_fechamento_redespacho = m_redespachos->fieldByName(QStringLiteral("SITUACAO")).asString();
+    entrada.ano_ordem_compra =
+        m_redespachos->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+    entrada.numero_ordem_compra =
+        m_redespachos->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+    entrada.situacao_fechamento_redespacho =
+        m_redespachos->fieldByName(QStringLiteral("SITUACAO")).asString();
     db::StoredProc &sp = *m_geraOrdemCompraRedespacho;
     sp.prepare();
     sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA")).setFloat(entrada.ano_ordem_compra);
@@ -344,11 +375,13 @@ Outcome ListaConferencias::validaLiberacao(bool desfazer) const
             return Outcome::refused(
                 tr("É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!"),
                 QStringLiteral("SELECIONADO"));
-        return Outcome::question(tr("Deseja desfazer a liberação das Ordens de Compra selecionadas?"));
+        return Outcome::question(
+            tr("Deseja desfazer a liberação das Ordens de Compra selecionadas?"));
     }
     if (QuantidadeSelecionados() == 0)
-        return Outcome::refused(tr("É necessário selecionar as Ordens de Compra que deseja liberar!"),
-                                QStringLiteral("SELECIONADO"));
+        return Outcome::refused(
+            tr("É necessário selecionar as Ordens de Compra que deseja liberar!"),
+            QStringLiteral("SELECIONADO"));
     return Outcome::ok();
 }
 
@@ -358,11 +391,13 @@ EntradaLiberar ListaConferencias::preparaLiberacao(bool abaCompras)
     m_conferenciaGerada = 0;
     if (!abaCompras) {
         entrada.Redespacho = 1;
-        entrada.situacao_fechamento_redespacho = m_redespachos->fieldByName(QStringLiteral("SITUACAO")).asString();
+        entrada.situacao_fechamento_redespacho =
+            m_redespachos->fieldByName(QStringLiteral("SITUACAO")).asString();
         return entrada;
     }
     db::Dataset &compras = *m_compras;
-    const double idConferencia = compras.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
+    const double idConferencia =
+        compras.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
     if (idConferencia == 0) {
         db::StoredProc &sp = *m_geraConferencia;
         sp.prepare();
@@ -374,14 +409,16 @@ EntradaLiberar ListaConferencias::preparaLiberacao(bool abaCompras)
         sp.paramByName(QStringLiteral("P_SITUACAO")).setString(QStringLiteral("E"));
         sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setNull(db::FieldType::Float);
         sp.execProc();
-        entrada.id_Conferencia_OC = sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).asFloat();
+        entrada.id_Conferencia_OC =
+            sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).asFloat();
         m_conferenciaGerada = entrada.id_Conferencia_OC;
     } else {
         entrada.id_Conferencia_OC = idConferencia;
     }
     entrada.Redespacho = 0;
     entrada.situacao_OC = compras.fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
-    entrada.OrigemRecebParcial = int(compras.fieldByName(QStringLiteral("ORIGEM_RECEB_PARCIAL")).asInteger());
+    entrada.OrigemRecebParcial =
+        int(compras.fieldByName(QStringLiteral("ORIGEM_RECEB_PARCIAL")).asInteger());
     GravaOrdensSelecionadas();
     return entrada;
 }
@@ -417,11 +454,13 @@ void ListaConferencias::GravaOrdensSelecionadas()
     // The release screen reads the current row: it stays where it was after the walk.
     LinhaMantida mantida(compras);
     for (const Linha &l : linhas) {
-        if (compras.locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA;ORIGEM_RECEB_PARCIAL"),
-                           {l.ano, l.numero, l.origem}) &&
+        if (compras.locate(
+                QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA;ORIGEM_RECEB_PARCIAL"),
+                {l.ano, l.numero, l.origem}) &&
             l.marcada)
             InsereClausulaIn(Sit::ChaveOrdensLiberacao,
-                             compras.fieldByName(QStringLiteral("DOCUMENTO_OC")).asString(), m_banco);
+                             compras.fieldByName(QStringLiteral("DOCUMENTO_OC")).asString(),
+                             m_banco);
     }
     mantida.restaura();
 }
@@ -493,14 +532,18 @@ EntradaImprimeEtiqueta ListaConferencias::entradaEtiqueta(bool abaCompras) const
     if (abaCompras) {
         entrada.pnlDocumentoVisivel = false;
         entrada.Redespacho = 0;
-        entrada.Numero_Nota_Entrada = m_compras->fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
+        entrada.Numero_Nota_Entrada =
+            m_compras->fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
         entrada.Serie = m_compras->fieldByName(QStringLiteral("SERIE")).asString();
     } else {
         entrada.pnlDocumentoVisivel = true;
         entrada.Redespacho = 1;
-        entrada.ano_ordem_compra = m_redespachos->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
-        entrada.numero_ordem_compra = m_redespachos->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-        entrada.situacao_fechamento_redespacho = m_redespachos->fieldByName(QStringLiteral("SITUACAO")).asString();
+        entrada.ano_ordem_compra =
+            m_redespachos->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+        entrada.numero_ordem_compra =
+            m_redespachos->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+        entrada.situacao_fechamento_redespacho =
+            m_redespachos->fieldByName(QStringLiteral("SITUACAO")).asString();
     }
     return entrada;
 }
