@@ -1,16 +1,13 @@
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 
-#include "conference/TF_ConferenciaFisicaRedespachoSql.h"
-
-#include "conference/model/SituacaoConferencia.h"
+#include "conference/OutcomeDialogs.h"
 #include "conference/TelasConferencia.h"
-#include "data/RotinasBanco.h"
+#include "conference/model/SituacaoConferencia.h"
+#include "data/TDataModule_Library.h"
 #include "db/Abort.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
-#include "db/StoredProc.h"
 #include "ui/framework/BandedGrid.h"
-#include "ui/framework/Dialogs.h"
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/OrganizaToolBar.h"
 
@@ -29,12 +26,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <array>
-
 TF_ConferenciaFisicaRedespacho *F_ConferenciaFisicaRedespacho = nullptr;
 
 namespace Sit = SituacaoConferencia;
-namespace Sql = TF_ConferenciaFisicaRedespachoSql;
+using Lista = model::ListaConferencias;
 
 namespace {
 
@@ -146,15 +141,6 @@ QCheckBox *caixaSituacao(QWidget *parent, const char *name, bool checked, const 
     return box;
 }
 
-// Keeps a dataset's item models quiet for a walk over its rows; enabling them again resets them.
-struct ControlesDesligados {
-    explicit ControlesDesligados(db::Dataset &d) : m_d(d) { m_d.disableControls(); }
-    ~ControlesDesligados() { m_d.enableControls(); }
-    db::Dataset &m_d;
-};
-
-bool marcado(const QVariant &v) { return !v.isNull() && v.toString() == QLatin1String("1"); }
-
 // The screens an action opens read their main screen through the module-wide reference: while
 // one is shown, the reference is the main screen that opened it, not the newest one.
 class TelaPrincipalEmUso {
@@ -173,7 +159,7 @@ private:
 };
 
 template <class Abre, class Entrada>
-void abreTela(TF_ConferenciaFisicaRedespacho &principal, const Abre &abre, Entrada &entrada)
+void abreTela(TF_ConferenciaFisicaRedespacho &principal, const Abre &abre, Entrada &&entrada)
 {
     const TelaPrincipalEmUso emUso(principal);
     abre(principal, entrada);
@@ -208,27 +194,10 @@ TF_ConferenciaFisicaRedespacho::~TF_ConferenciaFisicaRedespacho()
 
 void TF_ConferenciaFisicaRedespacho::criaConsultas()
 {
-    db::Connection &banco = Data_Base();
-
-    Q_Empresa = std::make_unique<db::Query>(banco);
-    Q_Empresa->sql().setLines(Sql::Empresas());
-
-    Qr_Compras = std::make_unique<db::Dataset>(banco);
-    // Compiling this statement costs more than running it, and its sort fits in memory.
-    Qr_Compras->setStatementSettings({{QStringLiteral("jit"), QStringLiteral("off")},
-                                      {QStringLiteral("work_mem"), QStringLiteral("64MB")}});
-    Qr_Compras->sql().setLines(Sql::Compras());
-
-    Q_Redespacho = std::make_unique<db::Dataset>(banco);
-    Q_Redespacho->sql().setLines(Sql::Redespachos());
-
-    Q_ParametroConfCega = std::make_unique<db::Query>(banco);
-    Q_ParametroConfCega->sql().setLines(Sql::ParametroConfCega());
-
-    SP_Gera_Conferencia_Fisica_Oc =
-        std::make_unique<db::StoredProc>(banco, Sql::GeraConferenciaFisicaOc());
-    SP_Gera_ordem_Compra_Redespacho =
-        std::make_unique<db::StoredProc>(banco, Sql::GeraOrdemCompraRedespacho());
+    m_lista = std::make_unique<Lista>(Data_Base());
+    Q_Empresa = &m_lista->empresas();
+    Qr_Compras = &m_lista->compras();
+    Q_Redespacho = &m_lista->redespachos();
 
     Qr_Compras->beforeOpen = [this](db::Dataset &) { Qr_ComprasBeforeOpen(); };
     Qr_Compras->afterOpen = [this](db::Dataset &) { Qr_ComprasAfterOpen(); };
@@ -309,7 +278,7 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
 
     Grid_Compras = new ui::BandedGrid(TabS_Compra);
     Grid_Compras->setObjectName(QStringLiteral("Grid_Compras"));
-    View_Compras = new db::DatasetModel(Qr_Compras.get(), this);
+    View_Compras = new db::DatasetModel(Qr_Compras, this);
     View_Compras->setObjectName(QStringLiteral("View_Compras"));
     const QStringList campos = camposDe(colunasCompras);
     View_Compras->setColumns(campos);
@@ -387,7 +356,7 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
 
     Grid_Redespacho = new ui::BandedGrid(TabS_Redespachos);
     Grid_Redespacho->setObjectName(QStringLiteral("Grid_Redespacho"));
-    View_Redespacho = new db::DatasetModel(Q_Redespacho.get(), this);
+    View_Redespacho = new db::DatasetModel(Q_Redespacho, this);
     View_Redespacho->setObjectName(QStringLiteral("View_Redespacho"));
     View_Redespacho->setReadOnly(true);
     View_Redespacho->setColumns(camposDe(colunasRedespacho));
@@ -506,13 +475,13 @@ void TF_ConferenciaFisicaRedespacho::FormCreate()
         cmbEmpresa->addItem(Q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
                             Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
     cmbEmpresa->setCurrentIndex(-1);
-    const QVariant empresa = EmpresaAtual();
+    const QVariant empresa = m_lista->empresaDaSessao();
     if (empresa.isValid())
         for (int i = 0; i < cmbEmpresa->count(); ++i)
             if (cmbEmpresa->itemData(i).toDouble() == empresa.toDouble())
                 cmbEmpresa->setCurrentIndex(i);
 
-    const QDate hoje = DataServidor().date();
+    const QDate hoje = m_lista->dataDoServidor();
     edtDataInicial->setDate(hoje);
     edtDataFinal->setDate(hoje);
 
@@ -530,58 +499,52 @@ void TF_ConferenciaFisicaRedespacho::FormShow()
         const QSignalBlocker semEvento(PgC_Suprimentos);
         PgC_Suprimentos->setCurrentWidget(TabS_Compra);
     }
-    const Direitos direitos = LeDireitos(m_empresaPesquisa);
-    CkB_AguardandoCompra->setChecked(direitos.liberar == 1);
-    CkB_LiberadoCompra->setChecked(direitos.conferir == 1);
-    CkB_ConferenciaFisicaCompra->setChecked(direitos.conferir == 1);
+    const Lista::CaixasIniciais caixas = Lista::caixasIniciais(m_lista->LeDireitos(m_lista->empresaPesquisa()));
+    CkB_AguardandoCompra->setChecked(caixas.aguardandoChegada);
+    CkB_LiberadoCompra->setChecked(caixas.liberado);
+    CkB_ConferenciaFisicaCompra->setChecked(caixas.emConferencia);
 }
 
 void TF_ConferenciaFisicaRedespacho::PgC_SuprimentosChange()
 {
     // The actions follow the list of the tab now shown, once it is searched: a search refused
-    // for its dates leaves them off (the redispatch list carries no conference and no ticks:
-    // release and receipt belong to the purchase tab).
-    for (QToolButton *b : {B_ImprimirEtiqueta, B_Liberar, B_Conferir, B_Recibo})
-        b->setEnabled(false);
+    // for its dates leaves them off.
+    mostraBotoes({});
     B_LocalizaClick();
 }
 
 void TF_ConferenciaFisicaRedespacho::B_LocalizaClick()
 {
-    if (edtDataFinal->date() < edtDataInicial->date()) {
-        ui::dialogs().warning(tr("Data Final deve ser maior que a Data Inicial!"));
+    const model::Outcome periodo = Lista::validaPeriodo(edtDataInicial->date(), edtDataFinal->date());
+    if (!showOutcome(periodo)) {
         edtDataFinal->setFocus();
         throw db::Abort();
     }
-    if (abaCompras()) {
-        Qr_Compras->close();
-        Qr_Compras->open();
-    } else {
-        Q_Redespacho->close();
-        Q_Redespacho->open();
-        B_Conferir->setEnabled(!Q_Redespacho->isEmpty());
-    }
+    db::Dataset &lista = abaCompras() ? *Qr_Compras : *Q_Redespacho;
+    lista.close();
+    lista.open();
+}
+
+Lista::Filtro TF_ConferenciaFisicaRedespacho::filtro(const std::array<QCheckBox *, 5> &caixas) const
+{
+    Lista::Filtro f;
+    f.empresa = cmbEmpresa->currentIndex() >= 0 ? cmbEmpresa->currentData() : QVariant();
+    f.dataInicial = edtDataInicial->date();
+    f.dataFinal = edtDataFinal->date();
+    for (size_t i = 0; i < caixas.size(); ++i)
+        f.situacoes[i] = caixas[i]->isChecked();
+    return f;
 }
 
 void TF_ConferenciaFisicaRedespacho::Qr_ComprasBeforeOpen()
 {
-    // Bound by position: the dates, the company, then the five situation switches.
-    Qr_Compras->param(0).setDateTime(QDateTime(edtDataInicial->date(), QTime(0, 0)));
-    Qr_Compras->param(1).setDateTime(QDateTime(edtDataFinal->date(), QTime(0, 0)));
-    m_empresaPesquisa = cmbEmpresa->currentIndex() >= 0 ? cmbEmpresa->currentData() : QVariant();
-    if (m_empresaPesquisa.isValid())
-        Qr_Compras->param(2).setFloat(m_empresaPesquisa.toDouble());
-    else
-        Qr_Compras->param(2).setNull(db::FieldType::Float);
-    const QCheckBox *chaves[] = {CkB_AguardandoCompra, CkB_LiberadoCompra, CkB_ConferenciaFisicaCompra,
-                                 CkB_ConferidoCompra, CkB_ConcluidoCompra};
-    for (int i = 0; i < 5; ++i)
-        Qr_Compras->param(3 + i).setInteger(chaves[i]->isChecked() ? 1 : 0);
+    m_lista->filtraCompras(filtro({CkB_AguardandoCompra, CkB_LiberadoCompra, CkB_ConferenciaFisicaCompra,
+                                   CkB_ConferidoCompra, CkB_ConcluidoCompra}));
 }
 
 void TF_ConferenciaFisicaRedespacho::Qr_ComprasAfterOpen()
 {
-    m_direitos = Qr_Compras->isEmpty() ? Direitos{} : LeDireitos(m_empresaPesquisa);
+    m_lista->leDireitosDaBusca();
     vCountSelecaoCompras = 0;
     AtualizaBotoesCompras();
 }
@@ -594,29 +557,12 @@ void TF_ConferenciaFisicaRedespacho::Qr_ComprasAfterScroll()
 
 void TF_ConferenciaFisicaRedespacho::Q_RedespachoBeforeOpen()
 {
-    const QVariant empresa = cmbEmpresa->currentIndex() >= 0 ? cmbEmpresa->currentData() : QVariant();
-    db::Param &codigo = Q_Redespacho->paramByName(QStringLiteral("CODIGO_EMPRESA"));
-    if (empresa.isValid())
-        codigo.setFloat(empresa.toDouble());
-    else
-        codigo.setNull(db::FieldType::Float);
-    Q_Redespacho->paramByName(QStringLiteral("DATA_INICIO"))
-        .setDateTime(QDateTime(edtDataInicial->date(), QTime(0, 0)));
-    Q_Redespacho->paramByName(QStringLiteral("DATA_FIM"))
-        .setDateTime(QDateTime(edtDataFinal->date(), QTime(0, 0)));
-    const std::pair<const char *, QCheckBox *> chaves[] = {
-        {"AGUARDANDO", CkB_Aguardando}, {"CONFERENCIA_FISICA", CkB_ConferenciaFisica},
-        {"ACEITO", CkB_Aceito},         {"RECUSADO", CkB_Recusado},
-        {"CONCLUIDO", CkB_Concluido},
-    };
-    for (const auto &[nome, caixa] : chaves)
-        Q_Redespacho->paramByName(QString::fromLatin1(nome))
-            .setString(caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    m_lista->filtraRedespachos(filtro({CkB_Aguardando, CkB_ConferenciaFisica, CkB_Aceito, CkB_Recusado, CkB_Concluido}));
 }
 
 void TF_ConferenciaFisicaRedespacho::Q_RedespachoAfterOpen()
 {
-    B_ImprimirEtiqueta->setEnabled(!Q_Redespacho->isEmpty());
+    mostraBotoes(Lista::botoesRedespacho(!Q_Redespacho->isEmpty()));
 }
 
 void TF_ConferenciaFisicaRedespacho::listasFechadas()
@@ -624,51 +570,28 @@ void TF_ConferenciaFisicaRedespacho::listasFechadas()
     // A closed list (a new search, or the connection taken over by DBSync) has no current row
     // for the actions to work on.
     const bool compras = abaCompras();
-    if ((compras && !Qr_Compras->isActive()) || (!compras && !Q_Redespacho->isActive())) {
-        B_ImprimirEtiqueta->setEnabled(false);
-        B_Liberar->setEnabled(false);
-        B_Conferir->setEnabled(false);
-        B_Recibo->setEnabled(false);
-    }
-}
-
-TF_ConferenciaFisicaRedespacho::Direitos TF_ConferenciaFisicaRedespacho::LeDireitos(const QVariant &empresa)
-{
-    Direitos d;
-    if (!empresa.isValid())
-        return d;
-    Q_ParametroConfCega->close();
-    Q_ParametroConfCega->paramByName(QStringLiteral("codigo_empresa")).setFloat(empresa.toDouble());
-    Q_ParametroConfCega->open();
-    if (!Q_ParametroConfCega->isEmpty()) {
-        d.temLinha = true;
-        d.liberar = int(Q_ParametroConfCega->fieldByName(QStringLiteral("liberar")).asInteger());
-        d.conferir = int(Q_ParametroConfCega->fieldByName(QStringLiteral("conferir")).asInteger());
-    }
-    Q_ParametroConfCega->close();
-    return d;
+    if ((compras && !Qr_Compras->isActive()) || (!compras && !Q_Redespacho->isActive()))
+        mostraBotoes({});
 }
 
 void TF_ConferenciaFisicaRedespacho::AtualizaBotoesCompras()
 {
     if (!abaCompras())
         return;
-    const bool temLinhas = Qr_Compras->isActive() && !Qr_Compras->isEmpty();
-    const QString situacao =
-        temLinhas ? Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() : QString();
-    if (vCountSelecaoCompras == 0)
-        MostraModoLiberar(situacao != Sit::Compra::AguardandoChegada);
-    B_ImprimirEtiqueta->setEnabled(temLinhas);
-    B_Liberar->setEnabled(false);
-    B_Recibo->setEnabled(false);
-    B_Conferir->setEnabled(false);
-    if (!temLinhas)
-        return;
-    // The rights are read at each open of the list, for the company it was searched with.
-    B_Liberar->setEnabled(m_direitos.temLinha && vCountSelecaoCompras == 1);
-    B_Recibo->setEnabled(m_direitos.conferir == 1 &&
-                         (situacao == Sit::Compra::Conferido || situacao == Sit::Compra::Concluido));
-    B_Conferir->setEnabled(m_direitos.conferir == 1 && situacao != Sit::Compra::AguardandoChegada);
+    if (vCountSelecaoCompras == 0) {
+        const bool temLinhas = Qr_Compras->isActive() && !Qr_Compras->isEmpty();
+        MostraModoLiberar(Lista::desfazLiberacao(
+            temLinhas ? Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() : QString()));
+    }
+    mostraBotoes(m_lista->botoesCompras(vCountSelecaoCompras));
+}
+
+void TF_ConferenciaFisicaRedespacho::mostraBotoes(const Lista::Botoes &botoes)
+{
+    B_ImprimirEtiqueta->setEnabled(botoes.imprimirEtiqueta);
+    B_Liberar->setEnabled(botoes.liberar);
+    B_Conferir->setEnabled(botoes.conferir);
+    B_Recibo->setEnabled(botoes.recibo);
 }
 
 // Ticks -----------------------------------------------------------------------------------------
@@ -681,74 +604,22 @@ void TF_ConferenciaFisicaRedespacho::View_ComprasSELECIONADOPropertiesEditValueC
 
 void TF_ConferenciaFisicaRedespacho::ValidaSelecao(const QString &situacao)
 {
-    vCountSelecaoCompras = 0;
-    const int selecionado = Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).index();
-    const int situacaoCompra = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).index();
-    for (int row = 0; row < Qr_Compras->recordCount(); ++row) {
-        if (!marcado(Qr_Compras->valueAt(row, selecionado)))
-            continue;
-        vCountSelecaoCompras = 1;
-        if (Qr_Compras->valueAt(row, situacaoCompra).toString() != situacao) {
-            ui::dialogs().warning(tr("Não é permitido selecionar Ordens de Compra com situações diferentes!"));
-            if (Qr_Compras->state() == db::DatasetState::Browse)
-                Qr_Compras->edit();
-            Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).setInteger(0);
-            Qr_Compras->post();
-            throw db::Abort();
-        }
+    vCountSelecaoCompras = m_lista->QuantidadeSelecionados() > 0 ? 1 : 0;
+    if (!showOutcome(m_lista->ValidaSelecao(situacao))) {
+        m_lista->desmarcaAtual();
+        throw db::Abort();
     }
-    MostraModoLiberar(situacao != Sit::Compra::AguardandoChegada);
+    MostraModoLiberar(Lista::desfazLiberacao(situacao));
     AtualizaBotoesCompras();
 }
 
-void TF_ConferenciaFisicaRedespacho::MarcaTodos(int valor)
-{
-    AplicaMarcacao([valor](bool mesma, bool) { return mesma ? valor : 0; });
-}
-
-void TF_ConferenciaFisicaRedespacho::InverteSelecao()
-{
-    AplicaMarcacao([](bool mesma, bool marcada) { return mesma && !marcada ? 1 : 0; });
-}
-
-void TF_ConferenciaFisicaRedespacho::AplicaMarcacao(
-    const std::function<int(bool mesmaSituacao, bool marcada)> &novoValor)
-{
-    if (!Qr_Compras->isActive())
-        return;
-    const int n = View_Compras->rowCount();
-    std::vector<std::pair<QVariant, QVariant>> ordens;
-    for (int row = 0; row < n; ++row)
-        ordens.emplace_back(Qr_Compras->valueAt(row, QStringLiteral("ANO_ORDEM_COMPRA")),
-                            Qr_Compras->valueAt(row, QStringLiteral("NUMERO_ORDEM_COMPRA")));
-    const QString referencia = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
-    ControlesDesligados desligados(*Qr_Compras);
-    // Each order is found by its key, as a user's row would be: an order listed twice is
-    // changed on its first row.
-    for (const auto &[ano, numero] : ordens) {
-        if (!Qr_Compras->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"), {ano, numero}))
-            continue;
-        db::Field &tick = Qr_Compras->fieldByName(QStringLiteral("SELECIONADO"));
-        const bool mesma = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString() == referencia;
-        const int novo = novoValor(mesma, marcado(tick.asVariant()));
-        Qr_Compras->edit();
-        tick.setInteger(novo);
-        Qr_Compras->post();
-    }
-}
-
-int TF_ConferenciaFisicaRedespacho::QuantidadeSelecionados() const
-{
-    if (!Qr_Compras->isActive())
-        return 0;
-    int n = 0;
-    for (int row = 0; row < View_Compras->rowCount(); ++row)
-        if (marcado(Qr_Compras->valueAt(row, QStringLiteral("SELECIONADO"))))
-            ++n;
-    return n;
-}
-
 // Actions ---------------------------------------------------------------------------------------
+
+void TF_ConferenciaFisicaRedespacho::reabreCompras()
+{
+    Qr_Compras->close();
+    Qr_Compras->open();
+}
 
 void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
 {
@@ -758,89 +629,23 @@ void TF_ConferenciaFisicaRedespacho::B_ConferirClick()
     if (!abaCompras()) {
         if (!telas.RedespachoDetalhe)
             telaIndisponivel("TF_ConferenciaFisicaRedespachoDetalhe");
-        EntradaRedespachoDetalhe entrada;
-        entrada.ano_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
-        entrada.numero_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-        entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
-        SP_Gera_ordem_Compra_Redespacho->prepare();
-        SP_Gera_ordem_Compra_Redespacho->paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA"))
-            .setFloat(entrada.ano_ordem_compra);
-        SP_Gera_ordem_Compra_Redespacho->paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA"))
-            .setFloat(entrada.numero_ordem_compra);
-        SP_Gera_ordem_Compra_Redespacho->execProc();
-        abreTela(*this, telas.RedespachoDetalhe, entrada);
+        abreTela(*this, telas.RedespachoDetalhe, m_lista->preparaConferenciaRedespacho());
         return;
     }
-
     // The purchase list is reloaded when the detail closes, and also when a step failed.
     try {
         if (!telas.ComprasDetalhe)
             telaIndisponivel("TF_ConferenciaFisicaRedespachoComprasDetalhe");
-        LimpaClausulaIn(Sit::ChaveConferenciasAnteriores);
-        if (Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat() == 0) {
-            const double ano = Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
-            const double numero = Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-            const double idLiberacao = Qr_Compras->fieldByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).asFloat();
-            db::Connection &banco = Data_Base();
-            const bool propria = !banco.inTransaction();
-            if (propria)
-                banco.startTransaction();
-            try {
-                // The release row is held first: of two workstations conferring the order at once,
-                // the later finds the conference the earlier generated on it, and counts that one.
-                db::Query liberacao(banco);
-                liberacao.sql().setLines(Sql::LiberacaoTravada());
-                liberacao.paramByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
-                liberacao.open();
-                db::Query anteriores(banco);
-                anteriores.sql().setLines(Sql::ConferenciasAnteriores());
-                if (liberacao.isEmpty() || liberacao.field(0).isNull())
-                    anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setNull(db::FieldType::Float);
-                else
-                    anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setFloat(liberacao.field(0).asFloat());
-                anteriores.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
-                anteriores.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
-                anteriores.open();
-                bool gerada = false;
-                for (; !anteriores.eof(); anteriores.next()) {
-                    if (anteriores.field(1).asInteger() == 1)
-                        gerada = true;
-                    else
-                        InsereClausulaIn(Sit::ChaveConferenciasAnteriores, anteriores.field(0).asFloat(), banco);
-                }
-                if (!gerada) {
-                    db::StoredProc &sp = *SP_Gera_Conferencia_Fisica_Oc;
-                    sp.prepare();
-                    sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA")).setFloat(ano);
-                    sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA")).setFloat(numero);
-                    sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
-                    sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setFloat(0);
-                    sp.execProc();
-                }
-                if (propria)
-                    banco.commit();
-            } catch (...) {
-                if (propria)
-                    banco.rollback();
-                throw;
-            }
-        }
-        EntradaComprasDetalhe entrada;
-        entrada.Numero_Nota_Entrada = Qr_Compras->fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
-        entrada.Serie = Qr_Compras->fieldByName(QStringLiteral("SERIE")).asString();
-        entrada.Codigo_Fornecedor_Nota = Qr_Compras->fieldByName(QStringLiteral("CODIGO_FORNECEDOR_NOTA")).asFloat();
-        abreTela(*this, telas.ComprasDetalhe, entrada);
+        abreTela(*this, telas.ComprasDetalhe, m_lista->preparaConferencia());
     } catch (...) {
         try {
-            Qr_Compras->close();
-            Qr_Compras->open();
+            reabreCompras();
         } catch (const std::exception &) {
             // The first failure is the one the user needs to see.
         }
         throw;
     }
-    Qr_Compras->close();
-    Qr_Compras->open();
+    reabreCompras();
 }
 
 void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
@@ -853,14 +658,16 @@ void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
         } catch (const std::exception &) {
         }
     };
+    const model::Outcome pedido = m_lista->validaLiberacao(m_desfazerLiberacao);
+    if (pedido.stops()) {
+        showOutcome(pedido);
+        throw db::Abort();
+    }
     if (m_desfazerLiberacao) {
-        if (QuantidadeSelecionados() == 0) {
-            ui::dialogs().warning(tr("É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!"));
-            throw db::Abort();
-        }
+        // Whatever the answer, the list is searched again.
         try {
-            if (ui::dialogs().question(tr("Deseja desfazer a liberação das Ordens de Compra selecionadas?")))
-                DesfazerLiberacao();
+            if (showOutcome(pedido))
+                showOutcome(m_lista->DesfazerLiberacao());
         } catch (...) {
             buscaAposFalha();
             throw;
@@ -868,169 +675,22 @@ void TF_ConferenciaFisicaRedespacho::B_LiberarClick()
         B_LocalizaClick();
         return;
     }
-    if (QuantidadeSelecionados() == 0) {
-        ui::dialogs().warning(tr("É necessário selecionar as Ordens de Compra que deseja liberar!"));
-        throw db::Abort();
-    }
     TelasConferencia &telas = telasConferencia();
     if (!telas.Liberar)
         telaIndisponivel("TF_ConferenciaFisicaRedespachoLiberar");
-
-    EntradaLiberar entrada;
-    double gerada = 0; // the conference generated here for the release, if any
     try {
-        if (abaCompras()) {
-            const double idConferencia = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
-            if (idConferencia == 0) {
-                db::StoredProc &sp = *SP_Gera_Conferencia_Fisica_Oc;
-                sp.prepare();
-                sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA"))
-                    .setFloat(Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat());
-                sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA"))
-                    .setFloat(Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat());
-                sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA")).setFloat(0);
-                sp.paramByName(QStringLiteral("P_SITUACAO")).setString(QStringLiteral("E"));
-                sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setNull(db::FieldType::Float);
-                sp.execProc();
-                entrada.id_Conferencia_OC = sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).asFloat();
-                gerada = entrada.id_Conferencia_OC;
-            } else {
-                entrada.id_Conferencia_OC = idConferencia;
-            }
-            entrada.Redespacho = 0;
-            entrada.situacao_OC = Qr_Compras->fieldByName(QStringLiteral("SITUACAO_COMPRA")).asString();
-            entrada.OrigemRecebParcial =
-                int(Qr_Compras->fieldByName(QStringLiteral("ORIGEM_RECEB_PARCIAL")).asInteger());
-            GravaOrdensSelecionadas();
-        } else {
-            entrada.Redespacho = 1;
-            entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
-        }
-        abreTela(*this, telas.Liberar, entrada);
-        DescartaConferenciaSemLiberacao(gerada);
+        abreTela(*this, telas.Liberar, m_lista->preparaLiberacao(abaCompras()));
+        m_lista->DescartaConferenciaSemLiberacao();
     } catch (...) {
         // Whatever step failed, nothing was released with the conference generated for it.
         try {
-            DescartaConferenciaSemLiberacao(gerada);
+            m_lista->DescartaConferenciaSemLiberacao();
         } catch (const std::exception &) {
         }
         buscaAposFalha();
         throw;
     }
     B_LocalizaClick();
-}
-
-void TF_ConferenciaFisicaRedespacho::DescartaConferenciaSemLiberacao(double idConferencia)
-{
-    if (idConferencia <= 0)
-        return;
-    // Nothing was released (the screen left, answered No or its write failed): the conference
-    // made for the release goes too, unless something was counted on it meanwhile.
-    db::Query descarta(Data_Base());
-    descarta.sql().setLines(Sql::DescartaConferencia());
-    descarta.paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(idConferencia);
-    descarta.execSql();
-}
-
-void TF_ConferenciaFisicaRedespacho::GravaOrdensSelecionadas()
-{
-    LimpaClausulaIn(Sit::ChaveOrdensLiberacao);
-    // The release screen reads the current row: it stays where it was after the walk.
-    const int atual = Qr_Compras->recNo();
-    const int n = View_Compras->rowCount();
-    struct Linha {
-        QVariant ano, numero, origem;
-        bool marcada;
-    };
-    std::vector<Linha> linhas;
-    for (int row = 0; row < n; ++row)
-        linhas.push_back({Qr_Compras->valueAt(row, QStringLiteral("ANO_ORDEM_COMPRA")),
-                          Qr_Compras->valueAt(row, QStringLiteral("NUMERO_ORDEM_COMPRA")),
-                          Qr_Compras->valueAt(row, QStringLiteral("ORIGEM_RECEB_PARCIAL")),
-                          marcado(Qr_Compras->valueAt(row, QStringLiteral("SELECIONADO")))});
-    {
-        ControlesDesligados desligados(*Qr_Compras);
-        try {
-            for (const Linha &l : linhas) {
-                if (Qr_Compras->locate(QStringLiteral("ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA;ORIGEM_RECEB_PARCIAL"),
-                                       {l.ano, l.numero, l.origem}) &&
-                    l.marcada)
-                    InsereClausulaIn(Sit::ChaveOrdensLiberacao,
-                                     Qr_Compras->fieldByName(QStringLiteral("DOCUMENTO_OC")).asString());
-            }
-        } catch (...) {
-            Qr_Compras->setRecNo(atual);
-            throw;
-        }
-        Qr_Compras->setRecNo(atual);
-    }
-}
-
-void TF_ConferenciaFisicaRedespacho::DesfazerLiberacao()
-{
-    const int atual = Qr_Compras->recNo();
-    QStringList recusadas;
-    db::Connection &banco = Data_Base();
-    const bool propria = !banco.inTransaction();
-    {
-        ControlesDesligados desligados(*Qr_Compras);
-        try {
-            db::Query conferencia(banco);
-            conferencia.sql().setLines(Sql::ConferenciaPropria());
-            db::Query exclusao(banco);
-            exclusao.sql().setLines(Sql::ExcluiLiberacao());
-            // The selected orders' releases are undone together or not at all.
-            if (propria)
-                banco.startTransaction();
-            for (Qr_Compras->first(); !Qr_Compras->eof(); Qr_Compras->next()) {
-                if (!marcado(Qr_Compras->fieldByName(QStringLiteral("SELECIONADO")).asVariant()))
-                    continue;
-                // An order released together with others has no conference of its own yet: its
-                // release row is found through the conference that row carries.
-                double id = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
-                if (id == 0)
-                    id = Qr_Compras->fieldByName(QStringLiteral("ID_CONFERENCIA_LIBERACAO")).asFloat();
-                const double ano = Qr_Compras->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
-                const double numero = Qr_Compras->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-                for (db::Query *q : {&conferencia, &exclusao}) {
-                    q->close();
-                    q->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
-                    q->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
-                    q->paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(id);
-                }
-                conferencia.open();
-                if (!conferencia.isEmpty())
-                    recusadas << Qr_Compras->fieldByName(QStringLiteral("DOCUMENTO_OC")).asString();
-                else
-                    exclusao.execSql();
-            }
-            if (propria)
-                banco.commit();
-            if (!recusadas.isEmpty()) {
-                QString ordens; // one a line
-                for (const QString &ordem : std::as_const(recusadas))
-                    ordens += ordem + u'\r';
-                // The line breaks are arguments: the translation files hold no control characters.
-                const QString quebra = QStringLiteral("\r");
-                ui::dialogs().warning(
-                    recusadas.size() == 1
-                        //: %1 is a line break; %2 the order, a line break after it
-                        ? tr("Processamento concluído!%1Não foi possível desfazer a Liberação da Ordem de "
-                             "compra: %1%2porque já passou pela Conferência Física!")
-                              .arg(quebra, ordens)
-                        //: %1 is a line break; %2 the orders, one a line
-                        : tr("Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de "
-                             "compra: %1%2porque já passaram pela Conferência Física!")
-                              .arg(quebra, ordens));
-            }
-        } catch (...) {
-            if (propria)
-                banco.rollback();
-            Qr_Compras->setRecNo(atual);
-            throw;
-        }
-        Qr_Compras->setRecNo(atual);
-    }
 }
 
 void TF_ConferenciaFisicaRedespacho::B_ImprimirEtiquetaClick()
@@ -1040,20 +700,7 @@ void TF_ConferenciaFisicaRedespacho::B_ImprimirEtiquetaClick()
     TelasConferencia &telas = telasConferencia();
     if (!telas.ImprimeEtiqueta)
         telaIndisponivel("TF_ConferenciaFisicaRedespachoImprimeEtiqueta");
-    EntradaImprimeEtiqueta entrada;
-    if (abaCompras()) {
-        entrada.pnlDocumentoVisivel = false;
-        entrada.Redespacho = 0;
-        entrada.Numero_Nota_Entrada = Qr_Compras->fieldByName(QStringLiteral("NUMERO_NOTA_ENTRADA")).asFloat();
-        entrada.Serie = Qr_Compras->fieldByName(QStringLiteral("SERIE")).asString();
-    } else {
-        entrada.pnlDocumentoVisivel = true;
-        entrada.Redespacho = 1;
-        entrada.ano_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
-        entrada.numero_ordem_compra = Q_Redespacho->fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-        entrada.situacao_fechamento_redespacho = Q_Redespacho->fieldByName(QStringLiteral("SITUACAO")).asString();
-    }
-    abreTela(*this, telas.ImprimeEtiqueta, entrada);
+    abreTela(*this, telas.ImprimeEtiqueta, m_lista->entradaEtiqueta(abaCompras()));
 }
 
 void TF_ConferenciaFisicaRedespacho::B_ReciboClick()

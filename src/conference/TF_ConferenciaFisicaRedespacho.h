@@ -1,11 +1,11 @@
 #pragma once
 
+#include "conference/model/ListaConferencias.h"
 #include "ui/framework/TF_Single_Form5.h"
 
 #include <QList>
-#include <QVariant>
 
-#include <functional>
+#include <array>
 #include <memory>
 
 class QCheckBox;
@@ -21,7 +21,6 @@ namespace db {
 class Dataset;
 class DatasetModel;
 class Query;
-class StoredProc;
 } // namespace db
 
 namespace ui {
@@ -31,7 +30,9 @@ class BandedGrid;
 // "Conferência Física de Suprimentos": for one receiving company and a range of expected delivery
 // dates, the approved purchase orders with their conference situation (tab "Compras") and the
 // redispatch orders with their redispatch situation (tab "Redespachos"); from its toolbar the
-// user confers, releases or undoes releases, prints labels and shows receipts.
+// user confers, releases or undoes releases, prints labels and shows receipts. The lists and the
+// rules of what may be ticked and what each action does are its model::ListaConferencias; the
+// screen draws them, shows what the rules answer and moves the focus.
 //
 // Every statement runs on the module's Data_Base. Creating the screen loads the companies, takes
 // the session's company and the server's date and searches once; database errors of that reach
@@ -76,13 +77,10 @@ public:
     QCheckBox *CkB_Concluido;
     ui::BandedGrid *Grid_Redespacho;
 
-    // Lists. Their current rows are what the detail screens read.
-    std::unique_ptr<db::Query> Q_Empresa;
-    std::unique_ptr<db::Dataset> Qr_Compras;   // cached; the ticks (SELECIONADO) are never written
-    std::unique_ptr<db::Dataset> Q_Redespacho;
-    std::unique_ptr<db::Query> Q_ParametroConfCega; // the user's rights for a company
-    std::unique_ptr<db::StoredProc> SP_Gera_Conferencia_Fisica_Oc;
-    std::unique_ptr<db::StoredProc> SP_Gera_ordem_Compra_Redespacho;
+    // Lists, held by the model. Their current rows are what the detail screens read.
+    db::Query *Q_Empresa;
+    db::Dataset *Qr_Compras; // cached; the ticks (SELECIONADO) are never written
+    db::Dataset *Q_Redespacho;
     db::DatasetModel *View_Compras;
     db::DatasetModel *View_Redespacho;
 
@@ -99,12 +97,12 @@ public:
     void B_ImprimirEtiquetaClick();
     void B_ReciboClick();
     void View_ComprasSELECIONADOPropertiesEditValueChanged();
-    void b_SelecionarTodosClick() { MarcaTodos(1); }
-    void b_DesmarcarTodosClick() { MarcaTodos(0); }
-    void b_InverterSelecaoClick() { InverteSelecao(); }
+    void b_SelecionarTodosClick() { m_lista->MarcaTodos(1); }
+    void b_DesmarcarTodosClick() { m_lista->MarcaTodos(0); }
+    void b_InverterSelecaoClick() { m_lista->InverteSelecao(); }
 
     // The number of ticked purchase rows.
-    int QuantidadeSelecionados() const;
+    int QuantidadeSelecionados() const { return m_lista->QuantidadeSelecionados(); }
 
     // The receipt of the conference whose keys the dataset's current row carries.
     void VisualizaRecibo(db::Query &query);
@@ -129,30 +127,17 @@ private:
     void Q_RedespachoBeforeOpen();
     void Q_RedespachoAfterOpen();
     void AtualizaBotoesCompras();
+    void mostraBotoes(const model::ListaConferencias::Botoes &botoes);
     // "Li&berar", or "Desfazer Li&beração" while the current row's situation is not "Aguardando
     // Chegada" (B_Liberar then undoes releases).
     void MostraModoLiberar(bool desfazer);
     void ValidaSelecao(const QString &situacao);
-    void MarcaTodos(int valor);
-    void InverteSelecao();
-    // Sets every listed order's tick from whether it shares the current row's situation and
-    // whether it is ticked now.
-    void AplicaMarcacao(const std::function<int(bool mesmaSituacao, bool marcada)> &novoValor);
-    // Removes a conference generated for a release that released nothing.
-    void DescartaConferenciaSemLiberacao(double idConferencia);
-    void GravaOrdensSelecionadas();
-    void DesfazerLiberacao();
     void listasFechadas();
+    // The search the filter panel and the tab's situation boxes describe.
+    model::ListaConferencias::Filtro filtro(const std::array<QCheckBox *, 5> &caixas) const;
+    void reabreCompras();
 
-    struct Direitos {
-        bool temLinha = false;
-        int liberar = 0;
-        int conferir = 0;
-    };
-    Direitos LeDireitos(const QVariant &empresa);
-
-    QVariant m_empresaPesquisa; // company of the last purchase search
-    Direitos m_direitos;        // read at each open of the purchase list
+    std::unique_ptr<model::ListaConferencias> m_lista;
     bool m_desfazerLiberacao = false; // what B_Liberar does now
 
     QLabel *m_lblEmpresa;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conference/model/ListaConferencias.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,44 +13,13 @@ class Query;
 class TF_ConferenciaFisicaRedespacho;
 
 // What the main screen's actions hand to the screens they open (the public fields those screens
-// carry). The screens also read the main screen's current list rows through the main-screen
-// reference, which is the main screen that opened them while they are open; those rows do not
-// move meanwhile.
-
-// TF_ConferenciaFisicaRedespachoComprasDetalhe ("&Conferir" on the purchase tab).
-struct EntradaComprasDetalhe {
-    double Numero_Nota_Entrada = 0;
-    QString Serie;
-    double Codigo_Fornecedor_Nota = 0;
-};
-
-// TF_ConferenciaFisicaRedespachoDetalhe ("&Conferir" on the redispatch tab).
-struct EntradaRedespachoDetalhe {
-    double ano_ordem_compra = 0;
-    double numero_ordem_compra = 0;
-    QString situacao_fechamento_redespacho;
-};
-
-// TF_ConferenciaFisicaRedespachoLiberar ("Li&berar"); the selected orders are under IN-clause
-// key 2.
-struct EntradaLiberar {
-    double id_Conferencia_OC = 0;
-    int Redespacho = 0;
-    QString situacao_OC;
-    int OrigemRecebParcial = 0;
-    QString situacao_fechamento_redespacho;
-};
-
-// TF_ConferenciaFisicaRedespachoImprimeEtiqueta ("&Imprimir Etiqueta").
-struct EntradaImprimeEtiqueta {
-    int Redespacho = 0;
-    bool pnlDocumentoVisivel = false;
-    double Numero_Nota_Entrada = 0;
-    QString Serie;
-    double ano_ordem_compra = 0;
-    double numero_ordem_compra = 0;
-    QString situacao_fechamento_redespacho;
-};
+// carry); its list model computes them. The screens also read the main screen's current list
+// rows through the main-screen reference, which is the main screen that opened them while they
+// are open; those rows do not move meanwhile.
+using EntradaComprasDetalhe = model::EntradaComprasDetalhe;
+using EntradaRedespachoDetalhe = model::EntradaRedespachoDetalhe;
+using EntradaLiberar = model::EntradaLiberar;
+using EntradaImprimeEtiqueta = model::EntradaImprimeEtiqueta;
 
 // The screens the main screen's actions open, one function each. A function creates its screen,
 // sets the inputs, shows it through ui::showModal and releases it when it closes (also when it
