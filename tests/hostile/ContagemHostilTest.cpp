@@ -1,7 +1,7 @@
 // Hostile text typed into the counts of the redispatch and purchase details, and into the
 // material and unit codes of an unplanned item.
 #include "ComprasDetalheFixture.h"
-#include "Hostil.h"
+#include "Hostile.h"
 #include "TelasFixture.h"
 
 #include "UsuarioTeclado.h"
@@ -60,12 +60,12 @@ void confereContagem(const QString &mostrado, const QString &sqlGravado, const Q
 }
 
 // The redispatch detail of order 2026/10 (materials 10 and 20), awaiting its count.
-class RedespachoHostil : public TelasTest, public ::testing::WithParamInterface<hostil::Valor> {
+class RedespachoHostil : public TelasTest, public ::testing::WithParamInterface<hostile::Valor> {
 protected:
     void SetUp() override
     {
         TelasTest::SetUp();
-        hostil::preparaCanario();
+        hostile::preparaCanario();
         exec(QStringLiteral(
             "INSERT INTO norax_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, codigo_empresa, "
             "codigo_fornecedor, data_emissao, aprovado, data_criacao, usuario_criacao, previsao_entrega, "
@@ -86,14 +86,14 @@ protected:
 // "&Fechar" pressed with the count still in its editor.
 TEST_P(RedespachoHostil, QuantidadeConferida)
 {
-    const QString antes = hostil::estado();
+    const QString antes = hostile::estado();
     TF_ConferenciaFisicaRedespachoDetalhe tela(dm.Database1);
     tela.ano_ordem_compra = 2026;
     tela.numero_ordem_compra = 10;
     tela.situacao_fechamento_redespacho = QStringLiteral("P");
     QString mostrado;
     modal.then([&](QDialog &) {
-        mostrado = hostil::digitaNaCelula(*tela.Grid_ItensOrdemCompra, tela.View_ItensOrdemCompra->index(0, 3), GetParam());
+        mostrado = hostile::digitaNaCelula(*tela.Grid_ItensOrdemCompra, tela.View_ItensOrdemCompra->index(0, 3), GetParam());
         uitest::UsuarioTeclado::clica(*tela.B_Conferir);
         return int(QDialog::Rejected);
     });
@@ -107,20 +107,20 @@ TEST_P(RedespachoHostil, QuantidadeConferida)
     EXPECT_EQ(testsupport::scalar(QStringLiteral("SELECT count(quantidade_conferida) FROM "
                                                  "norax_mat.ordem_compra_redespacho WHERE codigo_material = 20")),
               "0");
-    hostil::confereIntacto(antes, {QStringLiteral("norax_mat.ordem_compra"),
+    hostile::confereIntacto(antes, {QStringLiteral("norax_mat.ordem_compra"),
                                    QStringLiteral("norax_mat.ordem_compra_redespacho")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, RedespachoHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);
+INSTANTIATE_TEST_SUITE_P(Valores, RedespachoHostil, ::testing::ValuesIn(hostile::valores()), hostile::nome);
 
 namespace {
 
-class ComprasHostil : public ComprasDetalheFixture, public ::testing::WithParamInterface<hostil::Valor> {
+class ComprasHostil : public ComprasDetalheFixture, public ::testing::WithParamInterface<hostile::Valor> {
 protected:
     void SetUp() override
     {
         ComprasDetalheFixture::SetUp();
-        hostil::preparaCanario();
+        hostile::preparaCanario();
         ordem(911);
         id = conferencia(911, "E");
         liberacao(911, id, chave(QStringLiteral("11222333000181")));
@@ -137,11 +137,11 @@ const QStringList Itens{QStringLiteral("norax_mat.item_conferencia_fisica_oc"),
 // "&Gravar" pressed with the count still in its editor.
 TEST_P(ComprasHostil, QuantidadeConferida)
 {
-    const QString antes = hostil::estado();
+    const QString antes = hostile::estado();
     QString mostrado;
     bool gravou = false;
     confere(911, [&](Tela &t) {
-        mostrado = hostil::digitaNaCelula(*t.Grid_ItensOrdemCompra,
+        mostrado = hostile::digitaNaCelula(*t.Grid_ItensOrdemCompra,
                                   t.View_ItensOrdemCompra->index(linhaMaterial(t, 9001), t.colunaQuantidade()), GetParam());
         uitest::UsuarioTeclado::clica(*t.B_Gravar);
         gravou = !t.isVisible();
@@ -152,7 +152,7 @@ TEST_P(ComprasHostil, QuantidadeConferida)
                                    "WHERE id_conferencia_fisica_oc = %1 AND codigo_material = 9001")
                         .arg(id),
                     dialogs->texts(), erros->messages, gravou);
-    hostil::confereIntacto(antes, Itens);
+    hostile::confereIntacto(antes, Itens);
 }
 
 // A code typed into a new row and the cell left with `tecla`: a record's code is taken (none of
@@ -160,11 +160,11 @@ TEST_P(ComprasHostil, QuantidadeConferida)
 void ComprasHostil::codigoNovoItem(int (Tela::*coluna)() const, const char *campo, int tecla,
                                    const QString &recusa)
 {
-    const QString antes = hostil::estado();
+    const QString antes = hostile::estado();
     confere(911, [&](Tela &t) {
         uitest::UsuarioTeclado::clica(*t.B_IncluirItemOC);
         const int linha = t.Q_ItemConferenciaFisica->recNo() - 1;
-        hostil::digitaNaCelula(*t.Grid_ItensOrdemCompra, t.View_ItensOrdemCompra->index(linha, (t.*coluna)()),
+        hostile::digitaNaCelula(*t.Grid_ItensOrdemCompra, t.View_ItensOrdemCompra->index(linha, (t.*coluna)()),
                                GetParam());
         uitest::UsuarioTeclado::tecla(*t.Grid_ItensOrdemCompra, tecla);
         const QString codigo = t.Q_ItemConferenciaFisica->fieldByName(QString::fromLatin1(campo)).asString();
@@ -178,7 +178,7 @@ void ComprasHostil::codigoNovoItem(int (Tela::*coluna)() const, const char *camp
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM norax_mat.item_conferencia_fisica_oc WHERE "
                                    "id_conferencia_fisica_oc = %1").arg(id)),
               "2");
-    hostil::confereIntacto(antes, Itens);
+    hostile::confereIntacto(antes, Itens);
 }
 
 TEST_P(ComprasHostil, MaterialItemNaoPrevisto)
@@ -192,4 +192,4 @@ TEST_P(ComprasHostil, UnidadeItemNaoPrevisto)
                    QStringLiteral("Unidade de Medida não encontrada."));
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, ComprasHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);
+INSTANTIATE_TEST_SUITE_P(Valores, ComprasHostil, ::testing::ValuesIn(hostile::valores()), hostile::nome);

@@ -1,6 +1,6 @@
 // Hostile text typed or pasted into the search text of the search dialogs: the text is a value
 // bound to the statement, found as the text it is.
-#include "Hostil.h"
+#include "Hostile.h"
 
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
@@ -24,18 +24,18 @@
 
 namespace {
 
-class PesquisaHostil : public ::testing::TestWithParam<hostil::Valor> {
+class PesquisaHostil : public ::testing::TestWithParam<hostile::Valor> {
 protected:
     void SetUp() override
     {
-        hostil::preparaCanario();
+        hostile::preparaCanario();
         testsupport::exec(QStringLiteral(
             "DROP TABLE IF EXISTS public.hostil_material;"
             "CREATE TABLE public.hostil_material (codigo numeric(10), nome varchar(60));"
             "INSERT INTO public.hostil_material VALUES (1, 'Caixa de papelão'), (2, 'Cabo de aço'),"
             " (3, 'Ωμέγα мясо 肉 🐄'), (4, '''; DROP TABLE public.hostil_canario; --'),"
             " (5, 'Lote 2147483648'), (6, 'Fração 1,5'), (7, 'Fração 2.75')"));
-        antes = hostil::estado();
+        antes = hostile::estado();
         conn.open(testsupport::conninfo());
     }
 
@@ -67,7 +67,7 @@ protected:
         modal.then([&](QDialog &) {
             prepara();
             texto->setFocus();
-            hostil::digita(texto, GetParam());
+            hostile::digita(texto, GetParam());
             mostrado = texto->text();
             if (localiza)
                 QTest::mouseClick(localiza, Qt::LeftButton);
@@ -81,7 +81,7 @@ protected:
         EXPECT_TRUE(dialogs.shown.isEmpty());
         // An empty text lists what the first list did: every named row.
         EXPECT_EQ(linhas, esperado(mostrado, QStringLiteral("%"), QStringLiteral("%")));
-        hostil::confereIntacto(antes, {});
+        hostile::confereIntacto(antes, {});
     }
 
     QString antes;
@@ -144,4 +144,4 @@ TEST_P(PesquisaHostil, PesquisaGlobal)
           [&] { dialogo.Open(); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, PesquisaHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);
+INSTANTIATE_TEST_SUITE_P(Valores, PesquisaHostil, ::testing::ValuesIn(hostile::valores()), hostile::nome);

@@ -1,7 +1,7 @@
 // Two workstations on the same order at once, each a process with the module loaded as the host
 // loads it, stepped so that their users' steps interleave in a chosen order. Nothing one of them
 // saved is lost to the other: either it is stored, or its user is told and still sees it.
-#include "Estacoes.h"
+#include "Workstations.h"
 
 #include <QJsonArray>
 
@@ -44,24 +44,24 @@ QStringList valores(const QJsonValue &dados)
 
 } // namespace
 
-TEST_F(EstacoesTest, AnOrderReleasedOnTwoWorkstationsAtOnceIsReleasedOnceAndTheOtherUserIsTold)
+TEST_F(WorkstationsTest, AnOrderReleasedOnTwoWorkstationsAtOnceIsReleasedOnceAndTheOtherUserIsTold)
 {
     // Which of the two confirms its release first.
     for (const bool bPrimeiro : {false, true}) {
         SCOPED_TRACE(bPrimeiro ? "B confirms first" : "A confirms first");
         const int numero = bPrimeiro ? 802 : 801;
         ordem(numero);
-        Estacao a(QStringLiteral("A")), b(QStringLiteral("B"));
+        Workstation a(QStringLiteral("A")), b(QStringLiteral("B"));
         // Both lists read while the order awaits its truck: each release makes a conference.
-        for (Estacao *e : {&a, &b})
+        for (Workstation *e : {&a, &b})
             e->passos({"abre", "busca", QStringLiteral("marca %1").arg(numero)});
         a.passos(libera(numero, QStringLiteral("AAA1A11"), QStringLiteral("ANA"), chave(1)));
         b.passos(libera(numero, QStringLiteral("BBB2B22"), QStringLiteral("BETO"), chave(2)));
         ASSERT_EQ(a.janela, Liberacao);
         ASSERT_EQ(b.janela, Liberacao);
 
-        Estacao &primeira = bPrimeiro ? b : a;
-        Estacao &segunda = bPrimeiro ? a : b;
+        Workstation &primeira = bPrimeiro ? b : a;
+        Workstation &segunda = bPrimeiro ? a : b;
         primeira.passo(QStringLiteral("clica B_Liberar"));
         segunda.passo(QStringLiteral("clica B_Liberar"));
 
@@ -89,7 +89,7 @@ TEST_F(EstacoesTest, AnOrderReleasedOnTwoWorkstationsAtOnceIsReleasedOnceAndTheO
     }
 }
 
-TEST_F(EstacoesTest, ConferringOneOrderOnTwoWorkstationsOpensTheSameCount)
+TEST_F(WorkstationsTest, ConferringOneOrderOnTwoWorkstationsOpensTheSameCount)
 {
     const struct {
         const char *nome;
@@ -107,7 +107,7 @@ TEST_F(EstacoesTest, ConferringOneOrderOnTwoWorkstationsOpensTheSameCount)
         } else {
             liberacao(c.numero, conferencia(c.numero), 1);
         }
-        Estacao a(QStringLiteral("A")), b(QStringLiteral("B"));
+        Workstation a(QStringLiteral("A")), b(QStringLiteral("B"));
         a.passos({"abre", "busca"});
         b.passos({"abre", "busca"});
         a.passos({QStringLiteral("seleciona %1").arg(c.numero), "clica B_Conferir"});
@@ -131,7 +131,7 @@ TEST_F(EstacoesTest, ConferringOneOrderOnTwoWorkstationsOpensTheSameCount)
     }
 }
 
-TEST_F(EstacoesTest, CountsSavedOnTwoWorkstationsAreStoredOrTheirUserIsToldAndStillSeesThem)
+TEST_F(WorkstationsTest, CountsSavedOnTwoWorkstationsAreStoredOrTheirUserIsToldAndStillSeesThem)
 {
     const QString chaveA = chave(9999);
     const struct {
@@ -211,8 +211,8 @@ TEST_F(EstacoesTest, CountsSavedOnTwoWorkstationsAreStoredOrTheirUserIsToldAndSt
                               .arg(numero)
                               .arg(chave(numero))
                               .arg(id));
-        Estacao a(QStringLiteral("A")), b(QStringLiteral("B"));
-        for (Estacao *e : {&a, &b})
+        Workstation a(QStringLiteral("A")), b(QStringLiteral("B"));
+        for (Workstation *e : {&a, &b})
             e->passos({"abre", "busca", QStringLiteral("seleciona %1").arg(numero), "clica B_Conferir"});
         ASSERT_EQ(a.janela, Detalhe);
         ASSERT_EQ(b.janela, Detalhe);
@@ -243,13 +243,13 @@ TEST_F(EstacoesTest, CountsSavedOnTwoWorkstationsAreStoredOrTheirUserIsToldAndSt
 }
 
 // After being told, the user who lost saves again on purpose: the count typed is stored then.
-TEST_F(EstacoesTest, ASecondSaveAfterTheWarningStoresTheTypedCount)
+TEST_F(WorkstationsTest, ASecondSaveAfterTheWarningStoresTheTypedCount)
 {
     ordem(841);
     const int id = conferencia(841);
     liberacao(841, id, 1);
-    Estacao a(QStringLiteral("A")), b(QStringLiteral("B"));
-    for (Estacao *e : {&a, &b})
+    Workstation a(QStringLiteral("A")), b(QStringLiteral("B"));
+    for (Workstation *e : {&a, &b})
         e->passos({"abre", "busca", "seleciona 841", "clica B_Conferir"});
     a.passos({"celula Grid_ItensOrdemCompra CODIGO_MATERIAL=9001 QUANTIDADE_CONFERIDA 10", "clica B_Gravar"});
     b.passos({"celula Grid_ItensOrdemCompra CODIGO_MATERIAL=9001 QUANTIDADE_CONFERIDA 12", "clica B_Gravar"});

@@ -1,4 +1,4 @@
-// conferencia-estacao MODULO CONEXAO EMPRESA: one workstation of the tests where two of them work
+// conferencia-workstation MODULO CONEXAO EMPRESA: one workstation of the tests where two of them work
 // on the same orders at once. It loads the module as the host does (QLibrary, DBSync on a
 // connection of its own, the main screen opened non-modally) and plays a user on the module's real
 // windows, one step per line read from standard input, so that a test decides how the steps of
@@ -78,9 +78,9 @@ int coluna(const QAbstractItemModel *m, const QString &campo)
     return -1;
 }
 
-class Estacao : public QObject {
+class Workstation : public QObject {
 public:
-    Estacao(QLibrary &modulo, PGconn *conexao) : m_conexao(conexao)
+    Workstation(QLibrary &modulo, PGconn *conexao) : m_conexao(conexao)
     {
         m_dbSync = reinterpret_cast<DBSyncFn>(modulo.resolve("DBSync"));
         m_abrir = reinterpret_cast<ExFn>(modulo.resolve("Ex_F_ConferenciaFisicaRedespacho"));
@@ -371,7 +371,7 @@ private:
 
 int falha(const QString &texto)
 {
-    std::fprintf(stderr, "conferencia-estacao: %s\n", qPrintable(texto));
+    std::fprintf(stderr, "conferencia-workstation: %s\n", qPrintable(texto));
     return 2;
 }
 
@@ -384,7 +384,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 4)
-        return falha(QStringLiteral("uso: conferencia-estacao MODULO CONEXAO EMPRESA"));
+        return falha(QStringLiteral("uso: conferencia-workstation MODULO CONEXAO EMPRESA"));
 
     std::unique_ptr<PGconn, ConnCloser> conexao(PQconnectdb(args.at(2).toUtf8().constData()));
     if (PQstatus(conexao.get()) != CONNECTION_OK)
@@ -403,7 +403,7 @@ int main(int argc, char **argv)
     if (!modulo.load())
         return falha(modulo.errorString());
     try {
-        Estacao estacao(modulo, conexao.get());
+        Workstation estacao(modulo, conexao.get());
         return QApplication::exec();
     } catch (const std::exception &e) {
         return falha(QString::fromUtf8(e.what()));

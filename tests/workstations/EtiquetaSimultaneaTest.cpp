@@ -1,6 +1,6 @@
 // Label jobs of two workstations on one printer port at the same time: every label reaches the
 // port whole, its bytes one after another, never mixed with a label of the other workstation.
-#include "Estacoes.h"
+#include "Workstations.h"
 #include "PrinterCapture.h"
 
 #include <QDeadlineTimer>
@@ -84,11 +84,11 @@ private:
     int m_fd = -1;
 };
 
-class EtiquetasSimultaneas : public EstacoesTest {
+class EtiquetasSimultaneas : public WorkstationsTest {
 protected:
     void SetUp() override
     {
-        EstacoesTest::SetUp();
+        WorkstationsTest::SetUp();
         ASSERT_TRUE(m_pasta.isValid());
         // Order 851, conferred: 3 of each material, both with a simple bar code.
         ordem(851);
@@ -118,14 +118,14 @@ protected:
     }
 
     // Both workstations ready to print their material's labels on `porta`.
-    void preparaImpressao(Estacao &e, const QString &porta, int material)
+    void preparaImpressao(Workstation &e, const QString &porta, int material)
     {
         e.passos({"abre", "busca", "seleciona 851", "clica B_ImprimirEtiqueta", "digita cbPorta " + porta,
                   QStringLiteral("clica-celula grdRecepcaoFisicaMaterial CODIGO_MATERIAL=%1 IMPRIMIR").arg(material)});
         ASSERT_EQ(e.janela, QStringLiteral("F_ConferenciaFisicaRedespachoImprimeEtiqueta"));
     }
 
-    static void imprime(Estacao &e)
+    static void imprime(Workstation &e)
     {
         e.passo(QStringLiteral("clica B_Imprimir"));
         EXPECT_EQ(e.ultimas, (QStringList{"Deseja enviar os dados para impressora?", "Impressão enviada!"}));
@@ -162,7 +162,7 @@ TEST_F(EtiquetasSimultaneas, APortThatHoldsItsLabelsGetsEachLabelWhole)
 
         QByteArray recebido;
         {
-            Estacao a(QStringLiteral("A"), m_ambiente), b(QStringLiteral("B"), m_ambiente);
+            Workstation a(QStringLiteral("A"), m_ambiente), b(QStringLiteral("B"), m_ambiente);
             preparaImpressao(a, porta, 9001);
             preparaImpressao(b, porta, 9002);
             // Nothing is read until both workstations have the port open: the first one's label
@@ -178,7 +178,7 @@ TEST_F(EtiquetasSimultaneas, APortThatHoldsItsLabelsGetsEachLabelWhole)
             const QDeadlineTimer prazo(120000);
             while (recebido.size() < esperado && !prazo.hasExpired())
                 recebido += le(1000);
-            for (Estacao *e : {&a, &b})
+            for (Workstation *e : {&a, &b})
                 e->passo(QStringLiteral("clica B_Sair"));
             EXPECT_TRUE(a.mensagens.size() == 2 && b.mensagens.size() == 2)
                 << a.mensagens.join(" | ").toStdString() << " / " << b.mensagens.join(" | ").toStdString();
@@ -195,12 +195,12 @@ TEST_F(EtiquetasSimultaneas, AFilePortEndsWithOneWholeLabel)
 {
     const QString porta = m_pasta.filePath(QStringLiteral("porta.prn"));
     {
-        Estacao a(QStringLiteral("A"), m_ambiente), b(QStringLiteral("B"), m_ambiente);
+        Workstation a(QStringLiteral("A"), m_ambiente), b(QStringLiteral("B"), m_ambiente);
         preparaImpressao(a, porta, 9001);
         preparaImpressao(b, porta, 9002);
         imprime(a);
         imprime(b);
-        for (Estacao *e : {&a, &b})
+        for (Workstation *e : {&a, &b})
             e->passo(QStringLiteral("clica B_Sair"));
     } // leaving, each workstation waits for its label jobs
     QFile f(porta);

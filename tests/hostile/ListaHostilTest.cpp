@@ -1,7 +1,7 @@
 // Hostile text typed into the date filters of the main screen's purchase list: the boxes keep a
 // valid date whatever is typed, and the list shows the orders between the dates they show.
 #include "ConferenciaFixture.h"
-#include "Hostil.h"
+#include "Hostile.h"
 
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "db/Dataset.h"
@@ -14,12 +14,12 @@
 
 namespace {
 
-class ListaHostil : public ConferenciaFixture, public ::testing::WithParamInterface<hostil::Valor> {
+class ListaHostil : public ConferenciaFixture, public ::testing::WithParamInterface<hostile::Valor> {
 protected:
     void SetUp() override
     {
         ConferenciaFixture::SetUp();
-        hostil::preparaCanario();
+        hostile::preparaCanario();
         // Expected three days ago, today and in five days.
         ordem(2026, 1, -3);
         ordem(2026, 2, 0);
@@ -35,14 +35,14 @@ protected:
         QDateEdit *data = tela.get()->*campo;
         buscaTodas();
         dialogs->shown.clear();
-        const QString antes = hostil::estado();
+        const QString antes = hostile::estado();
         // A double click on the day in the box's text selects it, and typing replaces it (the
         // click goes to the text, as a user's does: the box itself takes a click sent to it for
         // one on its step buttons).
         QLineEdit *texto = data->findChild<QLineEdit *>();
         ASSERT_NE(texto, nullptr);
         QTest::mouseDClick(texto, Qt::LeftButton, {}, QPoint(4, texto->height() / 2));
-        hostil::digita(data, GetParam());
+        hostile::digita(data, GetParam());
         QTest::mouseClick(tela->B_Localiza, Qt::LeftButton);
         QApplication::processEvents();
 
@@ -67,7 +67,7 @@ protected:
                 listadas << q.valueAt(r, "DOCUMENTO_OC").toString();
             EXPECT_EQ(listadas, esperadas);
         }
-        hostil::confereIntacto(antes, {QStringLiteral("norax.clausula_in_sessao")});
+        hostile::confereIntacto(antes, {QStringLiteral("norax.clausula_in_sessao")});
     }
 };
 
@@ -83,4 +83,4 @@ TEST_P(ListaHostil, DataFinal)
     busca(&TF_ConferenciaFisicaRedespacho::edtDataFinal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, ListaHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);
+INSTANTIATE_TEST_SUITE_P(Valores, ListaHostil, ::testing::ValuesIn(hostile::valores()), hostile::nome);

@@ -10,14 +10,14 @@
 
 #include <gtest/gtest.h>
 
-// One workstation: a conferencia-estacao process with the module loaded as the host loads it,
+// One workstation: a conferencia-workstation process with the module loaded as the host loads it,
 // working on this test's database in company 7, one step at a time.
-class Estacao {
+class Workstation {
 public:
-    explicit Estacao(const QString &nome, const QProcessEnvironment &ambiente = QProcessEnvironment::systemEnvironment());
-    ~Estacao();
-    Estacao(const Estacao &) = delete;
-    Estacao &operator=(const Estacao &) = delete;
+    explicit Workstation(const QString &nome, const QProcessEnvironment &ambiente = QProcessEnvironment::systemEnvironment());
+    ~Workstation();
+    Workstation(const Workstation &) = delete;
+    Workstation &operator=(const Workstation &) = delete;
 
     // Runs one step and waits until it has settled; a step the workstation could not do fails
     // the test. Returns the step's "dados".
@@ -41,7 +41,7 @@ private:
 
 // The ERP rows both workstations work on: company 7, whose user may release and confer, supplier
 // 501 and materials 9001 and 9002.
-class EstacoesTest : public ::testing::Test {
+class WorkstationsTest : public ::testing::Test {
 protected:
     static constexpr int Ano = 2025;
 

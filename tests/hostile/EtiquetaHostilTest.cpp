@@ -1,5 +1,5 @@
 // Hostile text typed into the label printing screen: the port, "Peças" and "Quantidade".
-#include "Hostil.h"
+#include "Hostile.h"
 #include "ImprimeEtiquetaFixture.h"
 
 #include "ExceptionRecorder.h"
@@ -49,13 +49,13 @@ QString citado(const QString &mostrado)
     return t.size() > 25 ? t.left(20) + QChar(0x2026) : t;
 }
 
-class EtiquetaHostil : public ImprimeEtiqueta, public ::testing::WithParamInterface<hostil::Valor> {
+class EtiquetaHostil : public ImprimeEtiqueta, public ::testing::WithParamInterface<hostile::Valor> {
 protected:
     void SetUp() override
     {
         ImprimeEtiqueta::SetUp();
-        hostil::preparaCanario();
-        antes = hostil::estado();
+        hostile::preparaCanario();
+        antes = hostile::estado();
         // A port that names a file names it in the current folder.
         ASSERT_TRUE(pasta.isValid());
         pastaAntes = QDir::currentPath();
@@ -68,13 +68,13 @@ protected:
     }
 
     // A user types into the port box.
-    void digitaPorta(const hostil::Valor &v)
+    void digitaPorta(const hostile::Valor &v)
     {
         QLineEdit *linha = m_tela->cbPorta->lineEdit();
         QTest::mouseClick(linha, Qt::LeftButton);
         linha->setFocus();
         linha->selectAll();
-        hostil::digita(linha, v);
+        hostile::digita(linha, v);
     }
 
     // A user ticks "Imprimir" of the material's row.
@@ -114,8 +114,8 @@ const QStringList Registros{QStringLiteral("norax_pcp.etiqueta_producao"), QStri
 TEST_P(EtiquetaHostil, Porta)
 {
     Tela &t = abre();
-    const hostil::Valor um{"um", QStringLiteral("1")};
-    hostil::digitaNaCelula(*t.grdRecepcaoFisicaMaterial, celula(QStringLiteral("10"), "QTDE_IMPRESSAO"), um);
+    const hostile::Valor um{"um", QStringLiteral("1")};
+    hostile::digitaNaCelula(*t.grdRecepcaoFisicaMaterial, celula(QStringLiteral("10"), "QTDE_IMPRESSAO"), um);
     uitest::UsuarioTeclado::tecla(*t.grdRecepcaoFisicaMaterial, Qt::Key_Return);
     marca(QStringLiteral("10"));
     digitaPorta(GetParam());
@@ -130,7 +130,7 @@ TEST_P(EtiquetaHostil, Porta)
     if (mostrado.isEmpty()) {
         EXPECT_EQ(dialogos.texts(Kind::Warning), QStringList{"A porta de impressão não foi selecionada!"});
         EXPECT_TRUE(arquivos.isEmpty()) << arquivos.join(' ').toStdString();
-        hostil::confereIntacto(antes, {});
+        hostile::confereIntacto(antes, {});
         return;
     }
     EXPECT_EQ(dialogos.texts(Kind::Information), QStringList{"Impressão enviada!"});
@@ -148,7 +148,7 @@ TEST_P(EtiquetaHostil, Porta)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.errorString().toStdString();
         EXPECT_EQ(f.readAll(), QByteArray("(2)10(Q)1\r\n"));
     }
-    hostil::confereIntacto(antes, Registros);
+    hostile::confereIntacto(antes, Registros);
 }
 
 // "Peças" of the "Prefixo 2" material (10 conferred) typed and Enter pressed: a whole number
@@ -158,7 +158,7 @@ TEST_P(EtiquetaHostil, Pecas)
 {
     Tela &t = abre();
     ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
-    const QString mostrado = hostil::digitaNaCelula(g, celula(QStringLiteral("30"), "PECAS"), GetParam());
+    const QString mostrado = hostile::digitaNaCelula(g, celula(QStringLiteral("30"), "PECAS"), GetParam());
     uitest::UsuarioTeclado::tecla(g, Qt::Key_Return);
     EXPECT_TRUE(excecoes.messages.isEmpty()) << excecoes.messages.join('\n').toStdString();
     const QStringList mensagens = dialogos.texts();
@@ -182,7 +182,7 @@ TEST_P(EtiquetaHostil, Pecas)
         EXPECT_EQ(pecas.toDouble(), *n);
         EXPECT_EQ(quantidade.toInt(), Tela::ArredondarQuantidade(10.0 / *n));
     }
-    hostil::confereIntacto(antes, {});
+    hostile::confereIntacto(antes, {});
 }
 
 // "Quantidade" of the "Prefixo 2" material typed and "&Imprimir" clicked with the editor still
@@ -195,7 +195,7 @@ TEST_P(EtiquetaHostil, Quantidade)
     marca(QStringLiteral("30"));
     digitaPorta({"pty", pty.slavePath()});
     const QString mostrado =
-        hostil::digitaNaCelula(*t.grdRecepcaoFisicaMaterial, celula(QStringLiteral("30"), "QTDE_IMPRESSAO"), GetParam());
+        hostile::digitaNaCelula(*t.grdRecepcaoFisicaMaterial, celula(QStringLiteral("30"), "QTDE_IMPRESSAO"), GetParam());
     dialogos.answer(true);
     QTest::mouseClick(t.B_Imprimir, Qt::LeftButton);
     const QByteArray saida = imprimiu(pty);
@@ -212,7 +212,7 @@ TEST_P(EtiquetaHostil, Quantidade)
         const int etiquetas = n ? int(std::max(*n, 0.0)) : 0;
         EXPECT_EQ(saida, QByteArray("(2)30(Q)1\r\n").repeated(etiquetas));
     }
-    hostil::confereIntacto(antes, Registros);
+    hostile::confereIntacto(antes, Registros);
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, EtiquetaHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);
+INSTANTIATE_TEST_SUITE_P(Valores, EtiquetaHostil, ::testing::ValuesIn(hostile::valores()), hostile::nome);

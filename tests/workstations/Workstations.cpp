@@ -1,4 +1,4 @@
-#include "Estacoes.h"
+#include "Workstations.h"
 
 #include "data/ChaveNFe.h"
 
@@ -7,17 +7,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-Estacao::Estacao(const QString &nome, const QProcessEnvironment &ambiente) : m_nome(nome)
+Workstation::Workstation(const QString &nome, const QProcessEnvironment &ambiente) : m_nome(nome)
 {
     m_processo.setProcessEnvironment(ambiente);
     m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_processo.start(QStringLiteral(CONFERENCIA_ESTACAO_PATH),
+    m_processo.start(QStringLiteral(CONFERENCIA_WORKSTATION_PATH),
                      {QStringLiteral(CONFERENCIA_MODULE_PATH), testsupport::conninfo(), QStringLiteral("7")});
     if (!m_processo.waitForStarted(30000))
         ADD_FAILURE() << nome.toStdString() << ": " << m_processo.errorString().toStdString();
 }
 
-Estacao::~Estacao()
+Workstation::~Workstation()
 {
     if (m_processo.state() != QProcess::Running)
         return;
@@ -35,7 +35,7 @@ Estacao::~Estacao()
     EXPECT_EQ(m_processo.exitCode(), 0) << m_nome.toStdString();
 }
 
-QJsonValue Estacao::passo(const QString &linha)
+QJsonValue Workstation::passo(const QString &linha)
 {
     ultimas.clear();
     m_processo.write((linha + u'\n').toUtf8());
@@ -56,7 +56,7 @@ QJsonValue Estacao::passo(const QString &linha)
     return r.value(QStringLiteral("dados"));
 }
 
-bool Estacao::temAberto(const QString &caminho) const
+bool Workstation::temAberto(const QString &caminho) const
 {
     const QString alvo = QFileInfo(caminho).canonicalFilePath();
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(m_processo.processId()));
@@ -66,13 +66,13 @@ bool Estacao::temAberto(const QString &caminho) const
     return false;
 }
 
-void Estacao::passos(const QStringList &linhas)
+void Workstation::passos(const QStringList &linhas)
 {
     for (const QString &linha : linhas)
         passo(linha);
 }
 
-void EstacoesTest::SetUp()
+void WorkstationsTest::SetUp()
 {
     testsupport::exec(
         "TRUNCATE norax_mat.liberacao_confere_fisica, norax_mat.item_conferencia_fisica_oc,"
@@ -91,7 +91,7 @@ void EstacoesTest::SetUp()
         " ('55', 'NF-e', '990') ON CONFLICT (codigo) DO UPDATE SET formato_serie = EXCLUDED.formato_serie");
 }
 
-void EstacoesTest::ordem(int numero)
+void WorkstationsTest::ordem(int numero)
 {
     testsupport::exec(
         QString("INSERT INTO norax_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, codigo_empresa,"
@@ -104,7 +104,7 @@ void EstacoesTest::ordem(int numero)
             .arg(numero));
 }
 
-int EstacoesTest::conferencia(int numero, const QString &situacao)
+int WorkstationsTest::conferencia(int numero, const QString &situacao)
 {
     return valor(QString("SELECT norax_mat.gera_conferencia_fisica_oc(%1, %2, 0, '%3', NULL)")
                      .arg(Ano)
@@ -113,7 +113,7 @@ int EstacoesTest::conferencia(int numero, const QString &situacao)
         .toInt();
 }
 
-void EstacoesTest::liberacao(int numero, int idConferencia, int nota)
+void WorkstationsTest::liberacao(int numero, int idConferencia, int nota)
 {
     testsupport::exec(QString("INSERT INTO norax_mat.liberacao_confere_fisica (id_liberacao_confere_fisica,"
                               " ano_ordem_compra, numero_ordem_compra, id_conferencia_fisica_oc, placa_veiculo,"
@@ -126,7 +126,7 @@ void EstacoesTest::liberacao(int numero, int idConferencia, int nota)
                           .arg(chave(nota)));
 }
 
-QString EstacoesTest::chave(int nota)
+QString WorkstationsTest::chave(int nota)
 {
     const QString corpo = QStringLiteral("42250111222333000181") + QStringLiteral("55001") +
                           QString::number(nota).rightJustified(9, '0') + QStringLiteral("112345678");

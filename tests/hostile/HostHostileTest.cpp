@@ -1,6 +1,6 @@
 // conferencia-host run with hostile arguments: one clear message and a non-zero exit code, or
 // the value stored as given; never a signal, never a changed statement.
-#include "Hostil.h"
+#include "Hostile.h"
 
 #include "TestDatabase.h"
 
@@ -29,14 +29,14 @@ Saida roda(QStringList argumentos)
 // What a program receives of an argument: the operating system ends it at a NUL.
 QString recebido(const QString &texto) { return texto.section(QChar(u'\0'), 0, 0); }
 
-class HostHostil : public ::testing::TestWithParam<hostil::Valor> {
+class HostHostile : public ::testing::TestWithParam<hostile::Valor> {
 protected:
     void SetUp() override
     {
         testsupport::exec(QStringLiteral("INSERT INTO norax_fis.empresa (codigo_empresa, razao_social) "
                                          "VALUES (1, 'Matriz') ON CONFLICT DO NOTHING"));
-        hostil::preparaCanario();
-        antes = hostil::estado();
+        hostile::preparaCanario();
+        antes = hostile::estado();
     }
 
     // The session rows the run left (name=value, in order).
@@ -64,7 +64,7 @@ const QStringList Sessao{QStringLiteral("norax.norax_session_sessao"), QStringLi
 } // namespace
 
 // `--param HOSTIL=<value>`: stored as given, or refused with the session-row message.
-TEST_P(HostHostil, ParamValor)
+TEST_P(HostHostile, ParamValor)
 {
     testsupport::exec(QStringLiteral("DELETE FROM norax.norax_session_sessao"));
     const QString valor = recebido(GetParam().texto);
@@ -77,11 +77,11 @@ TEST_P(HostHostil, ParamValor)
         EXPECT_TRUE(s.erro.contains(QStringLiteral("não foi possível gravar os parâmetros de sessão")));
         EXPECT_GT(valor.size(), 4000);
     }
-    hostil::confereIntacto(antes, Sessao);
+    hostile::confereIntacto(antes, Sessao);
 }
 
 // `--param <value>=1`: a name without "=" before it is refused; any other name is stored as given.
-TEST_P(HostHostil, ParamNome)
+TEST_P(HostHostile, ParamNome)
 {
     testsupport::exec(QStringLiteral("DELETE FROM norax.norax_session_sessao"));
     const QString argumento = recebido(GetParam().texto) + QStringLiteral("=1");
@@ -98,11 +98,11 @@ TEST_P(HostHostil, ParamNome)
         EXPECT_TRUE(s.erro.contains(QStringLiteral("não foi possível gravar os parâmetros de sessão")));
         EXPECT_GT(nome.trimmed().size() + 5, 200);
     }
-    hostil::confereIntacto(antes, Sessao);
+    hostile::confereIntacto(antes, Sessao);
 }
 
 // `--company <value>`: only a company the server takes is selected.
-TEST_P(HostHostil, Empresa)
+TEST_P(HostHostile, Empresa)
 {
     const Saida s = roda({testsupport::conninfo(), QStringLiteral("--company"), recebido(GetParam().texto)});
     confereSaida(s);
@@ -110,11 +110,11 @@ TEST_P(HostHostil, Empresa)
         EXPECT_TRUE(s.erro.contains(QStringLiteral("não foi possível selecionar a empresa"))) << s.erro.toStdString();
     else
         EXPECT_EQ(s.codigo, 5) << s.erro.toStdString();
-    hostil::confereIntacto(antes, Sessao);
+    hostile::confereIntacto(antes, Sessao);
 }
 
 // `--language <value>`: a session row like any other.
-TEST_P(HostHostil, Idioma)
+TEST_P(HostHostile, Idioma)
 {
     testsupport::exec(QStringLiteral("DELETE FROM norax.norax_session_sessao"));
     const QString valor = recebido(GetParam().texto);
@@ -124,12 +124,12 @@ TEST_P(HostHostil, Idioma)
         EXPECT_EQ(sessao(), QStringLiteral("*BDE*LANGUAGE=") + valor);
     else
         EXPECT_TRUE(s.codigo == 4 && valor.size() > 4000) << s.erro.toStdString();
-    hostil::confereIntacto(antes, Sessao);
+    hostile::confereIntacto(antes, Sessao);
 }
 
 // The connection string, appended to this database's: libpq reads the whole; the program either
 // connects or says why it could not.
-TEST_P(HostHostil, Conexao)
+TEST_P(HostHostile, Conexao)
 {
     const Saida s = roda({testsupport::conninfo() + QLatin1Char(' ') + recebido(GetParam().texto)});
     confereSaida(s);
@@ -137,7 +137,7 @@ TEST_P(HostHostil, Conexao)
         EXPECT_TRUE(s.erro.contains(QStringLiteral("não foi possível conectar ao banco de dados"))) << s.erro.toStdString();
     else
         EXPECT_EQ(s.codigo, 5) << s.erro.toStdString();
-    hostil::confereIntacto(antes, Sessao);
+    hostile::confereIntacto(antes, Sessao);
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, HostHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);
+INSTANTIATE_TEST_SUITE_P(Valores, HostHostile, ::testing::ValuesIn(hostile::valores()), hostile::nome);

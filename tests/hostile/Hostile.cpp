@@ -1,4 +1,4 @@
-#include "Hostil.h"
+#include "Hostile.h"
 
 #include "TestDatabase.h"
 #include "UsuarioTeclado.h"
@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace hostil {
+namespace hostile {
 
 const QList<Valor> &valores()
 {
@@ -122,4 +122,4 @@ void confereIntacto(const QString &antes, const QStringList &podemMudar)
               semPermitidas(linhasAntes).join(u'\n').toStdString());
 }
 
-} // namespace hostil
+} // namespace hostile

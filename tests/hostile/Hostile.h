@@ -13,7 +13,7 @@ class QWidget;
 
 // Hostile values a user may type or paste into any input of the module, and the checks every
 // case ends with: the canary row is untouched and no table changed but the ones the input writes.
-namespace hostil {
+namespace hostile {
 
 struct Valor {
     const char *nome;
@@ -45,4 +45,4 @@ QString estado();
 // in `podemMudar` (schema.table), the tables hold what `antes` recorded.
 void confereIntacto(const QString &antes, const QStringList &podemMudar);
 
-} // namespace hostil
+} // namespace hostile

@@ -1,5 +1,5 @@
 // The release of a truck with hostile text in its plate, its driver and an order's NF-e key.
-#include "Hostil.h"
+#include "Hostile.h"
 #include "TelasFixture.h"
 
 #include "ExceptionRecorder.h"
@@ -29,14 +29,14 @@ const QString Incompleto = QStringLiteral(
 const QStringList Liberacoes{QStringLiteral("norax_mat.liberacao_confere_fisica"),
                              QStringLiteral("norax.clausula_in_sessao")};
 
-class LiberarHostil : public TelasTest, public ::testing::WithParamInterface<hostil::Valor> {
+class LiberarHostil : public TelasTest, public ::testing::WithParamInterface<hostile::Valor> {
 protected:
     enum class Campo { Placa, Motorista, Chave };
 
     void SetUp() override
     {
         TelasTest::SetUp();
-        hostil::preparaCanario();
+        hostile::preparaCanario();
         exec(QStringLiteral("INSERT INTO norax_mat.conferencia_fisica_oc (id_conferencia_fisica_oc, "
                             "ano_ordem_compra, numero_ordem_compra, situacao) VALUES (500, 2026, 1, 'E')"));
         LimpaClausulaIn(2);
@@ -48,8 +48,8 @@ protected:
     // what the hostile field showed when the button was pressed.
     QString libera(Campo campo)
     {
-        const hostil::Valor &v = GetParam();
-        antes = hostil::estado();
+        const hostile::Valor &v = GetParam();
+        antes = hostile::estado();
         TF_ConferenciaFisicaRedespachoLiberar tela(dm.Database1);
         tela.id_Conferencia_OC = 500;
         tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
@@ -60,7 +60,7 @@ protected:
                 QTest::mouseClick(edit, Qt::LeftButton);
                 edit->setFocus();
                 if (campo == c) {
-                    hostil::digita(edit, v);
+                    hostile::digita(edit, v);
                     mostrado = edit->text();
                 } else {
                     QTest::keyClicks(edit, bom);
@@ -77,7 +77,7 @@ protected:
             if (!editor)
                 return int(QDialog::Rejected);
             if (campo == Campo::Chave) {
-                hostil::digita(editor, v);
+                hostile::digita(editor, v);
                 mostrado = qobject_cast<QLineEdit *>(editor)->text();
             } else {
                 QTest::keyClicks(editor, chaveValida(4711));
@@ -116,7 +116,7 @@ TEST_P(LiberarHostil, Placa)
         ASSERT_EQ(liberacoes(), 1);
         EXPECT_EQ(gravado("placa_veiculo").toString(), mostrado);
     }
-    hostil::confereIntacto(antes, Liberacoes);
+    hostile::confereIntacto(antes, Liberacoes);
 }
 
 // The driver is stored exactly as shown (in upper case), or refused with a message.
@@ -135,7 +135,7 @@ TEST_P(LiberarHostil, Motorista)
         EXPECT_EQ(liberacoes(), 0);
         EXPECT_EQ(mensagens.size(), 1) << mensagens.join('\n').toStdString();
     }
-    hostil::confereIntacto(antes, Liberacoes);
+    hostile::confereIntacto(antes, Liberacoes);
 }
 
 // Only a valid 44-digit key is ever stored; none of these is one.
@@ -150,7 +150,7 @@ TEST_P(LiberarHostil, ChaveNFe)
     else
         EXPECT_TRUE(mensagens.first().startsWith("Atenção! ") && mensagens.first().endsWith(" Por favor, verifique!"))
             << mensagens.first().toStdString();
-    hostil::confereIntacto(antes, Liberacoes);
+    hostile::confereIntacto(antes, Liberacoes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Valores, LiberarHostil, ::testing::ValuesIn(hostil::valores()), hostil::nome);
+INSTANTIATE_TEST_SUITE_P(Valores, LiberarHostil, ::testing::ValuesIn(hostile::valores()), hostile::nome);
