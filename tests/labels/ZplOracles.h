@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // Independent judges of ZPL output: zbar reads the bar codes, zpl-renderer-js draws the labels.
-namespace zploraculos {
+namespace zploracles {
 
 struct Leitura {
     QString tipo;    // zbar's symbology name: "CODE-128", "EAN-13", "I2/5", "CODE-39", "QR-Code"...
@@ -31,4 +31,4 @@ QString PastaDoOraculo();
 QList<QImage> RenderizarNoOraculo(const QList<QByteArray> &textos, double larguraMm,
                                   double alturaMm, int dpmm, QString *erro);
 
-} // namespace zploraculos
+} // namespace zploracles

@@ -4,10 +4,10 @@
 
 #include <QStringList>
 
-// The statements of printing a label (LabelJobImpressao): the layout and its fields, and the
+// The statements of printing a label (LabelJobPrinting): the layout and its fields, and the
 // pieces of the statement that formats a field-layout label's values around the layout's own
 // data statement (that one is the layout's data, read from the database, and is not listed).
-namespace LabelJobImpressaoSql {
+namespace LabelJobPrintingSql {
 
 QString Layout();
 QString CamposLayout();
@@ -32,4 +32,4 @@ QString Final(const QString &selecao, const QString &dados, int colunas);
 
 db::Instrucoes catalogo();
 
-} // namespace LabelJobImpressaoSql
+} // namespace LabelJobPrintingSql

@@ -1,4 +1,4 @@
-#include "labels/ZplCodigoBarras.h"
+#include "labels/ZplBarcodes.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -12,6 +12,9 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+// The notes below keep the translation context "ZplCodigoBarras", under which translations/*.ts
+// hold them.
 
 namespace labels {
 namespace {
@@ -49,7 +52,7 @@ struct Pedido {
     QStringList avisos;
 };
 
-QString parametro(const ZplBarrasEntrada &e, int i)
+QString parametro(const ZplBarcodeInput &e, int i)
 {
     return i < e.parametros.size() ? e.parametros.at(i).trimmed() : QString();
 }
@@ -60,7 +63,7 @@ constexpr int kMaiorDimensao = 32000;
 // A whole number; anything else gives `padrao`. A NUL is refused by hand: QString::toLongLong
 // would end the number there and read "9\0x" as 9. Beyond ZPL's ±32000 the number stops just
 // past it, so that a symbol built on it is refused as too large instead of wrapping an int.
-int parametroInt(const ZplBarrasEntrada &e, int i, int padrao)
+int parametroInt(const ZplBarcodeInput &e, int i, int padrao)
 {
     const QString p = parametro(e, i);
     if (p.contains(QChar(0)))
@@ -70,7 +73,7 @@ int parametroInt(const ZplBarrasEntrada &e, int i, int padrao)
     return ok ? int(std::clamp<qlonglong>(v, -kMaiorDimensao - 1, kMaiorDimensao + 1)) : padrao;
 }
 
-bool parametroSN(const ZplBarrasEntrada &e, int i, bool padrao)
+bool parametroSN(const ZplBarcodeInput &e, int i, bool padrao)
 {
     const QString p = parametro(e, i).toUpper();
     if (p.startsWith('Y'))
@@ -80,7 +83,7 @@ bool parametroSN(const ZplBarrasEntrada &e, int i, bool padrao)
     return padrao;
 }
 
-int alturaDoComando(const ZplBarrasEntrada &e, int i)
+int alturaDoComando(const ZplBarcodeInput &e, int i)
 {
     const int h = parametroInt(e, i, 0);
     return h > 0 ? h : std::clamp(e.alturaPadrao, 1, kMaiorDimensao + 1);
@@ -301,7 +304,7 @@ void code128ModoD(Pedido &p, QString dados)
     gs1(p, pedacos, QStringLiteral("^BC"));
 }
 
-void code128(Pedido &p, const ZplBarrasEntrada &e)
+void code128(Pedido &p, const ZplBarcodeInput &e)
 {
     p.altura = alturaDoComando(e, 1);
     p.linha = parametroSN(e, 2, true);
@@ -337,7 +340,7 @@ void code128(Pedido &p, const ZplBarrasEntrada &e)
     }
 }
 
-void ean13(Pedido &p, const ZplBarrasEntrada &e)
+void ean13(Pedido &p, const ZplBarcodeInput &e)
 {
     p.desenho = Desenho::Ean;
     p.altura = alturaDoComando(e, 1);
@@ -355,7 +358,7 @@ void ean13(Pedido &p, const ZplBarrasEntrada &e)
     p.dados = d.toLatin1();
 }
 
-void interleaved2de5(Pedido &p, const ZplBarrasEntrada &e)
+void interleaved2de5(Pedido &p, const ZplBarcodeInput &e)
 {
     p.desenho = Desenho::DuasLarguras;
     p.altura = alturaDoComando(e, 1);
@@ -366,7 +369,7 @@ void interleaved2de5(Pedido &p, const ZplBarrasEntrada &e)
     p.dados = e.dados.toLatin1();
 }
 
-void code39(Pedido &p, const ZplBarrasEntrada &e)
+void code39(Pedido &p, const ZplBarcodeInput &e)
 {
     p.desenho = Desenho::DuasLarguras;
     p.simbologia = BARCODE_CODE39;
@@ -377,7 +380,7 @@ void code39(Pedido &p, const ZplBarrasEntrada &e)
     p.dados = e.dados.toLatin1();
 }
 
-void qrCode(Pedido &p, const ZplBarrasEntrada &e)
+void qrCode(Pedido &p, const ZplBarcodeInput &e)
 {
     p.desenho = Desenho::Matriz;
     p.simbologia = BARCODE_QRCODE;
@@ -442,7 +445,7 @@ int tamanhoDataMatrix(int linhas, int colunas, bool exato)
     return 0;
 }
 
-void dataMatrix(Pedido &p, const ZplBarrasEntrada &e)
+void dataMatrix(Pedido &p, const ZplBarcodeInput &e)
 {
     p.desenho = Desenho::Matriz;
     p.simbologia = BARCODE_DATAMATRIX;
@@ -511,7 +514,7 @@ void dataMatrix(Pedido &p, const ZplBarrasEntrada &e)
     p.lido = tudo;
 }
 
-void pdf417(Pedido &p, const ZplBarrasEntrada &e)
+void pdf417(Pedido &p, const ZplBarcodeInput &e)
 {
     p.desenho = Desenho::Empilhado;
     p.simbologia = parametroSN(e, 5, false) ? BARCODE_PDF417COMP : BARCODE_PDF417;
@@ -577,10 +580,10 @@ std::vector<std::pair<int, int>> barrasEmPontos(const std::vector<Retangulo> &re
     return barras;
 }
 
-ZplBarrasSaida desenhar(const Pedido &p, const std::vector<Retangulo> &rets,
+ZplBarcodeOutput desenhar(const Pedido &p, const std::vector<Retangulo> &rets,
                         const zint_symbol &s)
 {
-    ZplBarrasSaida saida;
+    ZplBarcodeOutput saida;
     const QString textoZint = QString::fromUtf8(reinterpret_cast<const char *>(s.text));
     const QString texto = p.texto.isEmpty() ? textoZint : p.texto;
 
@@ -667,9 +670,9 @@ ZplBarrasSaida desenhar(const Pedido &p, const std::vector<Retangulo> &rets,
 
 } // namespace
 
-ZplBarrasSaida DesenharCodigoBarras(const ZplBarrasEntrada &entrada)
+ZplBarcodeOutput drawBarcode(const ZplBarcodeInput &entrada)
 {
-    ZplBarrasSaida saida;
+    ZplBarcodeOutput saida;
     const QString orientacao = parametro(entrada, 0).toUpper();
     if (!orientacao.isEmpty() && QStringLiteral("NRIB").contains(orientacao.at(0)))
         saida.orientacao = orientacao.at(0);
@@ -731,7 +734,7 @@ ZplBarrasSaida DesenharCodigoBarras(const ZplBarrasEntrada &entrada)
         p.modulo = std::max(1, entrada.alturaPadrao / std::max(1, s->rows));
     }
 
-    ZplBarrasSaida desenho = desenhar(p, rets, *s);
+    ZplBarcodeOutput desenho = desenhar(p, rets, *s);
     desenho.orientacao = saida.orientacao;
     desenho.dadosCodificados = p.lido;
     if (desenho.dadosCodificados.isEmpty()) {

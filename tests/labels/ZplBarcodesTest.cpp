@@ -1,5 +1,5 @@
-#include "ZplOraculos.h"
-#include "labels/ZplCodigoBarras.h"
+#include "ZplOracles.h"
+#include "labels/ZplBarcodes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <set>
 
 // The bar codes of the ZPL preview, judged by zbar (what a scanner reads) and by measuring dots.
-using labels::DesenharCodigoBarras;
-using labels::ZplBarrasEntrada;
-using labels::ZplBarrasSaida;
+using labels::drawBarcode;
+using labels::ZplBarcodeInput;
+using labels::ZplBarcodeOutput;
 
 namespace {
 
-ZplBarrasEntrada Entrada(char tipo, const char *parametros, const QString &dados, int modulo = 2,
+ZplBarcodeInput Entrada(char tipo, const char *parametros, const QString &dados, int modulo = 2,
                          double razao = 3.0, int alturaPadrao = 10, int dpi = 203)
 {
-    ZplBarrasEntrada e;
+    ZplBarcodeInput e;
     e.tipo = QChar::fromLatin1(tipo);
     e.parametros = QString::fromLatin1(parametros).split(',');
     e.larguraModulo = modulo;
@@ -79,14 +79,14 @@ class LeituraZbarTest : public ::testing::TestWithParam<CasoLeitura> {};
 TEST_P(LeituraZbarTest, ScannerReadsTheData)
 {
     const CasoLeitura &c = GetParam();
-    const ZplBarrasSaida s =
-        DesenharCodigoBarras(Entrada(c.tipo, c.parametros, QString::fromUtf8(c.dados), c.modulo));
+    const ZplBarcodeOutput s =
+        drawBarcode(Entrada(c.tipo, c.parametros, QString::fromUtf8(c.dados), c.modulo));
     ASSERT_FALSE(s.imagem.isNull()) << s.aviso.toStdString();
     EXPECT_EQ(s.imagem.format(), QImage::Format_Grayscale8);
     const QString esperado = QString::fromUtf8(c.lido);
     EXPECT_EQ(s.dadosCodificados, esperado);
 
-    const auto leituras = zploraculos::LerCodigos(s.imagem);
+    const auto leituras = zploracles::LerCodigos(s.imagem);
     ASSERT_EQ(leituras.size(), 1) << "zbar found " << leituras.size() << " symbols";
     EXPECT_EQ(leituras.first().tipo.toStdString(), c.tipoZbar);
     EXPECT_EQ(leituras.first().dados, esperado)
@@ -146,7 +146,7 @@ class LarguraModuloTest : public ::testing::TestWithParam<std::tuple<CasoModulo,
 TEST_P(LarguraModuloTest, OneModuleIsByWidthDots)
 {
     const auto &[c, modulo] = GetParam();
-    const ZplBarrasSaida s = DesenharCodigoBarras(Entrada(c.tipo, c.parametros, c.dados, modulo));
+    const ZplBarcodeOutput s = drawBarcode(Entrada(c.tipo, c.parametros, c.dados, modulo));
     ASSERT_FALSE(s.imagem.isNull()) << s.aviso.toStdString();
     EXPECT_EQ(s.imagem.width(), c.modulos * modulo);
     const std::vector<int> corridas = Corridas(s.imagem, s.topoBarras + s.alturaBarras / 2);
@@ -172,51 +172,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 // 2D symbols: the module is the magnification (^BQ) or the element size (^BX) in both
 // directions; PDF417 rows are the command's row height.
-TEST(ZplCodigoBarras, MatrixModulesAreSquaresOfTheGivenSize)
+TEST(ZplBarcodes, MatrixModulesAreSquaresOfTheGivenSize)
 {
     for (int m : {1, 3, 5, 10}) {
-        const ZplBarrasSaida qr =
-            DesenharCodigoBarras(Entrada('Q', QString("N,2,%1").arg(m).toLatin1(), "QA,HELLO"));
+        const ZplBarcodeOutput qr =
+            drawBarcode(Entrada('Q', QString("N,2,%1").arg(m).toLatin1(), "QA,HELLO"));
         ASSERT_FALSE(qr.imagem.isNull());
         EXPECT_EQ(qr.imagem.size(), QSize(21 * m, 21 * m)) << "version 1 at " << m;
         EXPECT_EQ(CorridaVertical(qr.imagem, 0, 0), 7 * m) << "finder pattern";
 
-        const ZplBarrasSaida dm = DesenharCodigoBarras(
+        const ZplBarcodeOutput dm = drawBarcode(
             Entrada('X', QString("N,%1,200,16,16").arg(m).toLatin1(), "CAIXA 0001"));
         ASSERT_FALSE(dm.imagem.isNull()) << dm.aviso.toStdString();
         EXPECT_EQ(dm.imagem.size(), QSize(16 * m, 16 * m)) << "16x16 forced at " << m;
         EXPECT_EQ(CorridaVertical(dm.imagem, 0, 0), 16 * m) << "solid L border";
     }
-    const ZplBarrasSaida pdf = DesenharCodigoBarras(Entrada('7', "N,7,2,3,12", "CAIXA 0001", 2));
+    const ZplBarcodeOutput pdf = drawBarcode(Entrada('7', "N,7,2,3,12", "CAIXA 0001", 2));
     ASSERT_FALSE(pdf.imagem.isNull()) << pdf.aviso.toStdString();
     EXPECT_EQ(pdf.imagem.height(), 12 * 7);
     EXPECT_EQ(CorridaVertical(pdf.imagem, 0, 0), 12 * 7) << "start pattern spans all rows";
-    const ZplBarrasSaida truncado =
-        DesenharCodigoBarras(Entrada('7', "N,7,2,3,12,Y", "CAIXA 0001", 2));
+    const ZplBarcodeOutput truncado =
+        drawBarcode(Entrada('7', "N,7,2,3,12,Y", "CAIXA 0001", 2));
     ASSERT_FALSE(truncado.imagem.isNull());
     EXPECT_LT(truncado.imagem.width(), pdf.imagem.width()) << "truncated drops the right side";
 }
 
 // A number with a NUL inside is no number: the row height falls back to the ^BY height, where
 // reading up to the NUL took a height of 839450615 dots.
-TEST(ZplCodigoBarras, ANulInsideANumberMakesItNoNumber)
+TEST(ZplBarcodes, ANulInsideANumberMakesItNoNumber)
 {
-    ZplBarrasEntrada e = Entrada('7', "N,7,2,3,12", "CAIXA 0001", 2);
+    ZplBarcodeInput e = Entrada('7', "N,7,2,3,12", "CAIXA 0001", 2);
     e.parametros[1] = QString::fromLatin1("839450615\0" "80", 12);
-    const ZplBarrasSaida pdf = DesenharCodigoBarras(e);
+    const ZplBarcodeOutput pdf = drawBarcode(e);
     ASSERT_FALSE(pdf.imagem.isNull()) << pdf.aviso.toStdString();
     EXPECT_EQ(pdf.imagem.height(), 12 * 10) << "12 rows of the ^BY height";
 }
 
 // ^BX without an element size takes the ^BY height as the symbol's height.
-TEST(ZplCodigoBarras, DataMatrixWithoutElementSizeUsesByHeight)
+TEST(ZplBarcodes, DataMatrixWithoutElementSizeUsesByHeight)
 {
-    const ZplBarrasSaida dm =
-        DesenharCodigoBarras(Entrada('X', "N,,200,16,16", "CAIXA 0001", 2, 3.0, 64));
+    const ZplBarcodeOutput dm =
+        drawBarcode(Entrada('X', "N,,200,16,16", "CAIXA 0001", 2, 3.0, 64));
     ASSERT_FALSE(dm.imagem.isNull()) << dm.aviso.toStdString();
     EXPECT_EQ(dm.imagem.size(), QSize(64, 64)) << "16 rows of 4 dots";
-    const ZplBarrasSaida menor =
-        DesenharCodigoBarras(Entrada('X', "N,,200,16,16", "CAIXA 0001", 2, 3.0, 40));
+    const ZplBarcodeOutput menor =
+        drawBarcode(Entrada('X', "N,,200,16,16", "CAIXA 0001", 2, 3.0, 40));
     EXPECT_EQ(menor.imagem.size(), QSize(32, 32)) << "16 rows of 2 dots, within 40";
 }
 
@@ -228,14 +228,14 @@ TEST_P(RazaoTest, WideElementsFollowTheRatio)
 {
     const auto &[tipo, modulo, razao] = GetParam();
     const char *parametros = tipo == '3' ? "N,N,60,N,N" : "N,60,N,N,N";
-    const ZplBarrasSaida s = DesenharCodigoBarras(
+    const ZplBarcodeOutput s = drawBarcode(
         Entrada(tipo, parametros, tipo == '3' ? "CAIXA-42" : "12345678", modulo, razao));
     ASSERT_FALSE(s.imagem.isNull()) << s.aviso.toStdString();
     const std::vector<int> corridas = Corridas(s.imagem, 30);
     const std::set<int> larguras(corridas.begin(), corridas.end());
     const int larga = int(std::lround(razao * modulo));
     EXPECT_EQ(larguras, (std::set<int>{modulo, larga}));
-    EXPECT_EQ(zploraculos::LerCodigos(s.imagem).size(), 1);
+    EXPECT_EQ(zploracles::LerCodigos(s.imagem).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Razoes, RazaoTest,
@@ -261,8 +261,8 @@ class AlturaTest : public ::testing::TestWithParam<CasoAltura> {};
 TEST_P(AlturaTest, BarsAreAsHighAsAsked)
 {
     const CasoAltura &c = GetParam();
-    const ZplBarrasSaida s =
-        DesenharCodigoBarras(Entrada(c.tipo, c.parametros, c.dados, 2, 3.0, c.alturaPadrao));
+    const ZplBarcodeOutput s =
+        drawBarcode(Entrada(c.tipo, c.parametros, c.dados, 2, 3.0, c.alturaPadrao));
     ASSERT_FALSE(s.imagem.isNull()) << s.aviso.toStdString();
     EXPECT_EQ(s.alturaBarras, c.alturaEsperada);
     // the shortest bar: EAN's guard bars reach further down
@@ -277,7 +277,7 @@ TEST_P(AlturaTest, BarsAreAsHighAsAsked)
         return;
     }
     EXPECT_GT(s.imagem.height(), c.alturaEsperada + 8) << "room for the interpretation line";
-    const QRect tinta = zploraculos::CaixaDeTinta(s.imagem);
+    const QRect tinta = zploracles::CaixaDeTinta(s.imagem);
     if (c.acima) {
         EXPECT_GT(s.topoBarras, 8);
         EXPECT_EQ(s.topoBarras + s.alturaBarras, s.imagem.height());
@@ -301,9 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAltura{"Ean13LinhaAbaixo", 'E', "N,80,Y,N", "789012345678", 10, 80, true,
                    false}));
 
-TEST(ZplCodigoBarras, Ean13GuardBarsReachBelowTheOthers)
+TEST(ZplBarcodes, Ean13GuardBarsReachBelowTheOthers)
 {
-    const ZplBarrasSaida s = DesenharCodigoBarras(Entrada('E', "N,80,N,N", "789012345678", 2));
+    const ZplBarcodeOutput s = drawBarcode(Entrada('E', "N,80,N,N", "789012345678", 2));
     ASSERT_FALSE(s.imagem.isNull());
     EXPECT_EQ(CorridaVertical(s.imagem, 0, 0), 80 + 5 * 2) << "start guard";
     EXPECT_EQ(CorridaVertical(s.imagem, 95 * 2 - 1, 0), 80 + 5 * 2) << "end guard";
@@ -312,35 +312,35 @@ TEST(ZplCodigoBarras, Ean13GuardBarsReachBelowTheOthers)
     EXPECT_EQ(CorridaVertical(s.imagem, 4 * 2 - 1, 0), 0) << "space after the start guard";
 }
 
-TEST(ZplCodigoBarras, OrientationComesFromTheFirstParameter)
+TEST(ZplBarcodes, OrientationComesFromTheFirstParameter)
 {
     for (const char *o : {"N", "R", "I", "B"}) {
-        const ZplBarrasSaida s = DesenharCodigoBarras(
+        const ZplBarcodeOutput s = drawBarcode(
             Entrada('C', QByteArray(o) + ",40,N,N,N", "ABC"));
         EXPECT_EQ(s.orientacao, QChar::fromLatin1(o[0]));
     }
-    EXPECT_TRUE(DesenharCodigoBarras(Entrada('C', ",40,N,N,N", "ABC")).orientacao.isNull());
+    EXPECT_TRUE(drawBarcode(Entrada('C', ",40,N,N,N", "ABC")).orientacao.isNull());
 }
 
 // Subsets chosen by invocation codes cannot be followed with libzint 2.11: the symbol keeps the
 // data and says so.
-TEST(ZplCodigoBarras, SubsetsNotReproducedAreReported)
+TEST(ZplBarcodes, SubsetsNotReproducedAreReported)
 {
-    EXPECT_TRUE(DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", "ABC123")).aviso.isEmpty());
-    EXPECT_TRUE(DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", ">;123456")).aviso.isEmpty());
-    const ZplBarrasSaida s = DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", ">;382436>6CODE"));
+    EXPECT_TRUE(drawBarcode(Entrada('C', "N,40,N,N,N", "ABC123")).aviso.isEmpty());
+    EXPECT_TRUE(drawBarcode(Entrada('C', "N,40,N,N,N", ">;123456")).aviso.isEmpty());
+    const ZplBarcodeOutput s = drawBarcode(Entrada('C', "N,40,N,N,N", ">;382436>6CODE"));
     EXPECT_TRUE(s.aviso.contains("subconjuntos")) << s.aviso.toStdString();
     EXPECT_EQ(s.dadosCodificados, "382436CODE");
     // plain mode N stays in subset B: digits cost a symbol each, as on the printer
-    const ZplBarrasSaida b = DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", "123456", 1));
+    const ZplBarcodeOutput b = drawBarcode(Entrada('C', "N,40,N,N,N", "123456", 1));
     EXPECT_EQ(b.imagem.width(), (6 + 3) * 11 + 2);
-    const ZplBarrasSaida c = DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", ">;123456", 1));
+    const ZplBarcodeOutput c = drawBarcode(Entrada('C', "N,40,N,N,N", ">;123456", 1));
     EXPECT_EQ(c.imagem.width(), (3 + 3) * 11 + 2);
     // GS1-128 digits started in B: the printer keeps them in B, libzint packs them in C
-    const ZplBarrasSaida gs1 =
-        DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", ">:>80112345678901231", 1));
+    const ZplBarcodeOutput gs1 =
+        drawBarcode(Entrada('C', "N,40,N,N,N", ">:>80112345678901231", 1));
     EXPECT_TRUE(gs1.aviso.contains("subconjuntos")) << gs1.aviso.toStdString();
-    EXPECT_TRUE(DesenharCodigoBarras(Entrada('C', "N,40,N,N,N", ">;>80112345678901231"))
+    EXPECT_TRUE(drawBarcode(Entrada('C', "N,40,N,N,N", ">;>80112345678901231"))
                     .aviso.isEmpty());
 }
 
@@ -360,8 +360,8 @@ class DadosInvalidosTest : public ::testing::TestWithParam<CasoInvalido> {};
 TEST_P(DadosInvalidosTest, NoImageAndAWarning)
 {
     const CasoInvalido &c = GetParam();
-    const ZplBarrasSaida s =
-        DesenharCodigoBarras(Entrada(c.tipo, c.parametros, QString::fromUtf8(c.dados)));
+    const ZplBarcodeOutput s =
+        drawBarcode(Entrada(c.tipo, c.parametros, QString::fromUtf8(c.dados)));
     EXPECT_TRUE(s.imagem.isNull());
     EXPECT_TRUE(s.aviso.contains(QString::fromUtf8(c.trecho), Qt::CaseInsensitive))
         << s.aviso.toStdString();

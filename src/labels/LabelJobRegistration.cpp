@@ -2,7 +2,7 @@
 // the slaughter-record print mark.
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
-#include "labels/LabelJobRegistroSql.h"
+#include "labels/LabelJobRegistrationSql.h"
 #include "labels/LabelJobRoutines.h"
 #include "labels/LabelParametersSql.h"
 #include "labels/TextoEtiqueta.h"
@@ -16,7 +16,7 @@
 
 using namespace labels;
 
-namespace Sql = LabelJobRegistroSql;
+namespace Sql = LabelJobRegistrationSql;
 
 namespace {
 
@@ -157,7 +157,7 @@ void LabelJob::GerarLoteEntrada()
     try {
         etiqueta.idLoteEntradaGerado =
             ProximoValorSequencia(Sql::SequenciaLoteEntrada(), bd());
-        caixaRegistrada_ = true;
+        m_caixaRegistrada = true;
         const double id = etiqueta.idLoteEntradaGerado.toDouble();
 
         db::Query insere(bd());
@@ -379,13 +379,13 @@ bool LabelJob::AtualizarPrateleira()
 
 void LabelJob::novaCaixa()
 {
-    caixaRegistrada_ = false;
-    caixaCancelada_ = false;
+    m_caixaRegistrada = false;
+    m_caixaCancelada = false;
 }
 
 void LabelJob::cancelarCaixaPendente(const QString &motivo)
 {
-    if (caixaRegistrada_ && !caixaCancelada_)
+    if (m_caixaRegistrada && !m_caixaCancelada)
         CancelarEtiqueta(motivo);
 }
 
@@ -393,7 +393,7 @@ void LabelJob::CancelarEtiqueta(const QString &motivo)
 {
     // A preview registered nothing; a box already cancelled has nothing left to undo, and
     // undoing a reprocessing twice would delete a genuine movement of the earlier lot.
-    if (visualizando_ || caixaCancelada_)
+    if (m_visualizando || m_caixaCancelada)
         return;
     const bool prateleira = etiqueta.atualizaPrateleira;
     const bool lote = etiqueta.geraLoteEntrada;
@@ -440,14 +440,14 @@ void LabelJob::CancelarEtiqueta(const QString &motivo)
             movimento.execSql();
         }
     });
-    caixaCancelada_ = true;
+    m_caixaCancelada = true;
 }
 
 // ---- 6. Slaughter-record print mark ------------------------------------------------------------
 
 void LabelJob::MarcarImpressaoRegistroAbate(TEtiqueta etq)
 {
-    if (visualizando_)
+    if (m_visualizando)
         return;
     db::Query marca(bd());
     // Second copy where already printed; otherwise the records are marked printed instead.

@@ -1,4 +1,4 @@
-#include "ZplOraculos.h"
+#include "ZplOracles.h"
 #include "labels/ZplRenderer.h"
 
 #include <QDir>
@@ -151,7 +151,7 @@ bool Decodificavel(const Campo &c)
 QStringList Leituras(const QImage &img)
 {
     QStringList r;
-    for (const auto &l : zploraculos::LerCodigos(img))
+    for (const auto &l : zploracles::LerCodigos(img))
         r << l.tipo + ':' + l.dados;
     r.sort();
     return r;
@@ -190,9 +190,9 @@ void Guardar(const char *fixture, const QString &nome, const QImage &nosso, cons
 
 } // namespace
 
-class ComparacaoZplTest : public ::testing::TestWithParam<Fixture> {};
+class ZplComparisonTest : public ::testing::TestWithParam<Fixture> {};
 
-TEST_P(ComparacaoZplTest, FieldsLandWhereTheOtherRendererPutsThem)
+TEST_P(ZplComparisonTest, FieldsLandWhereTheOtherRendererPutsThem)
 {
     const Fixture &f = GetParam();
     const QString pasta = QStringLiteral(ZPL_FIXTURES "/") + f.nome;
@@ -213,7 +213,7 @@ TEST_P(ComparacaoZplTest, FieldsLandWhereTheOtherRendererPutsThem)
     QString erro;
     const int dpmm = int(std::lround(f.dpi / 25.4));
     const QList<QImage> oraculo =
-        zploraculos::RenderizarNoOraculo(textos, f.larguraMm, f.alturaMm, dpmm, &erro);
+        zploracles::RenderizarNoOraculo(textos, f.larguraMm, f.alturaMm, dpmm, &erro);
     ASSERT_EQ(oraculo.size(), textos.size()) << "the ZPL oracle did not run: " << erro.toStdString();
 
     const labels::ZplOpcoes opcoes{f.dpi, f.larguraMm, f.alturaMm, {}};
@@ -237,8 +237,8 @@ TEST_P(ComparacaoZplTest, FieldsLandWhereTheOtherRendererPutsThem)
                          .toStdString());
         const QImage meu = nosso(Sozinho(c));
         const QImage dele = oraculo.at(i + 1);
-        const QRect a = zploraculos::CaixaDeTinta(meu);
-        const QRect b = zploraculos::CaixaDeTinta(dele);
+        const QRect a = zploracles::CaixaDeTinta(meu);
+        const QRect b = zploracles::CaixaDeTinta(dele);
         bool falhou = false;
 
         auto aceito = [&](const char *borda) {
@@ -306,7 +306,7 @@ TEST_P(ComparacaoZplTest, FieldsLandWhereTheOtherRendererPutsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Etiquetas, ComparacaoZplTest,
+    Etiquetas, ZplComparisonTest,
     ::testing::Values(
         Fixture{"demo_203", 203, 100, 50, {}},
         Fixture{"demo_300", 300, 100, 50, {}},

@@ -15,29 +15,29 @@ namespace labels {
 // company: opening a connection costs more than a label's own statements. A connection serves
 // one job at a time; it is kept only when it comes back sound and outside any transaction, and
 // one that has waited long or that the server has closed meanwhile is never handed out.
-class PoolConexoes {
+class ConnectionPool {
 public:
-    static PoolConexoes &instancia();
+    static ConnectionPool &instance();
 
     // An idle connection of these settings and company, or a new one opened with them and set to
     // the company (when valid). Throws db::ConnectionLost when the server cannot be reached.
-    std::unique_ptr<db::Connection> tomar(const QString &conninfo, const QVariant &empresa);
+    std::unique_ptr<db::Connection> take(const QString &conninfo, const QVariant &empresa);
     // Gives a job's connection back: kept for reuse when sound, else closed.
-    void devolver(const QString &conninfo, const QVariant &empresa,
+    void giveBack(const QString &conninfo, const QVariant &empresa,
                   std::unique_ptr<db::Connection> conexao);
     // Closes every idle connection (the module's end, or a test that needs none left).
-    void fecharOciosas();
-    int ociosas() const;
+    void closeIdle();
+    int idleCount() const;
 
     // At most this many idle connections per settings and company: as many as jobs run at once.
-    static constexpr int maxOciosasPorChave = 5;
+    static constexpr int maxIdlePerKey = 5;
     // An idle connection older than this is closed rather than handed out (milliseconds).
-    static constexpr qint64 maxOciosaMs = 5 * 60 * 1000;
+    static constexpr qint64 maxIdleMs = 5 * 60 * 1000;
 
 private:
-    PoolConexoes();
-    struct Dados;
-    Dados *d; // never freed, as the pool itself
+    ConnectionPool();
+    struct Data;
+    Data *m_data; // never freed, as the pool itself
 };
 
 } // namespace labels

@@ -2,12 +2,12 @@
 
 #include "db/Instrucao.h"
 
-// The statement of the label connections' pool (PoolConexoes).
-namespace PoolConexoesSql {
+// The statement of the label connections' pool (ConnectionPool).
+namespace ConnectionPoolSql {
 
 // Sets a new connection's session to the company it serves.
 QString DefineEmpresa();
 
 db::Instrucoes catalogo();
 
-} // namespace PoolConexoesSql
+} // namespace ConnectionPoolSql

@@ -1,6 +1,6 @@
-#include "labels/PoolConexoes.h"
+#include "labels/ConnectionPool.h"
 
-#include "labels/PoolConexoesSql.h"
+#include "labels/ConnectionPoolSql.h"
 
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -19,12 +19,12 @@ namespace labels {
 
 namespace {
 
-struct Ociosa {
+struct IdleConnection {
     std::unique_ptr<db::Connection> conexao;
     QElapsedTimer desde;
 };
 
-QString chave(const QString &conninfo, const QVariant &empresa)
+QString poolKey(const QString &conninfo, const QVariant &empresa)
 {
     // The company is part of the session: a connection set to one company never serves another.
     return conninfo + QChar(0x1f) + (empresa.isValid() ? empresa.toString() : QStringLiteral("-"));
@@ -33,7 +33,7 @@ QString chave(const QString &conninfo, const QVariant &empresa)
 // Whether an idle connection can still run a statement. Nothing arrives unasked on an idle
 // session of ours (no LISTEN): data waiting on its socket is the server's goodbye (restart, idle
 // timeout, a terminated backend) or its end of file.
-bool aindaAberta(db::Connection &c)
+bool stillOpen(db::Connection &c)
 {
     PGconn *h = c.handle();
     if (!h || PQstatus(h) != CONNECTION_OK || PQtransactionStatus(h) != PQTRANS_IDLE)
@@ -44,35 +44,35 @@ bool aindaAberta(db::Connection &c)
 
 } // namespace
 
-struct PoolConexoes::Dados {
+struct ConnectionPool::Data {
     mutable QMutex mutex;
-    std::map<QString, std::deque<Ociosa>> ociosas;
+    std::map<QString, std::deque<IdleConnection>> idle;
 };
 
-PoolConexoes::PoolConexoes() : d(new Dados) {}
+ConnectionPool::ConnectionPool() : m_data(new Data) {}
 
-PoolConexoes &PoolConexoes::instancia()
+ConnectionPool &ConnectionPool::instance()
 {
     // Never destroyed: label threads may still give connections back while the process ends.
-    static PoolConexoes *p = new PoolConexoes;
+    static ConnectionPool *p = new ConnectionPool;
     return *p;
 }
 
-std::unique_ptr<db::Connection> PoolConexoes::tomar(const QString &conninfo, const QVariant &empresa)
+std::unique_ptr<db::Connection> ConnectionPool::take(const QString &conninfo, const QVariant &empresa)
 {
-    const QString k = chave(conninfo, empresa);
+    const QString k = poolKey(conninfo, empresa);
     for (;;) {
-        Ociosa o;
+        IdleConnection o;
         {
-            QMutexLocker trava(&d->mutex);
-            auto it = d->ociosas.find(k);
-            if (it == d->ociosas.end() || it->second.empty())
+            QMutexLocker trava(&m_data->mutex);
+            auto it = m_data->idle.find(k);
+            if (it == m_data->idle.end() || it->second.empty())
                 break;
             // The most recently used first: the others may age out.
             o = std::move(it->second.back());
             it->second.pop_back();
         }
-        if (o.desde.elapsed() <= maxOciosaMs && aindaAberta(*o.conexao))
+        if (o.desde.elapsed() <= maxIdleMs && stillOpen(*o.conexao))
             return std::move(o.conexao);
         o.conexao->close();
     }
@@ -83,7 +83,7 @@ std::unique_ptr<db::Connection> PoolConexoes::tomar(const QString &conninfo, con
         c.open(conninfo);
         if (empresa.isValid()) {
             db::Query define(c);
-            define.setSql(PoolConexoesSql::DefineEmpresa());
+            define.setSql(ConnectionPoolSql::DefineEmpresa());
             define.paramByName(QStringLiteral("empresa")).setFloat(empresa.toDouble());
             define.open();
         }
@@ -92,8 +92,8 @@ std::unique_ptr<db::Connection> PoolConexoes::tomar(const QString &conninfo, con
     return conexao;
 }
 
-void PoolConexoes::devolver(const QString &conninfo, const QVariant &empresa,
-                            std::unique_ptr<db::Connection> conexao)
+void ConnectionPool::giveBack(const QString &conninfo, const QVariant &empresa,
+                              std::unique_ptr<db::Connection> conexao)
 {
     if (!conexao)
         return;
@@ -102,11 +102,11 @@ void PoolConexoes::devolver(const QString &conninfo, const QVariant &empresa,
     const bool sa = conexao->ownsHandle() && h && PQstatus(h) == CONNECTION_OK &&
                     PQtransactionStatus(h) == PQTRANS_IDLE;
     if (sa) {
-        Ociosa o{std::move(conexao), {}};
+        IdleConnection o{std::move(conexao), {}};
         o.desde.start();
-        QMutexLocker trava(&d->mutex);
-        std::deque<Ociosa> &fila = d->ociosas[chave(conninfo, empresa)];
-        if (int(fila.size()) < maxOciosasPorChave) {
+        QMutexLocker trava(&m_data->mutex);
+        std::deque<IdleConnection> &fila = m_data->idle[poolKey(conninfo, empresa)];
+        if (int(fila.size()) < maxIdlePerKey) {
             fila.push_back(std::move(o));
             return;
         }
@@ -115,23 +115,23 @@ void PoolConexoes::devolver(const QString &conninfo, const QVariant &empresa,
     conexao->close();
 }
 
-void PoolConexoes::fecharOciosas()
+void ConnectionPool::closeIdle()
 {
-    std::map<QString, std::deque<Ociosa>> fechar;
+    std::map<QString, std::deque<IdleConnection>> fechar;
     {
-        QMutexLocker trava(&d->mutex);
-        fechar.swap(d->ociosas);
+        QMutexLocker trava(&m_data->mutex);
+        fechar.swap(m_data->idle);
     }
     for (auto &[k, fila] : fechar)
-        for (Ociosa &o : fila)
+        for (IdleConnection &o : fila)
             o.conexao->close();
 }
 
-int PoolConexoes::ociosas() const
+int ConnectionPool::idleCount() const
 {
-    QMutexLocker trava(&d->mutex);
+    QMutexLocker trava(&m_data->mutex);
     int n = 0;
-    for (const auto &[k, fila] : d->ociosas)
+    for (const auto &[k, fila] : m_data->idle)
         n += int(fila.size());
     return n;
 }

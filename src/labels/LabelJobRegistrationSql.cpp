@@ -1,6 +1,6 @@
-#include "labels/LabelJobRegistroSql.h"
+#include "labels/LabelJobRegistrationSql.h"
 
-namespace LabelJobRegistroSql {
+namespace LabelJobRegistrationSql {
 
 using T = db::FieldType;
 
@@ -337,4 +337,4 @@ db::Instrucoes catalogo()
     };
 }
 
-} // namespace LabelJobRegistroSql
+} // namespace LabelJobRegistrationSql

@@ -1,11 +1,11 @@
 // Rendering a label from its database layout and printing it through a port or the spooler.
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
-#include "labels/LabelJobImpressaoSql.h"
+#include "labels/LabelJobPrintingSql.h"
 #include "labels/LabelJobRoutines.h"
 #include "labels/LabelParameters.h"
 #include "data/Formatos.h"
-#include "labels/PastaImpressao.h"
+#include "labels/PrintFolder.h"
 #include "labels/PrinterPort.h"
 #include "labels/Spooler.h"
 #include "labels/TextoEtiqueta.h"
@@ -29,20 +29,20 @@
 
 using namespace labels;
 
-namespace Sql = LabelJobImpressaoSql;
+namespace Sql = LabelJobPrintingSql;
 
 namespace {
 
 const QString kCr = QStringLiteral("\r");
 
 // A text of the job's own (a QT_TRANSLATE_NOOP literal of "LabelJob") in both its forms.
-TextoEtiqueta textoJob(const char *fonte) { return {"LabelJob", fonte}; }
+TextoEtiqueta textoProprio(const char *fonte) { return {"LabelJob", fonte}; }
 
 // The head of a field layout's failure; the error's own text follows it.
 TextoEtiqueta erroImpressao(const QString &idLayout, const QString &descricao)
 {
     //: %1 is a line break; %2 the layout's id and %3 its description
-    return textoJob(QT_TRANSLATE_NOOP("LabelJob", "Erro ao Imprimir Etiqueta. Verifique Lay-Out de "
+    return textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Erro ao Imprimir Etiqueta. Verifique Lay-Out de "
                                                   "Impressão !%1%2 - %3!%1%1"))
         .arg(kCr, idLayout, descricao);
 }
@@ -127,7 +127,7 @@ QByteArray bytesDaPorta(const QString &texto, const QString &porta)
 
 } // namespace
 
-QString LabelJob::pastaImpressao() { return labels::pastaImpressao(); }
+QString LabelJob::printFolder() { return labels::printFolder(); }
 
 // ---- 1. Choosing the layout --------------------------------------------------------------------
 
@@ -137,8 +137,8 @@ bool LabelJob::ImprimirEtiquetaLayout(bool secundario)
         return true;
     const double idLayout =
         secundario ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
-    layoutAtual_ = idLayout;
-    secundarioAtual_ = secundario;
+    m_layoutAtual = idLayout;
+    m_secundarioAtual = secundario;
 
     db::Query cabecalho(bd());
     cabecalho.setSql(Sql::Layout());
@@ -146,7 +146,7 @@ bool LabelJob::ImprimirEtiquetaLayout(bool secundario)
     cabecalho.open();
     if (cabecalho.isEmpty()) {
         const TextoEtiqueta mensagem =
-            textoJob(QT_TRANSLATE_NOOP("LabelJob", "Verifique a existência do Layout Informado(%1)!"))
+            textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Verifique a existência do Layout Informado(%1)!"))
                 .arg(FloatToStr(idLayout));
         MostrarMensagem(mensagem, 20);
         // The job ends here: the box it registered for this label goes too.
@@ -186,9 +186,9 @@ bool LabelJob::imprimirTemplate(double idLayout, const QString &sqlLayout)
 
     bool resultado = false;
     try {
-        if (visualizando_) {
-            lista.RenderizarZPL(bd(), etiqueta.sqlFixaImpressao, idLayout, codigoResolucao_,
-                                [this](const QString &texto, bool) {
+        if (m_visualizando) {
+            lista.RenderizarZPL(bd(), etiqueta.sqlFixaImpressao, idLayout, m_codigoResolucao,
+                                [this](const QString &texto) {
                                     if (!texto.trimmed().isEmpty())
                                         guardarVisualizacao(true, texto.toUtf8() + "\r\n");
                                 });
@@ -290,9 +290,9 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
     QString arquivo;
     QFile saida;
     try {
-        if (!visualizando_) {
-            const int fd = criarArquivoImpressao(
-                prepararPastaImpressao(), QStringLiteral("etiqueta_") + nomeSeguro(etiqueta.numeroCaixa),
+        if (!m_visualizando) {
+            const int fd = createPrintFile(
+                preparePrintFolder(), QStringLiteral("etiqueta_") + nomeSeguro(etiqueta.numeroCaixa),
                 arquivo);
             if (!saida.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
                 ::close(fd);
@@ -301,7 +301,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
         }
 
         if (cabecalho.fieldByName(QStringLiteral("ATIVO")).asInteger() == 0) {
-            MostrarMensagem(textoJob(QT_TRANSLATE_NOOP("LabelJob", "O Layout Informado(%1) encontra-se "
+            MostrarMensagem(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "O Layout Informado(%1) encontra-se "
                                                                     "inativo! Por favor, verifique!"))
                                 .arg(FloatToStr(idLayout)),
                             20);
@@ -338,7 +338,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
                 linhas += nome + QStringLiteral(" = ") + dados.paramByName(nome).asString() + kCr;
             //: %2 is one "name = value" line per parameter
             const TextoEtiqueta mensagem =
-                textoJob(QT_TRANSLATE_NOOP("LabelJob", "Etiqueta não impressa, faça a pesagem novamente.Layout "
+                textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Etiqueta não impressa, faça a pesagem novamente.Layout "
                                                        "(%1) ! Parametros: %2Total parametros: %3"))
                     .arg(FloatToStr(idLayout), linhas, QString::number(parametros.size()));
             mensagemSincronizada = mensagem.exibido;
@@ -369,7 +369,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
                         // The print file is in the printers' single-byte code page.
                         const QByteArray bytes = aparar(linha).toLatin1() + "\r\n";
                         conteudo += bytes;
-                        if (!visualizando_ && saida.write(bytes) != bytes.size())
+                        if (!m_visualizando && saida.write(bytes) != bytes.size())
                             throw std::runtime_error(saida.errorString().toStdString());
                     };
                     for (int i = 0; i < final.fieldCount(); ++i) {
@@ -389,7 +389,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
                 escrito = false;
                 falhaEscrita = std::current_exception();
             }
-            if (visualizando_) {
+            if (m_visualizando) {
                 if (falhaEscrita)
                     std::rethrow_exception(falhaEscrita);
                 if (Impressaodll)
@@ -407,7 +407,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
             bool enviado = true;
             if (Impressaodll) {
                 try {
-                    EnviarImpressora(buffer, etiqueta.portaImpressora, true);
+                    EnviarImpressora(buffer, etiqueta.portaImpressora);
                 } catch (const std::exception &) {
                     enviado = false;
                 }
@@ -425,7 +425,7 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
     }
 
     // Closing steps, whatever happened above; a preview leaves the database as it was.
-    if (visualizando_) {
+    if (m_visualizando) {
         Impressaodll = false;
         return false;
     }
@@ -468,39 +468,39 @@ void LabelJob::guardarVisualizacao(bool modelo, const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     TextoImpressao texto;
-    texto.idLayout = layoutAtual_;
-    texto.secundario = secundarioAtual_;
+    texto.idLayout = m_layoutAtual;
+    texto.secundario = m_secundarioAtual;
     texto.modelo = modelo;
     texto.bytes = bytes;
-    texto.codigoResolucao = codigoResolucao_;
-    visualizacao_.push_back(std::move(texto));
+    texto.codigoResolucao = m_codigoResolucao;
+    m_visualizacao.push_back(std::move(texto));
 }
 
 std::vector<LabelJob::TextoImpressao> LabelJob::VisualizarEtiqueta()
 {
     db::Connection &conexao = bd();
-    visualizacao_.clear();
-    visualizando_ = true;
+    m_visualizacao.clear();
+    m_visualizando = true;
     const TEtiqueta original = etiqueta;
     // Read-only: whatever a layout's query or a lookup might try to write fails instead.
     conexao.startTransaction();
     try {
         conexao.execute(Sql::SomenteLeitura());
-        codigoResolucao_ = TParametrosEtiquetaList::CodigoResolucao(conexao);
+        m_codigoResolucao = TParametrosEtiquetaList::CodigoResolucao(conexao);
         if (etiqueta.numeroCaixa.isEmpty())
             etiqueta.numeroCaixa = NumeroCaixaPrevisto();
         if (ImprimirEtiquetaLayout(false))
             ImprimirEtiquetaLayout(true);
     } catch (...) {
         conexao.rollback();
-        visualizando_ = false;
+        m_visualizando = false;
         etiqueta = original;
         throw;
     }
     conexao.rollback();
-    visualizando_ = false;
+    m_visualizando = false;
     etiqueta = original;
-    return std::move(visualizacao_);
+    return std::move(m_visualizacao);
 }
 
 // ---- 9. Printing through a port ----------------------------------------------------------------
@@ -513,7 +513,7 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
         return 1;
     }
     const TextoEtiqueta leitura =
-        textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao ler o arquivo de impressão \"%1\"!")).arg(arquivo);
+        textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao ler o arquivo de impressão \"%1\"!")).arg(arquivo);
     QString texto;
     {
         QFile entrada(arquivo);
@@ -529,7 +529,7 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
         return disparaSomErro ? 1 : 0;
 
     const TextoEtiqueta geral =
-        textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao abrir conexão com a porta %1 da impressora !"))
+        textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao abrir conexão com a porta %1 da impressora !"))
             .arg(porta);
     if (porta.toUpper() == u"GENERIC") {
         ImprimirSpoolRaw(porta, texto + QStringLiteral("\r\n"));
@@ -544,20 +544,20 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
             saida.abrir(porta);
         } catch (const std::exception &) {
             MostrarMensagem(
-                textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao abrir a porta %1 da impressora !")).arg(porta),
+                textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao abrir a porta %1 da impressora !")).arg(porta),
                 20);
             return 1;
         }
         try {
             saida.escrever(bytesDaPorta(texto, porta));
         } catch (const std::exception &) {
-            MostrarMensagem(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao enviar dados para a impressora !")), 20);
+            MostrarMensagem(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao enviar dados para a impressora !")), 20);
         }
         try {
             saida.fechar();
         } catch (const std::exception &) {
             MostrarMensagem(
-                textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao fechar a conexão com a impressora !")), 20);
+                textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao fechar a conexão com a impressora !")), 20);
         }
     }
     return disparaSomErro ? 1 : 0;
@@ -586,14 +586,14 @@ int LabelJob::ImprimirSpool(const QString &arquivo, const QString &impressora)
     }
     const TextoEtiqueta tecnico =
         TextoEtiqueta::igual(kCr + kCr) +
-        textoJob(QT_TRANSLATE_NOOP("LabelJob", "Código Técnico do Erro => %1")).arg(QString::number(r.codigo));
+        textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Código Técnico do Erro => %1")).arg(QString::number(r.codigo));
     switch (r.falhou) {
     case Spooler::Etapa::Nenhuma:
         return 0;
     case Spooler::Etapa::Abrir:
-        MostrarMensagem(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Impressora Padrão não localizada !")) +
+        MostrarMensagem(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Impressora Padrão não localizada !")) +
                             TextoEtiqueta::igual(kCr) +
-                            textoJob(QT_TRANSLATE_NOOP("LabelJob",
+                            textoProprio(QT_TRANSLATE_NOOP("LabelJob",
                                                        "Caso não exista impressora Padrão Instale uma ou "
                                                        "use impressão diretamente para porta da Impressora "
                                                        "selecionando por exemplo a porta \"LPT1\"!")),
@@ -601,19 +601,19 @@ int LabelJob::ImprimirSpool(const QString &arquivo, const QString &impressora)
         break;
     case Spooler::Etapa::AdicionarTrabalho:
         MostrarMensagem(
-            textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao adicionar a impressão na fila de Impressão!")) +
+            textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao adicionar a impressão na fila de Impressão!")) +
                 tecnico,
             9);
         break;
     case Spooler::Etapa::Transferir:
-        MostrarMensagem(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao transferir dados da impressão "
+        MostrarMensagem(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao transferir dados da impressão "
                                                                "para fila de Impressão!")) +
                             tecnico,
                         9);
         break;
     case Spooler::Etapa::Escalonar:
         MostrarMensagem(
-            textoJob(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao escalonar impressão na fila de Impressão!")) +
+            textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao escalonar impressão na fila de Impressão!")) +
                 tecnico,
             9);
         break;

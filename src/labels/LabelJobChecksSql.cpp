@@ -1,6 +1,6 @@
-#include "labels/LabelJobValidacaoSql.h"
+#include "labels/LabelJobChecksSql.h"
 
-namespace LabelJobValidacaoSql {
+namespace LabelJobChecksSql {
 
 using T = db::FieldType;
 
@@ -240,4 +240,4 @@ db::Instrucoes catalogo()
     };
 }
 
-} // namespace LabelJobValidacaoSql
+} // namespace LabelJobChecksSql

@@ -1,4 +1,4 @@
-#include "ZplOraculos.h"
+#include "ZplOracles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace zploraculos {
+namespace zploracles {
 
 // zbar.h puts its C API in namespace zbar when compiled as C++.
 using namespace zbar;
@@ -149,4 +149,4 @@ QList<QImage> RenderizarNoOraculo(const QList<QByteArray> &textos, double largur
     return imagens;
 }
 
-} // namespace zploraculos
+} // namespace zploracles

@@ -4,10 +4,10 @@
 
 #include <QStringList>
 
-// The statements of a label's registration (LabelJobRegistro): the box number, the lot entry and
+// The statements of a label's registration (LabelJobRegistration): the box number, the lot entry and
 // what goes with it, the slaughter lots, the shelf position, the cancellation, the slaughter-record
 // print mark and the second copy. The sequences are names, bound to RotinasBanco's nextval.
-namespace LabelJobRegistroSql {
+namespace LabelJobRegistrationSql {
 
 QString FabricaDaLinha();
 QString ParametrosNumero();
@@ -41,4 +41,4 @@ QString DesmarcaSegundaVia();
 
 db::Instrucoes catalogo();
 
-} // namespace LabelJobRegistroSql
+} // namespace LabelJobRegistrationSql

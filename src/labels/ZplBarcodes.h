@@ -9,7 +9,7 @@ namespace labels {
 
 // One bar-code field of a ZPL label, as the renderer hands it over: the bar-code command, its
 // parameters as written and the ^BY defaults in force.
-struct ZplBarrasEntrada {
+struct ZplBarcodeInput {
     QChar tipo;              // the letter after "^B": 'C', 'E', '2', '3', 'Q', 'X', '7'
     QStringList parametros;  // the command's parameters as written, orientation first
     int larguraModulo = 2;   // ^BY module width, dots
@@ -20,7 +20,7 @@ struct ZplBarrasEntrada {
 };
 
 // The symbol drawn upright (orientation N); the renderer turns and places it.
-struct ZplBarrasSaida {
+struct ZplBarcodeOutput {
     QImage imagem;           // Format_Grayscale8, white background; null when nothing was drawn
     int topoBarras = 0;      // row of the bars' top edge inside the image
     int alturaBarras = 0;    // height of the bars, dots (a line above or below is outside it)
@@ -30,6 +30,6 @@ struct ZplBarrasSaida {
 };
 
 // Draws one bar code with libzint at ZPL's module width, ratio and height.
-ZplBarrasSaida DesenharCodigoBarras(const ZplBarrasEntrada &entrada);
+ZplBarcodeOutput drawBarcode(const ZplBarcodeInput &entrada);
 
 } // namespace labels

@@ -3,8 +3,8 @@
 #include "data/RotinasBancoSql.h"
 #include "db/Instrucao.h"
 
-// The statements of a box label's checks (LabelJobValidacao).
-namespace LabelJobValidacaoSql {
+// The statements of a box label's checks (LabelJobChecks).
+namespace LabelJobChecksSql {
 
 QString RestantePecas();
 RotinasBancoSql::Busca OrdemProducao();
@@ -21,4 +21,4 @@ QString SaldoRetorno();
 
 db::Instrucoes catalogo();
 
-} // namespace LabelJobValidacaoSql
+} // namespace LabelJobChecksSql

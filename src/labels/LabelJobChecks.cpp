@@ -1,7 +1,7 @@
 // The checks of a box label before it is registered and printed.
 #include "labels/LabelBinds.h"
 #include "labels/LabelJob.h"
-#include "labels/LabelJobValidacaoSql.h"
+#include "labels/LabelJobChecksSql.h"
 #include "labels/LabelJobRoutines.h"
 #include "labels/TextoEtiqueta.h"
 #include "data/Formatos.h"
@@ -14,14 +14,14 @@
 
 using namespace labels;
 
-namespace Sql = LabelJobValidacaoSql;
+namespace Sql = LabelJobChecksSql;
 
 namespace {
 
 const QString kCr = QStringLiteral("\r");
 
 // A check's message (a QT_TRANSLATE_NOOP literal of "LabelJob") in both its forms.
-TextoEtiqueta textoJob(const char *fonte) { return {"LabelJob", fonte}; }
+TextoEtiqueta textoProprio(const char *fonte) { return {"LabelJob", fonte}; }
 
 // Numbers in messages: integers plain, ids in the shortest general form.
 QString texto(const QVariant &v)
@@ -51,7 +51,7 @@ void LabelJob::ValidarEtiqueta()
     if (etiqueta.origemProcessoLinha == u"T") {
         if (validouEtq && etiqueta.imprimeCodigoFabricaCodBar &&
             etiqueta.codigoFabricaCodBar.isEmpty())
-            reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "É necessário parametrizar o Código de Fábrica no "
+            reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "É necessário parametrizar o Código de Fábrica no "
                                                             "Cadastro de Linhas de Produção! Linha código => %1"))
                          .arg(FloatToStr(etiqueta.idLinhaProducao)),
                      20);
@@ -82,7 +82,7 @@ void LabelJob::validarRastreabilidadePecas()
             q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("QUANTIDADE_PC_RESTANTE")).asFloat();
         auto mensagem = [&](qint64 quantidade) {
             //: %1 is a line break
-            return textoJob(QT_TRANSLATE_NOOP("LabelJob", "Rastreabilidade Ativada para esta OP!%1%1Quantidade de "
+            return textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Rastreabilidade Ativada para esta OP!%1%1Quantidade de "
                                                           "Peças informada (%2) ultrapassou a quantidade restante "
                                                           "possível(%3) em Relação a Matéria Prima que Entrou na "
                                                           "Produção!"))
@@ -114,28 +114,28 @@ void LabelJob::validarOrdemECaixa()
     if (vazio(ordem))
         //: %1 is a line break
         return reprovar(
-            textoJob(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não informada!%1É necessário Informar!"))
+            textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não informada!%1É necessário Informar!"))
                 .arg(kCr),
             24);
     if (vazio(lote))
-        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Informe o Lote!")), 35);
+        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Informe o Lote!")), 35);
     if (etiqueta.codigoProduto.trimmed().isEmpty())
-        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Informe o Produto!")), 35);
+        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Informe o Produto!")), 35);
     if (etiqueta.qtdPC == 0)
-        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Informe a Quantidade de Peças!")), 35);
+        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Informe a Quantidade de Peças!")), 35);
     if (etiqueta.validaTara && etiqueta.tara < 0)
-        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Tara inválida, não pode ser negativa!")), 30);
+        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Tara inválida, não pode ser negativa!")), 30);
     if (etiqueta.validaPeso && etiqueta.pesoLiquido == 0)
         //: %1 is a line break
-        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Peso inválido!%1Peso 0(zerado)!")).arg(kCr), 30);
+        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Peso inválido!%1Peso 0(zerado)!")).arg(kCr), 30);
     if (etiqueta.validaQtdMinima && etiqueta.qtdPC < etiqueta.qtdPcMinima)
         //: %1 is a line break
-        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Quantidade inferior à quantidade mínima exigida "
+        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Quantidade inferior à quantidade mínima exigida "
                                                                "para cada caixa!%1( Mínimo: %2 )"))
                             .arg(kCr, QString::number(etiqueta.qtdPcMinima)),
                         20);
     if (etiqueta.validaQtdMaxima && etiqueta.qtdPC > etiqueta.qtdPcMaxima)
-        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Quantidade superior à quantidade máxima "
+        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Quantidade superior à quantidade máxima "
                                                                "permitida para cada caixa! ( Máximo: %1 )"))
                             .arg(QString::number(etiqueta.qtdPcMaxima)),
                         20);
@@ -150,11 +150,11 @@ void LabelJob::validarOrdemECaixa()
         if (!item.isEmpty()) {
             const QString situacao = item.fieldByName(QStringLiteral("SITUACAO")).asString();
             if (situacao == u"P")
-                return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Item em Pausa!")), 35);
+                return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Item em Pausa!")), 35);
             if (situacao == u"C")
-                return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Item já concluído!")), 35);
+                return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Item já concluído!")), 35);
             if (item.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat() > 0)
-                return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Operação não permitida! Já existe "
+                return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Operação não permitida! Já existe "
                                                                        "lançamento de produção manual para "
                                                                        "este produto %1 e OP %2 !"))
                                     .arg(etiqueta.codigoProduto, texto(etiqueta.idTabelaPcp)),
@@ -193,7 +193,7 @@ void LabelJob::validarOrdemECaixa()
                         .setFloat(etiqueta.sequencialProduto);
                     conclui.execSql();
                     if (retorno)
-                        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Peso do retorno Matéria-Prima, "
+                        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Peso do retorno Matéria-Prima, "
                                                                                "ultrapassou o item programado na OP!")),
                                         35);
                 }
@@ -218,14 +218,14 @@ void LabelJob::validarOrdemECaixa()
             descricao = QVariant();
         }
         if (vazio(descricao))
-            return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Idioma não cadastrado para o produto selecionado!")), 20);
+            return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Idioma não cadastrado para o produto selecionado!")), 20);
     }
 
     // 15. Weight range.
     if (etiqueta.validaPesoMinimoMaximo &&
         (etiqueta.pesoLiquido > etiqueta.pesoMaximo || etiqueta.pesoLiquido < etiqueta.pesoMinimo))
         //: %1 is a line break; %2 and %3 the weights
-        return reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Peso inválido!%1Deve estar entre %2 e %3"))
+        return reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Peso inválido!%1Deve estar entre %2 e %3"))
                             .arg(kCr, FormatFloat(QStringLiteral("0.000 Kg"), etiqueta.pesoMinimo),
                                  FormatFloat(QStringLiteral("0.000 Kg"), etiqueta.pesoMaximo)),
                         23);
@@ -246,7 +246,7 @@ void LabelJob::validarDatas(const QDateTime &agora)
                     dias.fieldByName(QStringLiteral("DIAS_FUTUROS_ESTOQUE")).asInteger());
                 if (etiqueta.dataProducao.date() > limite)
                     //: %1 is a line break; %2 and %3 dates
-                    reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Data de Produção(%2) inválida!!%1A maior "
+                    reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Data de Produção(%2) inválida!!%1A maior "
                                                                     "data possível setada nos parâmetros de "
                                                                     "Materiais (parâmetro \"Dias Futuro Estoque\") "
                                                                     "é %3.%1Altere o parâmetro ou modifique a data "
@@ -259,7 +259,7 @@ void LabelJob::validarDatas(const QDateTime &agora)
         }
     }
     if (validouEtq && etiqueta.dataValidade < agora)
-        reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Data de Validade(%1) inválida!!"))
+        reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Data de Validade(%1) inválida!!"))
                      .arg(DataParaTexto(etiqueta.dataValidade.date())),
                  20);
 }
@@ -284,7 +284,7 @@ void LabelJob::validarRendimento()
     if (!etiqueta.utilizaRendimento || etiqueta.origemProcessoLinha != u"D")
         return;
     if (validouEtq && etiqueta.operacaoProcessoTela != u"RE" && !ordemIniciada())
-        reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não Iniciada pelo Controle de Produção!")),
+        reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não Iniciada pelo Controle de Produção!")),
                  25);
 
     if (validouEtq && etiqueta.producao == 1) {
@@ -296,7 +296,7 @@ void LabelJob::validarRendimento()
             parametro.open();
             if (parametro.isEmpty())
                 //: %1 is a line break; %2 the product
-                reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Rendimento ativado!!!%1Produto %2 não possui "
+                reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Rendimento ativado!!!%1Produto %2 não possui "
                                                                 "\"parâmetro de rendimento\" cadastrado.%1"
                                                                 "Processo abortado!"))
                              .arg(kCr, etiqueta.codigoProduto.trimmed()),
@@ -316,7 +316,7 @@ void LabelJob::validarRastreioOrigem()
                             ? r.saldoProduzir < etiqueta.pesoRetornoMateriaPrima
                             : etiqueta.pesoLiquido > r.saldoProduzir;
     if (excede && r.unidadeMedida.toUpper() == u"KG")
-        reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Atenção! Saldo a produzir insuficiente! Quantidade "
+        reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Atenção! Saldo a produzir insuficiente! Quantidade "
                                                         "recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem "
                                                         "de Recebimento %3 de %4 ID. Rastreio: %5"))
                      .arg(FormatFloat(QStringLiteral("#####0.00"), r.pesoRecepcionado),
@@ -352,7 +352,7 @@ void LabelJob::validarRetornoMateriaPrima()
     if (!etiqueta.etiquetaRetornoMateriaPrima)
         return;
     if (validouEtq && !ordemIniciada())
-        reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não Iniciada pelo Controle de Produção!")),
+        reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Ordem de Produção não Iniciada pelo Controle de Produção!")),
                  25);
 
     // The balance check runs even after a failed check.
@@ -367,7 +367,7 @@ void LabelJob::validarRetornoMateriaPrima()
         if (!saldo.isEmpty()) {
             const double s = saldo.fieldByName(QStringLiteral("SALDO_RETORNO")).asFloat();
             if (s - etiqueta.pesoRetornoMateriaPrima < 0)
-                reprovar(textoJob(QT_TRANSLATE_NOOP("LabelJob", "Atenção! Não há saldo para realizar o Retorno "
+                reprovar(textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Atenção! Não há saldo para realizar o Retorno "
                                                                 "de Estoque. Para esta operação é necessário que "
                                                                 "exista ao menos %1Kg lançados na Entrada da "
                                                                 "Produção !"))

@@ -1,8 +1,8 @@
-#include "labels/LabelJobImpressaoSql.h"
+#include "labels/LabelJobPrintingSql.h"
 
 #include <functional>
 
-namespace LabelJobImpressaoSql {
+namespace LabelJobPrintingSql {
 
 using T = db::FieldType;
 
@@ -146,4 +146,4 @@ db::Instrucoes catalogo()
     };
 }
 
-} // namespace LabelJobImpressaoSql
+} // namespace LabelJobPrintingSql

@@ -1,6 +1,6 @@
-#include "labels/PoolConexoesSql.h"
+#include "labels/ConnectionPoolSql.h"
 
-namespace PoolConexoesSql {
+namespace ConnectionPoolSql {
 
 using T = db::FieldType;
 
@@ -17,4 +17,4 @@ db::Instrucoes catalogo()
     };
 }
 
-} // namespace PoolConexoesSql
+} // namespace ConnectionPoolSql

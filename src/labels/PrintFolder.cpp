@@ -1,4 +1,4 @@
-#include "labels/PastaImpressao.h"
+#include "labels/PrintFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,7 +31,7 @@ QString razao(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
 
 } // namespace
 
-QString pastaImpressao()
+QString printFolder()
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat st {};
@@ -41,9 +41,9 @@ QString pastaImpressao()
     return QDir::tempPath() + QStringLiteral("/NORAX-") + QString::number(::geteuid());
 }
 
-QString prepararPastaImpressao()
+QString preparePrintFolder()
 {
-    const QString pasta = pastaImpressao();
+    const QString pasta = printFolder();
     const QByteArray nativo = QFile::encodeName(pasta);
     if (::mkdir(nativo.constData(), 0700) != 0 && errno != EEXIST)
         throw semPasta(pasta, razao(errno));
@@ -58,7 +58,7 @@ QString prepararPastaImpressao()
     return pasta;
 }
 
-int criarArquivoImpressao(const QString &pasta, const QString &nomeBase, QString &nome)
+int createPrintFile(const QString &pasta, const QString &nomeBase, QString &nome)
 {
     const QString base = pasta + u'/' + nomeBase;
     const QString carimbo = QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss_zzz"));

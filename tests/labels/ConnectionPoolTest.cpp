@@ -2,7 +2,7 @@
 #include "LabelJobFixture.h"
 
 #include "db/Query.h"
-#include "labels/PoolConexoes.h"
+#include "labels/ConnectionPool.h"
 #include "TestDatabase.h"
 
 #include <QThread>
@@ -13,20 +13,20 @@
 
 namespace {
 
-class PoolConexoesTest : public LabelJobFixture {
+class ConnectionPoolTest : public LabelJobFixture {
 protected:
     void SetUp() override
     {
         LabelJobFixture::SetUp();
-        pool().fecharOciosas();
+        pool().closeIdle();
     }
     void TearDown() override
     {
-        pool().fecharOciosas();
+        pool().closeIdle();
         LabelJobFixture::TearDown();
     }
 
-    static labels::PoolConexoes &pool() { return labels::PoolConexoes::instancia(); }
+    static labels::ConnectionPool &pool() { return labels::ConnectionPool::instance(); }
 
     static int pid(db::Connection &c) { return PQbackendPID(c.handle()); }
 
@@ -51,24 +51,24 @@ protected:
     }
 };
 
-TEST_F(PoolConexoesTest, NextJobOfTheSameCompanyRunsOnTheSessionTheLastOneLeft)
+TEST_F(ConnectionPoolTest, NextJobOfTheSameCompanyRunsOnTheSessionTheLastOneLeft)
 {
     LabelJob primeiro(pedido(), false);
     primeiro.abrirConexao(principal);
     const int sessao = pid(primeiro.bd());
     primeiro.fecharConexao();
-    EXPECT_EQ(pool().ociosas(), 1);
+    EXPECT_EQ(pool().idleCount(), 1);
     EXPECT_TRUE(sessaoExiste(sessao));
 
     LabelJob segundo(pedido(), false);
     segundo.abrirConexao(principal);
     EXPECT_EQ(pid(segundo.bd()), sessao);
     EXPECT_EQ(empresa(segundo.bd()), 1);
-    EXPECT_EQ(pool().ociosas(), 0); // one job at a time on a connection
+    EXPECT_EQ(pool().idleCount(), 0); // one job at a time on a connection
     segundo.fecharConexao();
 }
 
-TEST_F(PoolConexoesTest, AnotherCompanyGetsASessionOfItsOwn)
+TEST_F(ConnectionPoolTest, AnotherCompanyGetsASessionOfItsOwn)
 {
     sql(QStringLiteral("INSERT INTO norax_fis.empresa (codigo_empresa, razao_social) "
                        "VALUES (2, 'FILIAL') ON CONFLICT DO NOTHING"));
@@ -83,7 +83,7 @@ TEST_F(PoolConexoesTest, AnotherCompanyGetsASessionOfItsOwn)
     EXPECT_NE(pid(daDois.bd()), sessaoDaUm);
     EXPECT_EQ(empresa(daDois.bd()), 2);
     daDois.fecharConexao();
-    EXPECT_EQ(pool().ociosas(), 2);
+    EXPECT_EQ(pool().idleCount(), 2);
 
     principal.execute(QStringLiteral("SELECT norax.pkg_norax_set_empresa(1)"));
     LabelJob outraDaUm(pedido(), false);
@@ -92,7 +92,7 @@ TEST_F(PoolConexoesTest, AnotherCompanyGetsASessionOfItsOwn)
     EXPECT_EQ(empresa(outraDaUm.bd()), 1);
 }
 
-TEST_F(PoolConexoesTest, ASessionLeftInsideATransactionIsClosedNotKept)
+TEST_F(ConnectionPoolTest, ASessionLeftInsideATransactionIsClosedNotKept)
 {
     for (const bool comErro : {false, true}) {
         SCOPED_TRACE(comErro ? "failed transaction" : "open transaction");
@@ -105,14 +105,14 @@ TEST_F(PoolConexoesTest, ASessionLeftInsideATransactionIsClosedNotKept)
             EXPECT_ANY_THROW(j.bd().execute(QStringLiteral("SELECT 1/0")));
         }
         j.fecharConexao();
-        EXPECT_EQ(pool().ociosas(), 0);
+        EXPECT_EQ(pool().idleCount(), 0);
         EXPECT_FALSE(sessaoExiste(sessao));
         EXPECT_EQ(valor(QStringLiteral("SELECT descricao FROM norax_pcp.linha_producao")),
                   QStringLiteral("Desossa 1"));
     }
 }
 
-TEST_F(PoolConexoesTest, ASessionTheServerEndedMeanwhileIsNotHandedOut)
+TEST_F(ConnectionPoolTest, ASessionTheServerEndedMeanwhileIsNotHandedOut)
 {
     LabelJob primeiro(pedido(), false);
     primeiro.abrirConexao(principal);
@@ -128,9 +128,9 @@ TEST_F(PoolConexoesTest, ASessionTheServerEndedMeanwhileIsNotHandedOut)
     EXPECT_EQ(segundo.GerarNumeroCaixa().isEmpty(), false);
 }
 
-TEST_F(PoolConexoesTest, KeepsAtMostAsManyIdleSessionsAsJobsRunAtOnceAndClosesThemAtTheEnd)
+TEST_F(ConnectionPoolTest, KeepsAtMostAsManyIdleSessionsAsJobsRunAtOnceAndClosesThemAtTheEnd)
 {
-    const int muitos = labels::PoolConexoes::maxOciosasPorChave + 2;
+    const int muitos = labels::ConnectionPool::maxIdlePerKey + 2;
     std::vector<std::unique_ptr<LabelJob>> jobs;
     std::vector<int> sessoes;
     for (int i = 0; i < muitos; ++i) {
@@ -140,11 +140,11 @@ TEST_F(PoolConexoesTest, KeepsAtMostAsManyIdleSessionsAsJobsRunAtOnceAndClosesTh
     }
     for (auto &j : jobs)
         j->fecharConexao();
-    EXPECT_EQ(pool().ociosas(), labels::PoolConexoes::maxOciosasPorChave);
+    EXPECT_EQ(pool().idleCount(), labels::ConnectionPool::maxIdlePerKey);
     EXPECT_FALSE(sessaoExiste(sessoes.back())); // one past the limit was closed
 
-    pool().fecharOciosas();
-    EXPECT_EQ(pool().ociosas(), 0);
+    pool().closeIdle();
+    EXPECT_EQ(pool().idleCount(), 0);
     for (int s : sessoes)
         EXPECT_FALSE(sessaoExiste(s)) << s;
 }
