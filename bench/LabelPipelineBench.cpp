@@ -11,7 +11,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "labels/PoolConexoes.h"
+#include "labels/ConnectionPool.h"
 #include "labels/PrinterPort.h"
 #include "labels/TEtiqueta.h"
 #include "labels/TFixCriticalSection.h"
@@ -123,7 +123,7 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
 
         // Sessions report their counters as they end: close the pooled ones, then wait until
         // the counters settle.
-        labels::PoolConexoes::instancia().fecharOciosas();
+        labels::ConnectionPool::instance().closeIdle();
         Estatisticas depois = estatisticas(dm.Database1);
         for (int i = 0; i < 50; ++i) {
             esperar(100);
@@ -162,7 +162,7 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
 
         const int fila = 10000;
         for (const bool umPedido : {true, false}) {
-            TFixCriticalSection::instancia().lock(); // a port held: nothing of the queue runs
+            TFixCriticalSection::instance().lock(); // a port held: nothing of the queue runs
             const auto [threadsAntes, memoriaAntes] = threadsEMemoria();
             if (umPedido)
                 TGeraEtiquetaTesteira::CriarEtqs(e, false, fila);
@@ -174,7 +174,7 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
                         umPedido ? "one request" : "separate requests",
                         threadsDepois - threadsAntes, memoriaDepois - memoriaAntes);
             TGeraEtiquetaTesteira::descartarFila();
-            TFixCriticalSection::instancia().unlock();
+            TFixCriticalSection::instance().unlock();
             aguardaTrabalhosEtiqueta();
         }
         DataModule_Library = nullptr;

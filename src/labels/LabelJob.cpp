@@ -6,7 +6,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/StoredProc.h"
-#include "labels/PoolConexoes.h"
+#include "labels/ConnectionPool.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -44,8 +44,8 @@ LabelJob::LabelJob(const TEtiqueta &etq, bool etqInterna) : etiqueta(etq)
         dataBaseNameThread = QStringLiteral("data_base");
 
     QMutexLocker trava(&g_exibidorMutex);
-    contextoUi_ = g_contextoUi;
-    exibidor_ = g_exibidor;
+    m_contextoUi = g_contextoUi;
+    m_exibidor = g_exibidor;
 }
 
 LabelJob::~LabelJob() = default;
@@ -69,26 +69,26 @@ QVariant LabelJob::empresaDe(db::Connection &principal)
 void LabelJob::abrirConexao(const QString &conninfo, const QVariant &codigo)
 {
     fecharConexao();
-    conexao_ = labels::PoolConexoes::instancia().tomar(conninfo, codigo);
-    conninfoConexao_ = conninfo;
-    empresaConexao_ = codigo;
+    m_conexao = labels::ConnectionPool::instance().take(conninfo, codigo);
+    m_conninfoConexao = conninfo;
+    m_empresaConexao = codigo;
 }
 
 void LabelJob::fecharConexao()
 {
-    if (conexao_)
-        labels::PoolConexoes::instancia().devolver(conninfoConexao_, empresaConexao_,
-                                                   std::move(conexao_));
-    conexao_.reset();
+    if (m_conexao)
+        labels::ConnectionPool::instance().giveBack(m_conninfoConexao, m_empresaConexao,
+                                                   std::move(m_conexao));
+    m_conexao.reset();
 }
 
 db::Connection &LabelJob::bd()
 {
-    if (!conexao_)
+    if (!m_conexao)
         throw labels::ErroEtiqueta(
             labels::TextoEtiqueta("LabelJob", QT_TRANSLATE_NOOP("LabelJob", "A conexão da etiqueta (%1) não está aberta."))
                 .arg(dataBaseNameThread));
-    return *conexao_;
+    return *m_conexao;
 }
 
 void LabelJob::definirExibidorPadrao(QObject *contextoUi, Exibidor exibidor)
@@ -100,13 +100,13 @@ void LabelJob::definirExibidorPadrao(QObject *contextoUi, Exibidor exibidor)
 
 void LabelJob::definirExibidor(QObject *contextoUi, Exibidor exibidor)
 {
-    contextoUi_ = contextoUi;
-    exibidor_ = std::move(exibidor);
+    m_contextoUi = contextoUi;
+    m_exibidor = std::move(exibidor);
 }
 
 void LabelJob::sincronizar(const std::function<void()> &fn) const
 {
-    QObject *alvo = contextoUi_ ? contextoUi_.data() : QCoreApplication::instance();
+    QObject *alvo = m_contextoUi ? m_contextoUi.data() : QCoreApplication::instance();
     if (!alvo || QThread::currentThread() == alvo->thread()) {
         fn();
         return;
@@ -162,9 +162,9 @@ void LabelJob::sincronizar(const std::function<void()> &fn) const
 
 void LabelJob::ExibirMensagem()
 {
-    if (!exibidor_)
+    if (!m_exibidor)
         return;
-    sincronizar([this] { exibidor_(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro); });
+    sincronizar([this] { m_exibidor(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro); });
 }
 
 void LabelJob::MostrarMensagem(const QString &texto, int tamanho)

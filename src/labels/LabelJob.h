@@ -27,7 +27,7 @@ class Query;
 // Database work runs on the job's own connection (abrirConexao), a twin of the module's main
 // one with the same company context: a libpq connection serves one thread at a time, and the
 // shared routines that the job calls run on it too. Ended jobs leave their connections to the
-// next ones (labels::PoolConexoes).
+// next ones (labels::ConnectionPool).
 //
 // Failures: operations that end the job throw db::Abort after showing their message; database
 // errors that the steps do not handle propagate as db::Error. Nothing here reaches the caller of
@@ -47,7 +47,7 @@ public:
 
     // ---- the job's connection --------------------------------------------------------------
     // Takes the job's connection, with the settings and the current company of `principal`, from
-    // the label connections pool (labels::PoolConexoes); fecharConexao gives it back.
+    // the label connections pool (labels::ConnectionPool); fecharConexao gives it back.
     void abrirConexao(db::Connection &principal);
     // The same from settings and a company read beforehand on the thread that owns the main
     // connection (empresaDe): a worker must not touch that connection.
@@ -62,7 +62,7 @@ public:
     // construction; definirExibidor replaces them for one job.
     static void definirExibidorPadrao(QObject *contextoUi, Exibidor exibidor);
     void definirExibidor(QObject *contextoUi, Exibidor exibidor);
-    QObject *contextoUi() const { return contextoUi_; }
+    QObject *contextoUi() const { return m_contextoUi; }
 
     // Runs `fn` on the user-interface thread and waits for it (a direct call when the job
     // already runs there).
@@ -91,7 +91,7 @@ public:
     // After an error that ends the job: a box this label registered and that nobody cancelled
     // is cancelled with `motivo`, so that no box stays registered without its label.
     void cancelarCaixaPendente(const QString &motivo);
-    bool caixaCancelada() const { return caixaCancelada_; }
+    bool caixaCancelada() const { return m_caixaCancelada; }
     void MarcarImpressaoRegistroAbate(TEtiqueta etq);
     // Second copy: marks the box's lot entry and records the copy, in one transaction; the
     // mark is undone when the copy does not print (its record stays).
@@ -107,8 +107,8 @@ public:
     int ImprimirPorta(const QString &arquivo, const QString &porta);
     int ImprimirSpool(const QString &arquivo, const QString &impressora);
 
-    // The folder of the print files (labels::pastaImpressao).
-    static QString pastaImpressao();
+    // The folder of the print files (labels::printFolder).
+    static QString printFolder();
 
     // ---- preview ---------------------------------------------------------------------------
     // One printer text of a label, exactly as the port or spooler would get it.
@@ -125,7 +125,7 @@ public:
     // read-only transaction that is rolled back. A layout problem is shown as printing would
     // show it and leaves that layout out.
     std::vector<TextoImpressao> VisualizarEtiqueta();
-    bool visualizando() const { return visualizando_; }
+    bool visualizando() const { return m_visualizando; }
 
     // ---- job state -------------------------------------------------------------------------
     bool validouEtq = false;
@@ -138,10 +138,9 @@ public:
     qint32 quantidadeEtiquetasInternas = 0;
     TEtiqueta etiqueta;
     QString dataBaseNameThread;
-    TLoteAbate loteAbate; // declared for the record; no operation uses it
 
-    bool processoTerminado() const { return FprocessoTerminado.load(); }
-    void setProcessoTerminado(bool terminado) { FprocessoTerminado.store(terminado); }
+    bool processoTerminado() const { return m_processoTerminado.load(); }
+    void definirProcessoTerminado(bool terminado) { m_processoTerminado.store(terminado); }
 
 private:
     QString numeroCaixa(bool reservar);
@@ -165,18 +164,18 @@ private:
     void validarRetornoMateriaPrima();
     bool ordemIniciada();
 
-    bool visualizando_ = false;
-    bool caixaRegistrada_ = false; // this label inserted its lot entry (or started to)
-    bool caixaCancelada_ = false;  // this label's box was cancelled
-    double layoutAtual_ = 0;
-    bool secundarioAtual_ = false;
-    QString codigoResolucao_;
-    std::vector<TextoImpressao> visualizacao_;
+    bool m_visualizando = false;
+    bool m_caixaRegistrada = false; // this label inserted its lot entry (or started to)
+    bool m_caixaCancelada = false;  // this label's box was cancelled
+    double m_layoutAtual = 0;
+    bool m_secundarioAtual = false;
+    QString m_codigoResolucao;
+    std::vector<TextoImpressao> m_visualizacao;
 
-    std::unique_ptr<db::Connection> conexao_;
-    QString conninfoConexao_; // what conexao_ was taken from the pool for
-    QVariant empresaConexao_;
-    QPointer<QObject> contextoUi_;
-    Exibidor exibidor_;
-    std::atomic<bool> FprocessoTerminado{false};
+    std::unique_ptr<db::Connection> m_conexao;
+    QString m_conninfoConexao; // what m_conexao was taken from the pool for
+    QVariant m_empresaConexao;
+    QPointer<QObject> m_contextoUi;
+    Exibidor m_exibidor;
+    std::atomic<bool> m_processoTerminado{false};
 };

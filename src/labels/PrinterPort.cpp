@@ -110,24 +110,24 @@ PrinterPort::PrinterPort() = default;
 
 PrinterPort::~PrinterPort()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void PrinterPort::abrir(const QString &porta)
 {
-    if (fd_ >= 0 || remessa_)
+    if (m_fd >= 0 || m_remessa)
         throw std::runtime_error("porta já aberta");
     const Destino d = destino(porta);
-    limite_ = limiteMs();
-    falhou_ = false;
+    m_limite = limiteMs();
+    m_falhou = false;
     if (d.tipo == Tipo::Compartilhada) {
-        alvo_ = porta.trimmed();
-        remessa_ = std::make_unique<Spooler::Remessa>(d.servidor, d.fila, Spooler::formatoRaw,
-                                                      QStringLiteral("Etiqueta"), limite_);
+        m_alvo = porta.trimmed();
+        m_remessa = std::make_unique<Spooler::Remessa>(d.servidor, d.fila, Spooler::formatoRaw,
+                                                      QStringLiteral("Etiqueta"), m_limite);
         return;
     }
-    alvo_ = d.caminho;
+    m_alvo = d.caminho;
     // Non-blocking, so that neither a serial port waiting for its carrier nor a printer that
     // takes no more data holds the label past the limit. A device is never created; a file is
     // emptied only once it is locked, as another label may still be going into it.
@@ -136,21 +136,21 @@ void PrinterPort::abrir(const QString &porta)
         flags |= O_CREAT;
     // A NUL would end the name early and open another file; any other name is the file's own,
     // in the file-name encoding (UTF-8) whatever the locale.
-    if (alvo_.contains(QChar(u'\0')))
+    if (m_alvo.contains(QChar(u'\0')))
         throw falha(QStringLiteral("não foi possível abrir"),
-                    QString(alvo_).replace(QChar(u'\0'), QStringLiteral("\\0")), EINVAL);
-    const QByteArray nativo = QFile::encodeName(alvo_);
+                    QString(m_alvo).replace(QChar(u'\0'), QStringLiteral("\\0")), EINVAL);
+    const QByteArray nativo = QFile::encodeName(m_alvo);
     int fd;
     do
         fd = ::open(nativo.constData(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        throw falha(QStringLiteral("não foi possível abrir"), alvo_, errno);
+        throw falha(QStringLiteral("não foi possível abrir"), m_alvo, errno);
     try {
-        reservar(fd, alvo_, limite_);
+        reservar(fd, m_alvo, m_limite);
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)
-            throw falha(QStringLiteral("não foi possível esvaziar"), alvo_, errno);
+            throw falha(QStringLiteral("não foi possível esvaziar"), m_alvo, errno);
     } catch (...) {
         ::close(fd);
         throw;
@@ -162,31 +162,31 @@ void PrinterPort::abrir(const QString &porta)
             ::tcsetattr(fd, TCSANOW, &t);
         }
     }
-    fd_ = fd;
+    m_fd = fd;
 }
 
 void PrinterPort::escrever(const QByteArray &dados)
 {
-    if (remessa_) {
+    if (m_remessa) {
         try {
-            remessa_->escrever(dados);
+            m_remessa->escrever(dados);
         } catch (...) {
-            falhou_ = true;
+            m_falhou = true;
             throw;
         }
         return;
     }
-    if (fd_ < 0)
+    if (m_fd < 0)
         throw std::runtime_error("porta não aberta");
     // The limit runs while the port takes nothing; every byte it takes starts it again.
-    QDeadlineTimer prazo(limite_);
+    QDeadlineTimer prazo(m_limite);
     bool esperou = false;
     qsizetype feito = 0;
     while (feito < dados.size()) {
-        const ssize_t n = ::write(fd_, dados.constData() + feito, size_t(dados.size() - feito));
+        const ssize_t n = ::write(m_fd, dados.constData() + feito, size_t(dados.size() - feito));
         if (n > 0) {
             feito += n;
-            prazo.setRemainingTime(limite_);
+            prazo.setRemainingTime(m_limite);
             esperou = false;
             continue;
         }
@@ -194,21 +194,21 @@ void PrinterPort::escrever(const QByteArray &dados)
         if (erro == EINTR)
             continue;
         if (erro != EAGAIN && erro != EWOULDBLOCK) {
-            falhou_ = true;
-            throw falha(QStringLiteral("falha ao escrever em"), alvo_, erro);
+            m_falhou = true;
+            throw falha(QStringLiteral("falha ao escrever em"), m_alvo, erro);
         }
         if (prazo.hasExpired()) {
-            falhou_ = true;
+            m_falhou = true;
             // What is left in the driver would only hold up closing the port.
-            if (::isatty(fd_))
-                ::tcflush(fd_, TCOFLUSH);
-            throw falha(QStringLiteral("a porta não recebeu dados por %1 ms:").arg(limite_),
-                        alvo_, erro);
+            if (::isatty(m_fd))
+                ::tcflush(m_fd, TCOFLUSH);
+            throw falha(QStringLiteral("a porta não recebeu dados por %1 ms:").arg(m_limite),
+                        m_alvo, erro);
         }
         // A driver that cannot be polled reports room at once: wait a little between tries.
         if (esperou)
             pausa(prazo);
-        pollfd p{fd_, POLLOUT, 0};
+        pollfd p{m_fd, POLLOUT, 0};
         const int r = ::poll(&p, 1, int(std::max<qint64>(prazo.remainingTime(), 0)));
         esperou = r > 0;
     }
@@ -216,19 +216,19 @@ void PrinterPort::escrever(const QByteArray &dados)
 
 void PrinterPort::fechar()
 {
-    if (remessa_) {
-        const std::unique_ptr<Spooler::Remessa> remessa = std::move(remessa_);
+    if (m_remessa) {
+        const std::unique_ptr<Spooler::Remessa> remessa = std::move(m_remessa);
         // A job whose data did not all go is dropped (cancelled), not printed in part.
-        if (!falhou_)
+        if (!m_falhou)
             remessa->concluir();
         return;
     }
-    if (fd_ < 0)
+    if (m_fd < 0)
         return;
-    const int fd = fd_;
-    fd_ = -1;
+    const int fd = m_fd;
+    m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
-        throw falha(QStringLiteral("falha ao fechar"), alvo_, errno);
+        throw falha(QStringLiteral("falha ao fechar"), m_alvo, errno);
 }
 
 } // namespace labels

@@ -53,11 +53,11 @@ public:
     void fechar();
 
 private:
-    int fd_ = -1;
-    QString alvo_; // for messages
-    int limite_ = 0;
-    bool falhou_ = false; // a write failed: closing does not finish a shared printer's job
-    std::unique_ptr<Spooler::Remessa> remessa_; // a shared printer's job
+    int m_fd = -1;
+    QString m_alvo; // for messages
+    int m_limite = 0;
+    bool m_falhou = false; // a write failed: closing does not finish a shared printer's job
+    std::unique_ptr<Spooler::Remessa> m_remessa; // a shared printer's job
 };
 
 } // namespace labels

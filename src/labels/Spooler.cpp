@@ -108,19 +108,19 @@ struct Spooler::Remessa::Conexao {
 
 Spooler::Remessa::Remessa(const QString &servidor, const QString &fila, const char *formato,
                           const QString &titulo, int limiteMs)
-    : c_(std::make_unique<Conexao>())
+    : m_conexao(std::make_unique<Conexao>())
 {
-    c_->servidor = servidor.toUtf8();
-    c_->fila = fila.toUtf8();
-    c_->onde = QStringLiteral("\\\\%1\\%2").arg(servidor, fila);
-    c_->limiteMs = limiteMs;
-    c_->http = c_->conectar();
+    m_conexao->servidor = servidor.toUtf8();
+    m_conexao->fila = fila.toUtf8();
+    m_conexao->onde = QStringLiteral("\\\\%1\\%2").arg(servidor, fila);
+    m_conexao->limiteMs = limiteMs;
+    m_conexao->http = m_conexao->conectar();
     const QByteArray tituloUtf8 = titulo.toUtf8();
     // Create-Job by the queue's own address: cupsCreateJob would look the queue up on the local
     // server as well when this one does not answer in time.
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, c_->servidor.constData(),
-                     ippPort(), "/printers/%s", c_->fila.constData());
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, m_conexao->servidor.constData(),
+                     ippPort(), "/printers/%s", m_conexao->fila.constData());
     char recurso[HTTP_MAX_URI];
     {
         char esquema[32], usuario[256], host[256];
@@ -134,46 +134,46 @@ Spooler::Remessa::Remessa(const QString &servidor, const QString &fila, const ch
                  cupsUser());
     ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
                  tituloUtf8.constData());
-    ipp_t *resposta = cupsDoRequest(c_->http, pedido, recurso); // frees the request
+    ipp_t *resposta = cupsDoRequest(m_conexao->http, pedido, recurso); // frees the request
     if (ipp_attribute_t *id = ippFindAttribute(resposta, "job-id", IPP_TAG_INTEGER);
         id && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
-        c_->trabalho = ippGetInteger(id, 0);
+        m_conexao->trabalho = ippGetInteger(id, 0);
     ippDelete(resposta);
-    if (c_->trabalho <= 0) {
-        c_->trabalho = 0;
-        throw falhaCups(QStringLiteral("não foi possível criar o trabalho em"), c_->onde,
-                        c_->http);
+    if (m_conexao->trabalho <= 0) {
+        m_conexao->trabalho = 0;
+        throw falhaCups(QStringLiteral("não foi possível criar o trabalho em"), m_conexao->onde,
+                        m_conexao->http);
     }
-    if (cupsStartDocument(c_->http, c_->fila.constData(), c_->trabalho, tituloUtf8.constData(),
+    if (cupsStartDocument(m_conexao->http, m_conexao->fila.constData(), m_conexao->trabalho, tituloUtf8.constData(),
                           formato, 1) != HTTP_STATUS_CONTINUE)
-        throw falhaCups(QStringLiteral("não foi possível abrir o documento em"), c_->onde,
-                        c_->http);
-    c_->documentoAberto = true;
+        throw falhaCups(QStringLiteral("não foi possível abrir o documento em"), m_conexao->onde,
+                        m_conexao->http);
+    m_conexao->documentoAberto = true;
 }
 
 Spooler::Remessa::~Remessa() = default;
 
 void Spooler::Remessa::escrever(const QByteArray &dados)
 {
-    if (!c_->documentoAberto)
+    if (!m_conexao->documentoAberto)
         throw std::runtime_error("documento não aberto");
-    c_->etapa();
+    m_conexao->etapa();
     if (!dados.isEmpty() &&
-        cupsWriteRequestData(c_->http, dados.constData(), size_t(dados.size())) !=
+        cupsWriteRequestData(m_conexao->http, dados.constData(), size_t(dados.size())) !=
             HTTP_STATUS_CONTINUE)
-        throw falhaCups(QStringLiteral("falha ao enviar dados para"), c_->onde, c_->http);
+        throw falhaCups(QStringLiteral("falha ao enviar dados para"), m_conexao->onde, m_conexao->http);
 }
 
 void Spooler::Remessa::concluir()
 {
-    if (!c_->documentoAberto)
+    if (!m_conexao->documentoAberto)
         throw std::runtime_error("documento não aberto");
-    c_->etapa();
-    const ipp_status_t estado = cupsFinishDocument(c_->http, c_->fila.constData());
-    c_->documentoAberto = false;
+    m_conexao->etapa();
+    const ipp_status_t estado = cupsFinishDocument(m_conexao->http, m_conexao->fila.constData());
+    m_conexao->documentoAberto = false;
     if (estado > IPP_STATUS_OK_EVENTS_COMPLETE)
-        throw falhaCups(QStringLiteral("falha ao concluir o trabalho em"), c_->onde, c_->http);
-    c_->concluida = true;
+        throw falhaCups(QStringLiteral("falha ao concluir o trabalho em"), m_conexao->onde, m_conexao->http);
+    m_conexao->concluida = true;
 }
 
 QStringList Spooler::impressoras()

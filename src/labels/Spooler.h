@@ -53,7 +53,7 @@ public:
 
     private:
         struct Conexao;
-        std::unique_ptr<Conexao> c_;
+        std::unique_ptr<Conexao> m_conexao;
     };
 };
 

@@ -1,6 +1,6 @@
 #include "labels/TFixCriticalSection.h"
 
-TFixCriticalSection &TFixCriticalSection::instancia()
+TFixCriticalSection &TFixCriticalSection::instance()
 {
     // Never destroyed: a job may still be ending while the process exits.
     static TFixCriticalSection *trava = new TFixCriticalSection;

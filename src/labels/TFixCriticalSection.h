@@ -7,9 +7,8 @@
 // life of the process.
 class TFixCriticalSection : public QMutex {
 public:
-    static TFixCriticalSection &instancia();
+    static TFixCriticalSection &instance();
 
 private:
     TFixCriticalSection() = default;
-    [[maybe_unused]] char FDummy[96] = {};
 };

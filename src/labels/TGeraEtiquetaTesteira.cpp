@@ -5,7 +5,7 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "labels/LabelBinds.h"
-#include "labels/PoolConexoes.h"
+#include "labels/ConnectionPool.h"
 #include "labels/TextoEtiqueta.h"
 #include "labels/TFixCriticalSection.h"
 #include "db/Abort.h"
@@ -215,7 +215,7 @@ FilaEtiquetas &filaPorta()
 
 FilaEtiquetas &filaSpool()
 {
-    static FilaEtiquetas *f = new FilaEtiquetas(TGeraEtiquetaTesteira::maxTrabalhosSpool);
+    static FilaEtiquetas *f = new FilaEtiquetas(TGeraEtiquetaTesteira::maxSpoolJobs);
     return *f;
 }
 
@@ -229,7 +229,7 @@ std::vector<TGeraEtiquetaTesteira *> g_emExecucao; // running jobs, for descarta
 
 } // namespace
 
-int TGeraEtiquetaTesteira::threadsEmUso() { return FilaEtiquetas::g_threads.load(); }
+int TGeraEtiquetaTesteira::threadsInUse() { return FilaEtiquetas::g_threads.load(); }
 
 TGeraEtiquetaTesteira *TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta &etq, bool etqInterna)
 {
@@ -258,7 +258,7 @@ int TGeraEtiquetaTesteira::descartarFila()
     for (FilaEtiquetas *f : {&filaPorta(), &filaSpool()}) {
         int deLotes = 0;
         for (TGeraEtiquetaTesteira *t : f->retirar(deLotes)) {
-            t->m_job.setProcessoTerminado(true);
+            t->m_job.definirProcessoTerminado(true);
             t->deleteLater();
             ++descartados;
         }
@@ -315,7 +315,7 @@ void TGeraEtiquetaTesteira::run()
     try {
         // Job start: port jobs one at a time; the connection only once the job may run.
         if (!etiqueta.usaSpoolImpressora) {
-            TFixCriticalSection::instancia().lock();
+            TFixCriticalSection::instance().lock();
             travou = true;
         }
         try {
@@ -343,9 +343,9 @@ void TGeraEtiquetaTesteira::run()
         m_job.fecharConexao();
     } catch (...) {
     }
-    m_job.setProcessoTerminado(true);
+    m_job.definirProcessoTerminado(true);
     if (travou)
-        TFixCriticalSection::instancia().unlock();
+        TFixCriticalSection::instance().unlock();
     {
         std::lock_guard trava(g_rodando);
         std::erase(g_emExecucao, this);
@@ -355,7 +355,7 @@ void TGeraEtiquetaTesteira::run()
 
 void TGeraEtiquetaTesteira::IniciarProcesso()
 {
-    m_job.setProcessoTerminado(false);
+    m_job.definirProcessoTerminado(false);
     etiqueta.iteracaoEtiquetas = 0;
     IniciarStatus();
     if (etiqueta.qtdEtiquetas <= 0)
@@ -367,7 +367,7 @@ void TGeraEtiquetaTesteira::executarEtiquetas()
 {
     for (int i = 0; i < etiqueta.qtdEtiquetas; ++i) {
         if (isInterruptionRequested()) {
-            m_job.setProcessoTerminado(true);
+            m_job.definirProcessoTerminado(true);
             return;
         }
         ++etiqueta.iteracaoEtiquetas;
@@ -611,12 +611,12 @@ bool aguardaTrabalhosEtiqueta(int limiteMs)
 bool encerraTrabalhosEtiqueta(int limiteMs, std::FILE *relatorio)
 {
     if (aguardaTrabalhosEtiqueta(limiteMs)) {
-        labels::PoolConexoes::instancia().fecharOciosas();
+        labels::ConnectionPool::instance().closeIdle();
         return true;
     }
     const int descartadas = TGeraEtiquetaTesteira::descartarFila();
     aguardaTrabalhosEtiqueta(std::min(limiteMs, 2000));
-    labels::PoolConexoes::instancia().fecharOciosas();
+    labels::ConnectionPool::instance().closeIdle();
     if (relatorio) {
         std::fprintf(relatorio,
                      "conferencia: encerrado com %d trabalho(s) de etiqueta ainda em andamento; "

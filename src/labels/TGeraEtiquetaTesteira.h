@@ -21,7 +21,7 @@ signals:
 // copy of the request, reports progress to the caller's objects on the user-interface thread and
 // frees itself when it ends. Jobs wait in a queue and run on a bounded set of threads: port jobs
 // on one thread, in turn, through the process-wide lock; spooler jobs on up to
-// maxTrabalhosSpool threads alongside. Threads start as jobs arrive and end when the queue is
+// maxSpoolJobs threads alongside. Threads start as jobs arrive and end when the queue is
 // empty, so threads and memory stay flat however many labels are asked for.
 //
 // Create jobs on the user-interface thread, with the module's database open: each job's
@@ -47,12 +47,12 @@ public:
     static void definirPausaConfirmacao(int ms);
 
     // Spooler jobs that may run at once (each holds a database connection).
-    static constexpr int maxTrabalhosSpool = 4;
+    static constexpr int maxSpoolJobs = 4;
 
     // Jobs queued or running and not yet freed.
     static int trabalhosEmAndamento();
-    // Threads serving label jobs now (at most 1 + maxTrabalhosSpool).
-    static int threadsEmUso();
+    // Threads serving label jobs now (at most 1 + maxSpoolJobs).
+    static int threadsInUse();
     // Drops the jobs that have not started (nothing of them was registered) and asks the
     // running ones to stop before their next label; returns how many were dropped.
     static int descartarFila();

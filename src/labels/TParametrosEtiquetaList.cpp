@@ -64,8 +64,8 @@ QString textoValor(const QVariant &valor)
 
 int TParametrosEtiquetaList::Add(std::unique_ptr<TParametrosEtiqueta> entrada)
 {
-    itens_.push_back(std::move(entrada));
-    return int(itens_.size()) - 1;
+    m_itens.push_back(std::move(entrada));
+    return int(m_itens.size()) - 1;
 }
 
 int TParametrosEtiquetaList::Add(const QString &nome, int tipoDados, const QVariant &valor)
@@ -81,13 +81,13 @@ PParametrosEtiqueta TParametrosEtiquetaList::Get(int posicao) const
 {
     if (posicao < 0 || posicao >= Count())
         throw std::out_of_range("TParametrosEtiquetaList: posição fora da lista");
-    return itens_[size_t(posicao)].get();
+    return m_itens[size_t(posicao)].get();
 }
 
 PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString &nome) const
 {
     const QString procurado = nome.toUpper();
-    for (const auto &entrada : itens_)
+    for (const auto &entrada : m_itens)
         if (entrada->nome.toUpper() == procurado)
             return entrada.get();
     return nullptr;
@@ -109,8 +109,8 @@ bool TParametrosEtiquetaList::ImprimirZPL(db::Connection &bd, const QString &por
                                           const QString &sqlFixa, double idLayout,
                                           const QString &resolucao)
 {
-    RenderizarZPL(bd, sqlFixa, idLayout, resolucao, [&](const QString &texto, bool unicode) {
-        EnviarImpressora(texto, porta, unicode);
+    RenderizarZPL(bd, sqlFixa, idLayout, resolucao, [&](const QString &texto) {
+        EnviarImpressora(texto, porta);
         MarcaUsoLayout(bd, idLayout);
     });
     return true;
@@ -195,8 +195,7 @@ void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &s
         for (int i = 0; i < dados.fieldCount(); ++i)
             colunas[size_t(i)] = {nomesColunas.at(i), dados.field(i).asString()};
         bool unicode = false;
-        const QString texto = PreencherModelo(modelo, colunas, unicode);
-        enviar(texto, unicode);
+        enviar(PreencherModelo(modelo, colunas, unicode));
     }
 }
 

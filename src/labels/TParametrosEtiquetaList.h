@@ -25,7 +25,7 @@ public:
     int Add(std::unique_ptr<TParametrosEtiqueta> entrada);
     int Add(const QString &nome, int tipoDados, const QVariant &valor);
 
-    int Count() const { return int(itens_.size()); }
+    int Count() const { return int(m_itens.size()); }
     PParametrosEtiqueta Get(int posicao) const;
     PParametrosEtiqueta Items(int posicao) const { return Get(posicao); }
 
@@ -40,9 +40,9 @@ public:
     bool ImprimirZPL(db::Connection &bd, const QString &porta, const QString &sqlFixa,
                      double idLayout, const QString &resolucao);
 
-    // The same rendering, each label handed to `enviar` (text, Unicode note) instead of a port;
+    // The same rendering, each label handed to `enviar` instead of a port;
     // nothing is written. Failures are thrown as ImprimirZPL throws them.
-    using Envio = std::function<void(const QString &texto, bool unicode)>;
+    using Envio = std::function<void(const QString &texto)>;
     void RenderizarZPL(db::Connection &bd, const QString &sqlFixa, double idLayout,
                        const QString &resolucao, const Envio &enviar);
 
@@ -63,5 +63,5 @@ public:
                                    bool &unicode);
 
 private:
-    std::vector<std::unique_ptr<TParametrosEtiqueta>> itens_;
+    std::vector<std::unique_ptr<TParametrosEtiqueta>> m_itens;
 };

@@ -9,9 +9,8 @@
 using labels::PrinterPort;
 using labels::Spooler;
 
-void EnviarImpressora(const QString &texto, const QString &porta, bool unicode)
+void EnviarImpressora(const QString &texto, const QString &porta)
 {
-    Q_UNUSED(unicode);
     if (texto.trimmed().isEmpty())
         return;
     // Also a cancellation reason: Portuguese there, the user's language on the screen.

@@ -9,8 +9,8 @@
 // current printer; any other name to the port, device, shared printer or file it names
 // (PrinterPort::destino), one label at a time per port. A blank text sends nothing. Every
 // failure throws std::runtime_error with
-// "Problemas ao abrir conexão com a porta <porta> da impressora !". `unicode` has no effect.
-void EnviarImpressora(const QString &texto, const QString &porta, bool unicode);
+// "Problemas ao abrir conexão com a porta <porta> da impressora !".
+void EnviarImpressora(const QString &texto, const QString &porta);
 
 // Sends the UTF-8 bytes of `texto` (no line end added) as a raw document named "Spooler Document
 // Name". The first printer whose upper-cased name contains `parteNome` upper-cased becomes the

@@ -7,7 +7,7 @@
 
 #include "TestDatabase.h"
 #include "data/TDataModule_Library.h"
-#include "labels/PoolConexoes.h"
+#include "labels/ConnectionPool.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "ui/framework/Dialogs.h"
 
@@ -73,7 +73,7 @@ INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, for
     // its connection anew, as a run's statements are counted from there.
     void limpa()
     {
-        labels::PoolConexoes::instancia().fecharOciosas();
+        labels::ConnectionPool::instance().closeIdle();
         sql(QStringLiteral(
             "TRUNCATE norax_pcp.lote_entrada, norax_pcp.lote_entrada_cancelamento, norax_pcp.segunda_via CASCADE;"
             "SELECT setval('norax_pcp.sq_numero_caixa', 1233)"));

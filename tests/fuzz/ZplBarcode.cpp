@@ -3,7 +3,7 @@
 #include "Fuzz.h"
 #include "FuzzGraphics.h"
 
-#include "labels/ZplCodigoBarras.h"
+#include "labels/ZplBarcodes.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
     fuzz::Entrada e(dados, tamanho);
     static const char tipos[] = {'C', 'E', '2', '3', 'Q', 'X', '7', 'c', 'Z'};
-    labels::ZplBarrasEntrada b;
+    labels::ZplBarcodeInput b;
     b.tipo = QLatin1Char(tipos[e.byte() % sizeof tipos]);
     // ^BY as the renderer keeps it: module 1..10 dots, ratio 2.0..3.0; heights up to 1000 dots
     // (taller bars only repeat rows, and would fill megabytes on every run)
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     }
     b.dados = e.texto().left(3072);
 
-    const labels::ZplBarrasSaida s = labels::DesenharCodigoBarras(b);
+    const labels::ZplBarcodeOutput s = labels::drawBarcode(b);
     if (s.imagem.isNull()) {
         exige(!s.aviso.isEmpty(), "sem símbolo, um aviso diz por quê");
         return 0;

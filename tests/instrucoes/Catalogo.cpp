@@ -10,12 +10,12 @@
 #include "conference/TF_ConferenciaFisicaRedespachoSql.h"
 #include "data/RotinasBancoSql.h"
 #include "data/TDataModule_LibrarySql.h"
-#include "labels/LabelJobImpressaoSql.h"
-#include "labels/LabelJobRegistroSql.h"
+#include "labels/LabelJobPrintingSql.h"
+#include "labels/LabelJobRegistrationSql.h"
 #include "labels/LabelJobSql.h"
-#include "labels/LabelJobValidacaoSql.h"
+#include "labels/LabelJobChecksSql.h"
 #include "labels/LabelParametersSql.h"
-#include "labels/PoolConexoesSql.h"
+#include "labels/ConnectionPoolSql.h"
 #include "labels/TParametrosEtiquetaListSql.h"
 #include "ui/framework/TF_ErroSql.h"
 #include "ui/framework/TF_PesquisaGlobal5ReportSql.h"
@@ -45,11 +45,11 @@ db::Instrucoes todas()
              MainSql::catalogo(),
              RoteiroMainSql::catalogo(),
              LabelJobSql::catalogo(),
-             LabelJobImpressaoSql::catalogo(),
-             LabelJobRegistroSql::catalogo(),
-             LabelJobValidacaoSql::catalogo(),
+             LabelJobPrintingSql::catalogo(),
+             LabelJobRegistrationSql::catalogo(),
+             LabelJobChecksSql::catalogo(),
              LabelParametersSql::catalogo(),
-             PoolConexoesSql::catalogo(),
+             ConnectionPoolSql::catalogo(),
              TParametrosEtiquetaListSql::catalogo(),
              TF_ErroSql::catalogo(),
              TF_ProcessarContabilizacaoInconsistenciaSql::catalogo(),

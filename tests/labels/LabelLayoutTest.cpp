@@ -4,7 +4,7 @@
 #include "PrinterCapture.h"
 
 #include "db/Abort.h"
-#include "labels/PastaImpressao.h"
+#include "labels/PrintFolder.h"
 #include "labels/Spooler.h"
 
 #include <QDir>
@@ -59,7 +59,7 @@ protected:
     }
     QStringList arquivosImpressao() const
     {
-        return QDir(LabelJob::pastaImpressao()).entryList(QDir::Files);
+        return QDir(LabelJob::printFolder()).entryList(QDir::Files);
     }
     int usos() { return contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 900"); }
 
@@ -228,7 +228,7 @@ TEST_F(Layouts, TakenPrintFileNamesAndPlantedLinksAreLeftAlone)
     sql("INSERT INTO norax_ven.layout_exp_registro VALUES (1, 900, 1, 0, NULL)");
     sql("INSERT INTO norax_ven.layout_exp_campo (id_layout_exp_registro, ordem, tipo, conteudo) "
         "VALUES (1, 1, 'V', 'X')");
-    const QString pasta = labels::prepararPastaImpressao();
+    const QString pasta = labels::preparePrintFolder();
     const QString alvo = m_tmp.filePath(QStringLiteral("alheio.txt"));
     auto escreve = [](const QString &nome, const QByteArray &texto) {
         QFile f(nome);
@@ -257,7 +257,7 @@ TEST_F(Layouts, TakenPrintFileNamesAndPlantedLinksAreLeftAlone)
 }
 
 // Jobs with one box number ("ISENTO") at the same moment each get a file of their own.
-TEST(PastaImpressao, ConcurrentJobsNeverShareAFile)
+TEST(PrintFolder, ConcurrentJobsNeverShareAFile)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -266,7 +266,7 @@ TEST(PastaImpressao, ConcurrentJobsNeverShareAFile)
     std::vector<std::thread> threads;
     for (int i = 0; i < jobs; ++i)
         threads.emplace_back([&, i] {
-            const int fd = labels::criarArquivoImpressao(tmp.path(), QStringLiteral("etiqueta_ISENTO"),
+            const int fd = labels::createPrintFile(tmp.path(), QStringLiteral("etiqueta_ISENTO"),
                                                          nomes[i]);
             const QByteArray linha = QByteArray::number(i).repeated(4096);
             EXPECT_EQ(::write(fd, linha.constData(), size_t(linha.size())), linha.size());
@@ -283,13 +283,13 @@ TEST(PastaImpressao, ConcurrentJobsNeverShareAFile)
 }
 
 // Run by the test below as the second user: makes its print folder and one file, and says where.
-TEST(PastaImpressao, SecondUserRole)
+TEST(PrintFolder, SecondUserRole)
 {
     const QString saida = qEnvironmentVariable("CONFERENCIA_TESTE_PASTA_SAIDA");
     if (saida.isEmpty())
         GTEST_SKIP() << "run by EachUserOfTheMachineHasAPrivateFolder";
     QString nome;
-    const int fd = labels::criarArquivoImpressao(labels::prepararPastaImpressao(),
+    const int fd = labels::createPrintFile(labels::preparePrintFolder(),
                                                  QStringLiteral("etiqueta_CX1"), nome);
     ::close(fd);
     QFile f(saida);
@@ -299,7 +299,7 @@ TEST(PastaImpressao, SecondUserRole)
 
 // Two users of one workstation print through one temporary folder: each gets a folder that only
 // they can enter, whoever printed first.
-TEST(PastaImpressao, EachUserOfTheMachineHasAPrivateFolder)
+TEST(PrintFolder, EachUserOfTheMachineHasAPrivateFolder)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as a second user needs root";
@@ -312,9 +312,9 @@ TEST(PastaImpressao, EachUserOfTheMachineHasAPrivateFolder)
     QTemporaryDir runtime; // this user's runtime folder, which the second user must not take
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
 
-    const QString minha = labels::prepararPastaImpressao();
+    const QString minha = labels::preparePrintFolder();
     QString meuArquivo;
-    ::close(labels::criarArquivoImpressao(minha, QStringLiteral("etiqueta_CX1"), meuArquivo));
+    ::close(labels::createPrintFile(minha, QStringLiteral("etiqueta_CX1"), meuArquivo));
 
     const QString saida = tmp.filePath(QStringLiteral("saida.txt"));
     QProcess outro;
@@ -324,7 +324,7 @@ TEST(PastaImpressao, EachUserOfTheMachineHasAPrivateFolder)
     outro.start(QStringLiteral("runuser"),
                 {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
                  QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                 QStringLiteral("--gtest_filter=PastaImpressao.SecondUserRole")});
+                 QStringLiteral("--gtest_filter=PrintFolder.SecondUserRole")});
     ASSERT_TRUE(outro.waitForFinished(60000));
     qputenv("TMPDIR", tmpAntigo);
     qputenv("XDG_RUNTIME_DIR", runtimeAntigo);

@@ -8,7 +8,7 @@
 #include "data/LangDispatcher.h"
 #include "data/TDataModule_Library.h"
 #include "db/Dataset.h"
-#include "labels/PoolConexoes.h"
+#include "labels/ConnectionPool.h"
 #include "labels/Spooler.h"
 #include "labels/TFixCriticalSection.h"
 #include "labels/TGeraEtiquetaTesteira.h"
@@ -128,7 +128,7 @@ SELECT setval('norax_pcp.sq_numero_caixa', 1233);
                   const std::function<void(TGeraEtiquetaTesteira *)> &enquanto = {})
     {
         auto terminado = std::make_shared<std::atomic<int>>(-1);
-        TFixCriticalSection &trava = TFixCriticalSection::instancia();
+        TFixCriticalSection &trava = TFixCriticalSection::instance();
         const bool segura = !e.usaSpoolImpressora;
         if (segura)
             trava.lock();
@@ -382,7 +382,7 @@ TEST_F(Worker, ABoxWhoseLabelDoesNotPrintIsCancelledOnce)
                         .startsWith(c.motivo))
             << valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento").toStdString();
         EXPECT_FALSE(QFile::exists(porta));
-        EXPECT_TRUE(QDir(LabelJob::pastaImpressao()).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(LabelJob::printFolder()).entryList(QDir::Files).isEmpty());
         sql("DROP TRIGGER IF EXISTS bloqueia ON norax_ven.layout_exp");
         sql("UPDATE norax_ven.layout_exp_campo SET tipo = 'V' WHERE ordem = 2");
         sql("DELETE FROM norax_pcp.lote_entrada_cancelamento");
@@ -638,7 +638,7 @@ TEST_F(Worker, ConcurrentPortJobsNeverInterleaveTheirBytes)
 
 TEST_F(Worker, JobsOneAfterAnotherShareOneDatabaseSession)
 {
-    labels::PoolConexoes::instancia().fecharOciosas();
+    labels::ConnectionPool::instance().closeIdle();
     const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
     // Each label reads the backend it ran on into the print file.
     sql(QStringLiteral("UPDATE norax_ven.layout_exp SET sql = 'SELECT pg_backend_pid()::text caixa' "
@@ -651,9 +651,9 @@ TEST_F(Worker, JobsOneAfterAnotherShareOneDatabaseSession)
         sessoes << QString::fromUtf8(f.readAll()).trimmed();
     }
     EXPECT_EQ(sessoes.size(), 1) << sessoes.values().join(u',').toStdString();
-    EXPECT_EQ(labels::PoolConexoes::instancia().ociosas(), 1);
+    EXPECT_EQ(labels::ConnectionPool::instance().idleCount(), 1);
     EXPECT_TRUE(encerraTrabalhosEtiqueta(limite, nullptr));
-    EXPECT_EQ(labels::PoolConexoes::instancia().ociosas(), 0); // the module's end closes it
+    EXPECT_EQ(labels::ConnectionPool::instance().idleCount(), 0); // the module's end closes it
     const QString pid = sessoes.begin()->section(u' ', -1);
     int restantes = -1;
     for (int i = 0; i < 100 && restantes != 0; ++i, QThread::msleep(20))
@@ -729,7 +729,7 @@ int threadsDoProcesso()
 TEST_F(Worker, ManyLabelsWaitOnOneThreadAndShutDownIsBounded)
 {
     const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
-    TFixCriticalSection &trava = TFixCriticalSection::instancia();
+    TFixCriticalSection &trava = TFixCriticalSection::instance();
     trava.lock();
     // A thread first: a runtime that starts a helper thread of its own with the first thread
     // (ThreadSanitizer does) has it counted before the jobs.
@@ -740,7 +740,7 @@ TEST_F(Worker, ManyLabelsWaitOnOneThreadAndShutDownIsBounded)
     TGeraEtiquetaTesteira::CriarEtqs(e, false, 100000);
     TGeraEtiquetaTesteira::CriarEtq(e, false);
     EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 100001);
-    EXPECT_EQ(TGeraEtiquetaTesteira::threadsEmUso(), 1);
+    EXPECT_EQ(TGeraEtiquetaTesteira::threadsInUse(), 1);
     EXPECT_LE(threadsDoProcesso() - antes, 1);
 
     QTemporaryFile relatorio;
@@ -757,7 +757,7 @@ TEST_F(Worker, ManyLabelsWaitOnOneThreadAndShutDownIsBounded)
                              "andamento; 100000 etiqueta(s) da fila não impressa(s)\n"));
     // The job that had started was asked to stop before its label.
     EXPECT_EQ(contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 900"), 0);
-    EXPECT_TRUE(esperarAte([] { return TGeraEtiquetaTesteira::threadsEmUso() == 0; }, limite));
+    EXPECT_TRUE(esperarAte([] { return TGeraEtiquetaTesteira::threadsInUse() == 0; }, limite));
 }
 
 #include "LabelWorkerTest.moc"

@@ -43,7 +43,7 @@ QString mensagemAbrir(const QString &porta)
 QString falhaAoEnviar(const QString &texto, const QString &porta)
 {
     try {
-        EnviarImpressora(texto, porta, false);
+        EnviarImpressora(texto, porta);
     } catch (const std::runtime_error &e) {
         return QString::fromUtf8(e.what());
     }
@@ -145,9 +145,9 @@ TEST(EnviarImpressora, FileGetsUtf8TextAndOneCrLfAndIsRewritten)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("porta.prn");
-    EnviarImpressora(QStringLiteral("^XA^FDSão João^FS^XZ"), file, true);
+    EnviarImpressora(QStringLiteral("^XA^FDSão João^FS^XZ"), file);
     EXPECT_EQ(readFile(file), QByteArray("^XA^FDS\xC3\xA3o Jo\xC3\xA3o^FS^XZ\r\n"));
-    EnviarImpressora(QStringLiteral("segunda"), file, false);
+    EnviarImpressora(QStringLiteral("segunda"), file);
     EXPECT_EQ(readFile(file), QByteArray("segunda\r\n"));
 }
 
@@ -155,8 +155,8 @@ TEST(EnviarImpressora, BlankTextSendsNothing)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("porta.prn");
-    EnviarImpressora(QStringLiteral("  \t "), file, false);
-    EnviarImpressora(QString(), file, false);
+    EnviarImpressora(QStringLiteral("  \t "), file);
+    EnviarImpressora(QString(), file);
     EXPECT_FALSE(QFile::exists(file));
 }
 
@@ -172,7 +172,7 @@ TEST(EnviarImpressora, DeviceNamesGetTheBytesUnchangedThroughTheirSetting)
         Ajuste ajuste(("CONFERENCIA_PORTA_" + nome).toLatin1().constData(), pty.slavePath());
         QTemporaryDir pasta;
         PastaAtual aqui(pasta.path());
-        EnviarImpressora(QStringLiteral("^XA\n^FDÇ^FS^XZ"), QString::fromLatin1(porta), false);
+        EnviarImpressora(QStringLiteral("^XA\n^FDÇ^FS^XZ"), QString::fromLatin1(porta));
         EXPECT_EQ(pty.read(), QByteArray("^XA\n^FD\xC3\x87^FS^XZ\r\n")) << porta;
         EXPECT_TRUE(QDir(pasta.path()).isEmpty()) << porta;
     }

@@ -30,7 +30,7 @@ TEST(ImprimirSpoolRaw, SelectsThePrinterByPartOfItsNameAndSendsTheBytes)
     EXPECT_EQ(Spooler::impressoraAtual(), queue.name());
 
     // TSPRN goes to the current printer, now the one selected above, with CR LF.
-    EnviarImpressora(QStringLiteral("linha"), QStringLiteral("TSPRN"), false);
+    EnviarImpressora(QStringLiteral("linha"), QStringLiteral("TSPRN"));
     EXPECT_EQ(queue.captured(), text.toUtf8() + "linha\r\n");
 }
 
@@ -46,8 +46,8 @@ TEST(ImprimirSpoolRaw, WithoutAMatchTheCurrentPrinterStays)
 TEST(EnviarImpressora, GenericInAnyCaseGoesRawToTheGenericPrinter)
 {
     CaptureQueue generic("Zebra_Generic_Cap");
-    EnviarImpressora(QStringLiteral("^XA^XZ"), QStringLiteral("generic"), false);
-    EnviarImpressora(QStringLiteral("^XA2^XZ"), QStringLiteral("GeNeRiC"), false);
+    EnviarImpressora(QStringLiteral("^XA^XZ"), QStringLiteral("generic"));
+    EnviarImpressora(QStringLiteral("^XA2^XZ"), QStringLiteral("GeNeRiC"));
     EXPECT_EQ(generic.captured(), QByteArray("^XA^XZ^XA2^XZ"));
 }
 
@@ -80,7 +80,7 @@ TEST(EnviarImpressora, SharedPrinterGetsARawJobOnThatServersQueue)
                                 QStringLiteral("//127.0.0.1/") + fila.name()};
     QByteArray esperado;
     for (const QString &porta : portas) {
-        EnviarImpressora(texto, porta, false);
+        EnviarImpressora(texto, porta);
         esperado += texto.toUtf8() + "\r\n";
     }
     EXPECT_EQ(fila.captured(), esperado);
@@ -116,7 +116,7 @@ TEST(PrinterPort, SharedJobNotClosedIsCancelledNotPrinted)
     Spooler::Remessa(QStringLiteral("127.0.0.1"), fila.name(), Spooler::formatoRaw,
                      QStringLiteral("t"), 10000)
         .escrever("nunca"); // not concluded either
-    EnviarImpressora(QStringLiteral("inteira"), labeltest::compartilhada(fila.name()), false);
+    EnviarImpressora(QStringLiteral("inteira"), labeltest::compartilhada(fila.name()));
     EXPECT_EQ(fila.captured(), QByteArray("inteira\r\n"));
 }
 
@@ -153,7 +153,7 @@ TEST(EnviarImpressora, SharedPrinterThatCannotBeReachedFailsWithTheSingleMessage
         QElapsedTimer relogio;
         relogio.start();
         try {
-            EnviarImpressora(QStringLiteral("^XA^XZ"), porta, false);
+            EnviarImpressora(QStringLiteral("^XA^XZ"), porta);
             ADD_FAILURE() << porta.toStdString() << ": no error";
         } catch (const std::runtime_error &e) {
             EXPECT_EQ(QString::fromUtf8(e.what()),

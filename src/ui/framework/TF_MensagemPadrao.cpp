@@ -38,7 +38,7 @@ QString trimmed(const QString &text)
 
 QString TF_MensagemPadrao::caminhoSomErro() { return soundPath(); }
 
-void TF_MensagemPadrao::setCaminhoSomErro(const QString &path) { soundPath() = path; }
+void TF_MensagemPadrao::definirCaminhoSomErro(const QString &path) { soundPath() = path; }
 
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent)
     : QDialog(parent)

@@ -25,7 +25,7 @@ public:
     // The error sound: a file-path setting (CONFERENCIA_SOM_ERRO in the environment by default);
     // a missing file sounds the system beep instead.
     static QString caminhoSomErro();
-    static void setCaminhoSomErro(const QString &path);
+    static void definirCaminhoSomErro(const QString &path);
 
     void TocarSomErro();
 

@@ -17,8 +17,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(db::Connection *database, QWidget *parent
     variante.multipla = false;
     variante.ordenaPorTitulo = true;
     variante.usaStyle = true;
-    setVariante(variante);
-    setOperadores(operadores2());
+    definirVariante(variante);
+    definirOperadores(operadores2());
 }
 
 bool TF_PesquisaGlobal2::abrir(const QString &sql, int resultField, QVariant &result, pgStyle style,
@@ -30,9 +30,9 @@ bool TF_PesquisaGlobal2::abrir(const QString &sql, int resultField, QVariant &re
     parametrosPesquisa.Style = style;
     parametrosPesquisa.DefaultOperator = defaultOperator;
     parametrosPesquisa.DefaultField = defaultField;
-    setOrdenacao(orderBy);
+    definirOrdenacao(orderBy);
     const std::optional<QStringList> linha = TF_PesquisaGlobal5Report::Open();
-    setOrdenacao(QString());
+    definirOrdenacao(QString());
     if (!linha || resultField < 1 || resultField > linha->size())
         return false;
     result = linha->at(resultField - 1);

@@ -14,8 +14,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(db::Connection *database, QWidget *parent
     variante.ordenaPorTitulo = true;
     variante.usaStyle = true;
     variante.colunaOculta = QStringLiteral("ROWID");
-    setVariante(variante);
-    setOperadores(operadores());
+    definirVariante(variante);
+    definirOperadores(operadores());
 }
 
 bool TF_PesquisaGlobal5::Open(const QString &sql, int resultField, QVariant &result, int orderField,

@@ -85,7 +85,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection *database, QWi
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(pnlPesquisa);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    setOperadores(operadores());
+    definirOperadores(operadores());
     Word_Search = new QLineEdit(pnlPesquisa);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     RadioMaiuscula = new QRadioButton(pnlPesquisa);
@@ -259,7 +259,7 @@ SearchCondition::Predicate TF_PesquisaGlobal5Report::Predicado(const QString &op
     return SearchCondition::predicate(operador, valor, modo());
 }
 
-void TF_PesquisaGlobal5Report::setOperadores(const QStringList &lista)
+void TF_PesquisaGlobal5Report::definirOperadores(const QStringList &lista)
 {
     ComboBox2->clear();
     for (const QString &operador : lista)

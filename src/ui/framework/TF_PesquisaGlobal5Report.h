@@ -106,10 +106,10 @@ protected:
         bool ordenaPorTitulo = false;    // a click on a column title sorts by it
         bool usaStyle = false;           // pgSingle hides the search panel and its button
     };
-    void setVariante(const Variante &variante) { m_variante = variante; }
-    void setOperadores(const QStringList &lista);
+    void definirVariante(const Variante &variante) { m_variante = variante; }
+    void definirOperadores(const QStringList &lista);
     // The ORDER BY line of the statement ("" = the statement's own order).
-    void setOrdenacao(const QString &orderBy) { m_orderBy = orderBy; }
+    void definirOrdenacao(const QString &orderBy) { m_orderBy = orderBy; }
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

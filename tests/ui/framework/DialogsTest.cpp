@@ -116,7 +116,7 @@ TEST(MensagemPadrao, ErrorSoundPlaysTheFileOrBeepsOncePerDialog)
     QTemporaryDir dir;
     const QString wav = dir.filePath("Erro.wav");
 
-    TF_MensagemPadrao::setCaminhoSomErro(wav); // not there yet
+    TF_MensagemPadrao::definirCaminhoSomErro(wav); // not there yet
     for (int i = 0; i < 2; ++i) {
         modal.then([](QDialog &) { return 0; });
         MostrarMensagemPadrao("Erro", 20, true);
@@ -137,7 +137,7 @@ TEST(MensagemPadrao, ErrorSoundPlaysTheFileOrBeepsOncePerDialog)
     MostrarMensagemPadrao("Sem som", 20, false);
     EXPECT_EQ(sound.played.size(), 1);
     EXPECT_EQ(sound.beeps, 2);
-    TF_MensagemPadrao::setCaminhoSomErro(QString());
+    TF_MensagemPadrao::definirCaminhoSomErro(QString());
 }
 
 TEST(MensagemPadrao, DialogsServiceShowsIt)
