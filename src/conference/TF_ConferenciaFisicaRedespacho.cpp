@@ -9,7 +9,7 @@
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -222,7 +222,7 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QString(), 6, 90);
     for (QToolButton *b : {B_ImprimirEtiqueta, B_Liberar, B_Conferir, B_Recibo})
         b->setEnabled(false);
-    ui::OrganizaToolBar(ToolBar1);
+    ui::OrganizaBarraFerramentas(ToolBar1);
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(4, 4, 4, 4);
@@ -493,7 +493,7 @@ void TF_ConferenciaFisicaRedespacho::FormCreate()
 void TF_ConferenciaFisicaRedespacho::FormShow()
 {
     TF_Single_Form5::FormShow();
-    ui::OrganizaToolBar(ToolBar1);
+    ui::OrganizaBarraFerramentas(ToolBar1);
     vCountSelecaoCompras = 0;
     {
         const QSignalBlocker semEvento(PgC_Suprimentos);

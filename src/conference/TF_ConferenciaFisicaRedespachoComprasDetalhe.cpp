@@ -10,7 +10,7 @@
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/ModalShow.h"
 #include "ui/framework/ModuleObjects.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 #include "ui/framework/TF_PesquisaGlobal5Report.h"
 #include "ui/framework/WindowsColor.h"
 
@@ -117,7 +117,7 @@ bool TF_ConferenciaFisicaRedespachoComprasDetalhe::eventFilter(QObject *watched,
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::FormShow()
 {
     TF_Single_Form5::FormShow();
-    ui::OrganizaToolBar(ToolBar1);
+    ui::OrganizaBarraFerramentas(ToolBar1);
 
     quantidadeEditavel(true);
     B_Conferir->setEnabled(true);
@@ -153,7 +153,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::FormShow()
 
     B_IncluirItemOC->setEnabled(edicao.incluiItens);
     atualizaBotoesItens();
-    ui::OrganizaToolBar(ToolBar1);
+    ui::OrganizaBarraFerramentas(ToolBar1);
 }
 
 void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_CabecalhoDetalhesAfterOpen()

@@ -7,7 +7,7 @@
 #include "ui/framework/BandedGridDelegate.h"
 #include "ui/framework/BandedHeader.h"
 #include "ui/framework/HandlerGuard.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 #include "ui/framework/TNumEdit.h"
 
 #include <QAction>
@@ -168,7 +168,7 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     B_Gravar = addToolButton(QStringLiteral("B_Gravar"), QString(), 2, 80);
     B_Conferir = addToolButton(QStringLiteral("B_Conferir"), QString(), 3, 90);
     B_Recibo = addToolButton(QStringLiteral("B_Recibo"), QString(), 4, 80);
-    ui::OrganizaToolBar(ToolBar1);
+    ui::OrganizaBarraFerramentas(ToolBar1);
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(4, 4, 4, 4);

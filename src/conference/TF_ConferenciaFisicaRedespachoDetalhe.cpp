@@ -5,7 +5,7 @@
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -124,7 +124,7 @@ QColor TF_ConferenciaFisicaRedespachoDetalhe::corSomenteLeitura() { return QColo
 void TF_ConferenciaFisicaRedespachoDetalhe::FormShow()
 {
     ui::TF_Single_Form5::FormShow();
-    ui::OrganizaToolBar(ToolBar1);
+    ui::OrganizaBarraFerramentas(ToolBar1);
     AbreTela();
 }
 

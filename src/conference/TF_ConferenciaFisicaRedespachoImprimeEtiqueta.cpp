@@ -18,7 +18,7 @@
 #include "ui/framework/Dialogs.h"
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/ModalShow.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 #include "ui/framework/TF_Preview.h"
 #include "ui/framework/WindowsColor.h"
 
@@ -375,7 +375,7 @@ QString TF_ConferenciaFisicaRedespachoImprimeEtiqueta::PortaDoArquivo(const QStr
 void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::FormShow()
 {
     TF_Single_Form5::FormShow();
-    ui::OrganizaToolBar(ToolBar1);
+    ui::OrganizaBarraFerramentas(ToolBar1);
     const QString ini = QDir::current().filePath(QStringLiteral("PORT.INI"));
     if (QFile::exists(ini))
         cbPorta->setEditText(PortaDoArquivo(ini));

@@ -7,7 +7,7 @@
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedHeader.h"
 #include "ui/framework/HandlerGuard.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -142,7 +142,7 @@ int TF_ConferenciaFisicaRedespachoLiberar::colunaChave() const
 void TF_ConferenciaFisicaRedespachoLiberar::FormShow()
 {
     ui::TF_Single_Form5::FormShow();
-    ui::OrganizaToolBar(ToolBar1);
+    ui::OrganizaBarraFerramentas(ToolBar1);
     AbreLista();
 }
 

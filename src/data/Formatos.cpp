@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-const QLocale &LocaleModulo()
+const QLocale &moduleLocale()
 {
     static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     return locale;
@@ -234,7 +234,7 @@ QString FormatFloat(const QString &formato, double valor)
         return valor > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     // The shortest text of the number, without thousands points.
     auto geral = [valor] {
-        QLocale semMilhar = LocaleModulo();
+        QLocale semMilhar = moduleLocale();
         semMilhar.setNumberOptions(QLocale::OmitGroupSeparator);
         return semMilhar.toString(valor, 'g', 15);
     };

@@ -9,7 +9,7 @@
 // whatever the machine's locale. Values handed to the database as text do not use these.
 
 // The module-wide locale: Brazilian Portuguese, whatever the machine's.
-const QLocale &LocaleModulo();
+const QLocale &moduleLocale();
 
 // The module's short date format, "dd/MM/yyyy".
 QString FormatoDataCurta();

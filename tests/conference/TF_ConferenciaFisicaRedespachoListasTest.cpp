@@ -5,7 +5,7 @@
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/BandedHeader.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>

@@ -25,7 +25,7 @@ public:
     // Where descendants put their controls (give it a layout).
     QWidget *clientArea() const { return m_clientArea; }
 
-    // A flat toolbar button in ToolBar1, appended at the right; OrganizaToolBar orders by tag.
+    // A flat toolbar button in ToolBar1, appended at the right; OrganizaBarraFerramentas orders by tag.
     // Its click first writes a cell still being edited (ConfirmaEdicao), then runs the handlers
     // the screen connects.
     QToolButton *addToolButton(const QString &objectName, const QString &caption, int tag,

@@ -6,7 +6,7 @@
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/ModuleLocale.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 
 #include "data/RotinasBanco.h"
 #include "db/Connection.h"
@@ -45,7 +45,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QString(), 2, 70);
     connect(B_Imprime, &QToolButton::clicked, this,
             guarded(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick));
-    OrganizaToolBar(ToolBar1);
+    OrganizaBarraFerramentas(ToolBar1);
 
     Q_Inconsistencia->setSql(TF_ProcessarContabilizacaoInconsistenciaSql::Inconsistencias());
     DS_Inconsistencia = new db::DatasetModel(Q_Inconsistencia.get(), this);

@@ -5,7 +5,7 @@
 #include "db/Abort.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 #include "ui/framework/TF_Single_Form5.h"
 
 #include <QApplication>
@@ -68,7 +68,7 @@ void focus(QWidget *w)
 
 } // namespace
 
-TEST(OrganizaToolBar, OrdersChildrenByTagSkippingHiddenOnes)
+TEST(OrganizaBarraFerramentas, OrdersChildrenByTagSkippingHiddenOnes)
 {
     QWidget toolBar;
     auto add = [&](const char *name, int tag, int width) {
@@ -83,7 +83,7 @@ TEST(OrganizaToolBar, OrdersChildrenByTagSkippingHiddenOnes)
     auto *b2 = add("tag2", 2, 20);
     auto *separator = add("separator", 0, 1);
 
-    OrganizaToolBar(&toolBar);
+    OrganizaBarraFerramentas(&toolBar);
     EXPECT_EQ(separator->x(), 0);
     EXPECT_EQ(b1->x(), 1);
     EXPECT_EQ(b2->x(), 11);
@@ -91,12 +91,12 @@ TEST(OrganizaToolBar, OrdersChildrenByTagSkippingHiddenOnes)
     EXPECT_EQ(b3->y(), 2);
 
     b2->hide();
-    OrganizaToolBar(&toolBar);
+    OrganizaBarraFerramentas(&toolBar);
     EXPECT_EQ(b1->x(), 1);
     EXPECT_EQ(b3->x(), 11) << "tag 3 moves up next to tag 1";
 }
 
-TEST(OrganizaToolBar, RepeatedAndTooHighTagsStayWhereTheyAre)
+TEST(OrganizaBarraFerramentas, RepeatedAndTooHighTagsStayWhereTheyAre)
 {
     QWidget toolBar;
     auto add = [&](int tag, int x) {
@@ -108,13 +108,13 @@ TEST(OrganizaToolBar, RepeatedAndTooHighTagsStayWhereTheyAre)
     auto *first = add(1, 300);
     auto *repeated = add(1, 200);
     auto *tooHigh = add(7, 100); // 3 children: only tags 0..2 are placed
-    OrganizaToolBar(&toolBar);
+    OrganizaBarraFerramentas(&toolBar);
     EXPECT_EQ(first->x(), 0);
     EXPECT_EQ(repeated->x(), 200);
     EXPECT_EQ(tooHigh->x(), 100);
 
     QWidget empty;
-    OrganizaToolBar(&empty); // nothing to do, no fault
+    OrganizaBarraFerramentas(&empty); // nothing to do, no fault
 }
 
 TEST(BaseScreen, FrameAndSairButton)

@@ -1,4 +1,4 @@
-#include "ui/framework/OrganizaToolBar.h"
+#include "ui/framework/OrganizaBarraFerramentas.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -9,7 +9,7 @@ void setTag(QWidget *control, int tag) { control->setProperty("Tag", tag); }
 
 int tagOf(const QWidget *control) { return control->property("Tag").toInt(); }
 
-void OrganizaToolBar(QWidget *toolBar)
+void OrganizaBarraFerramentas(QWidget *toolBar)
 {
     QList<QWidget *> children;
     for (QObject *child : toolBar->children())

@@ -16,7 +16,7 @@ using fuzz::exige;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz::aplicacaoGrafica("fuzz_ZplBarcode");
+    fuzz::aplicacaoGrafica("fuzz_ZplBarcodes");
     return 0;
 }
 
