@@ -415,6 +415,16 @@ int Connection::execute(const QString &sql)
     return atoi(PQcmdTuples(r.get()));
 }
 
+int Connection::execute(const Statement &statement)
+{
+    try {
+        return execute(statement.text());
+    } catch (Error &e) {
+        e.setStatement(statement.name());
+        throw;
+    }
+}
+
 bool Connection::inTransaction() const
 {
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)

@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoGuarda{"BeganAndThrown", false, true, true, "0", false},
                       CasoGuarda{"JoinedAndCommitted", true, true, false, "0", true},
                       CasoGuarda{"JoinedAndThrown", true, true, true, "0", true}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(TransactionTest, GuardCommitFailureEndsTheTransactionAndTheGuardDoesNotRollBackAgain)
 {
