@@ -470,6 +470,14 @@ void Connection::commit()
     try {
         runAsIs("COMMIT", 0, nullptr, nullptr, nullptr, nullptr);
     } catch (...) {
+        // A COMMIT the server refuses ends its transaction; a fault injected in its place only
+        // aborts it, so it ends here the same way, and no caller finds it still open.
+        if (inTransaction()) {
+            try {
+                rollback();
+            } catch (...) {
+            }
+        }
         m_transaction = inTransaction();
         throw;
     }
