@@ -50,7 +50,10 @@ db::Statement Recibo()
    AND oc.ano_ordem_compra = :ano_ordem_compra
    AND ic.id_conferencia_fisica_oc = :id_conferencia_fisica_oc
  ORDER BY oc.ano_ordem_compra ||'/'|| oc.numero_ordem_compra, it.codigo_material)"),
-            {{"CODIGO_EMPRESA", T::Float}, {"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}, {"ID_CONFERENCIA_FISICA_OC", T::Float}}};
+            {{"CODIGO_EMPRESA", T::Float},
+             {"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float},
+             {"ID_CONFERENCIA_FISICA_OC", T::Float}}};
 }
 
 db::Statements catalogo()

@@ -81,8 +81,9 @@ db::Statement Cabecalho()
 
 db::Statement CabecalhoModifica()
 {
-    return db::Statement(QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.CabecalhoModifica"),
-                         QStringLiteral(R"(UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC
+    return db::Statement(
+               QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.CabecalhoModifica"),
+               QStringLiteral(R"(UPDATE NORAX_MAT.CONFERENCIA_FISICA_OC
    SET NUMERO_NOTA_ENTRADA = :NUMERO_NOTA_ENTRADA,
        SERIE = :SERIE,
        CODIGO_FORNECEDOR_NOTA = :CODIGO_FORNECEDOR_NOTA,
@@ -199,7 +200,8 @@ db::Statement SituacaoRedespacho()
 db::Statement FornecedorPorCnpj()
 {
     return {QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.FornecedorPorCnpj"),
-            QStringLiteral(R"(SELECT F.CODIGO_FORNECEDOR,F.RAZAO_SOCIAL,COALESCE(F.CGC_MATRIZ,F.CGC )CGC_MATRIZ
+            QStringLiteral(
+                R"(SELECT F.CODIGO_FORNECEDOR,F.RAZAO_SOCIAL,COALESCE(F.CGC_MATRIZ,F.CGC )CGC_MATRIZ
 FROM NORAX_MAT.FORNECEDOR F
 WHERE NORAX.SO_NUMERO(F.CGC) = NORAX.SO_NUMERO(CAST(:CPF_CNPJ AS varchar))
 ORDER BY F.CODIGO_FORNECEDOR)")};
@@ -224,8 +226,10 @@ db::Statement VinculaNotaEntrada()
                                     AND N.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR_NOTA
                                     AND N.CODIGO_EMPRESA = :CODIGO_EMPRESA)
  WHERE ID_CONFERENCIA_FISICA_OC = :ID_CONFERENCIA_FISICA_OC)"),
-            {{"NUMERO_NOTA_ENTRADA", T::Float}, {"CODIGO_FORNECEDOR_NOTA", T::Float},
-          {"CODIGO_EMPRESA", T::Float}, id}};
+            {{"NUMERO_NOTA_ENTRADA", T::Float},
+             {"CODIGO_FORNECEDOR_NOTA", T::Float},
+             {"CODIGO_EMPRESA", T::Float},
+             id}};
 }
 
 db::Statement QuantidadeConferida()
@@ -281,8 +285,10 @@ db::Statement UnidadeMedida()
 
 db::Statement PesquisaMaterial(const QString &idConferencia)
 {
-    return {QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.PesquisaMaterial"),
-            QStringLiteral(R"(SELECT /*PRG# 1706*/ M.nome "Nome", M.codigo_material "Código" , m.codigo_unidade_medida "Unidade"
+    return {
+        QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.PesquisaMaterial"),
+        QStringLiteral(
+            R"(SELECT /*PRG# 1706*/ M.nome "Nome", M.codigo_material "Código" , m.codigo_unidade_medida "Unidade"
   FROM NORAX_MAT.Material M
  WHERE M.TIPO_MATERIAL = 'M'
    AND COALESCE((SELECT H.tipo FROM NORAX_MAT.historico_bloqueio_material H
@@ -292,13 +298,14 @@ db::Statement PesquisaMaterial(const QString &idConferencia)
                     WHERE I.CODIGO_MATERIAL = M.codigo_material
                       AND I.ID_CONFERENCIA_FISICA_OC = %1)
  order by 1)")
-                .arg(idConferencia)};
+            .arg(idConferencia)};
 }
 
 db::Statement PesquisaUnidade()
 {
-    return db::Statement(QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.PesquisaUnidade"),
-                         QStringLiteral(R"(SELECT descricao "Descrição", codigo_unidade_medida "Código"
+    return db::Statement(
+               QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.PesquisaUnidade"),
+               QStringLiteral(R"(SELECT descricao "Descrição", codigo_unidade_medida "Código"
   FROM NORAX_MAT.unidade_medida
  ORDER BY descricao)"))
         .updating(Itens());
@@ -306,8 +313,9 @@ db::Statement PesquisaUnidade()
 
 db::Statement SequenciaItem()
 {
-    return db::Statement::sequence(QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.SequenciaItem"),
-                                   QStringLiteral(R"(NORAX_MAT.SQ_ITEM_CONFERENCIA_FISICA_OC)"));
+    return db::Statement::sequence(
+        QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.SequenciaItem"),
+        QStringLiteral(R"(NORAX_MAT.SQ_ITEM_CONFERENCIA_FISICA_OC)"));
 }
 
 db::Statements catalogo()

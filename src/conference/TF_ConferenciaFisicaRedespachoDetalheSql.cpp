@@ -56,7 +56,9 @@ db::Statement FechaRedespacho()
          CASE WHEN :SITUACAO::varchar = 'F' THEN :DATA_FECHAMENTO ELSE NULL END
  WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
    AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)"),
-            {{"DATA_FECHAMENTO", T::Date}, {"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}}};
+            {{"DATA_FECHAMENTO", T::Date},
+             {"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float}}};
 }
 
 db::Statements catalogo()

@@ -51,7 +51,10 @@ SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
                 (SELECT CI.NUMERO FROM NORAX.CLAUSULA_IN CI WHERE CI.CHAVE = 1 AND CI.NUMERO IS NOT NULL)))
    AND OC.APROVADO = 'S'
    AND (OC.REDESPACHO = 0 OR OC.SITUACAO_REDESPACHO IN ('A', 'C')))"),
-            {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}, {"ID_CONFERENCIA_FISICA_OC", T::Float}, {"REDESPACHO", T::Integer}}};
+            {{"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float},
+             {"ID_CONFERENCIA_FISICA_OC", T::Float},
+             {"REDESPACHO", T::Integer}}};
 }
 
 db::Statement Itens()
@@ -72,7 +75,10 @@ db::Statement Itens()
                                             THEN ITEM.ID_CONFERENCIA_FISICA_OC
                                             ELSE CAST(:ID_CONFERENCIA_FISICA_OC AS numeric) END
  ORDER BY ITEM.ID_ITEM_CONFERENCIA_FISICA_OC)"),
-            {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}, {"ID_CONFERENCIA_FISICA_OC", T::Float}, {"CODIGO_EMPRESA", T::Float}}};
+            {{"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float},
+             {"ID_CONFERENCIA_FISICA_OC", T::Float},
+             {"CODIGO_EMPRESA", T::Float}}};
 }
 
 db::Statement Layouts()

@@ -69,7 +69,9 @@ VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NU
                                              AND L.NUMERO_ORDEM_COMPRA = C.NUMERO_ORDEM_COMPRA)),
                       :ID_CONFERENCIA_FISICA_OC)
    END))"),
-            {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}, {"ID_CONFERENCIA_FISICA_OC", T::Float}}};
+            {{"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float},
+             {"ID_CONFERENCIA_FISICA_OC", T::Float}}};
 }
 
 db::Statements catalogo()

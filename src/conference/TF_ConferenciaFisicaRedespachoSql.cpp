@@ -9,8 +9,9 @@ using T = db::FieldType;
 
 namespace {
 
-const QList<QPair<QString, T>> ordem = {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float},
-                                            {"ID_CONFERENCIA_FISICA_OC", T::Float}};
+const QList<QPair<QString, T>> ordem = {{"ANO_ORDEM_COMPRA", T::Float},
+                                        {"NUMERO_ORDEM_COMPRA", T::Float},
+                                        {"ID_CONFERENCIA_FISICA_OC", T::Float}};
 
 } // namespace
 
@@ -117,17 +118,23 @@ db::Statement Compras()
                 .arg(Sit::SqlSituacaoCompra("OC", "CFOC", "LCF", "NE"),
                      Sit::SqlSituacaoNotaEntrada("NE.SITUACAO"),
                      Sit::SqlLegendaEmpresa("EMP.CODIGO_EMPRESA", "EMP.RAZAO_SOCIAL"),
-                     Sit::Compra::AguardandoChegada, Sit::Compra::Liberado, Sit::Compra::EmConferencia,
-                     Sit::Compra::Conferido, Sit::Compra::Concluido),
-            {{"DATA_INICIO", T::DateTime}, {"DATA_FIM", T::DateTime}, {"CODIGO_EMPRESA", T::Float},
-             {"AGUARDANDO", T::Integer}, {"LIBERADO", T::Integer}, {"CONFERENCIA", T::Integer},
-             {"CONFERIDO", T::Integer}, {"CONCLUIDO", T::Integer}}};
+                     Sit::Compra::AguardandoChegada, Sit::Compra::Liberado,
+                     Sit::Compra::EmConferencia, Sit::Compra::Conferido, Sit::Compra::Concluido),
+            {{"DATA_INICIO", T::DateTime},
+             {"DATA_FIM", T::DateTime},
+             {"CODIGO_EMPRESA", T::Float},
+             {"AGUARDANDO", T::Integer},
+             {"LIBERADO", T::Integer},
+             {"CONFERENCIA", T::Integer},
+             {"CONFERIDO", T::Integer},
+             {"CONCLUIDO", T::Integer}}};
 }
 
 db::Statement Redespachos()
 {
-    return {QStringLiteral("TF_ConferenciaFisicaRedespacho.Redespachos"),
-            QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA,
+    return {
+        QStringLiteral("TF_ConferenciaFisicaRedespacho.Redespachos"),
+        QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA,
        E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,
        %1 EMPRESA_DESTINO,
        OC.ANO_ORDEM_COMPRA,
@@ -172,9 +179,9 @@ db::Statement Redespachos()
    AND OC.APROVADO = 'S'
  ORDER BY OC.CODIGO_EMPRESA, OC.PREVISAO_ENTREGA, OC.ANO_ORDEM_COMPRA,
           OC.NUMERO_ORDEM_COMPRA)")
-                .arg(Sit::SqlLegendaEmpresa("E.CODIGO_EMPRESA", "E.RAZAO_SOCIAL"),
-                     Sit::SqlSituacaoRedespacho("OC.SITUACAO_REDESPACHO")),
-            {{"DATA_INICIO", T::DateTime}, {"DATA_FIM", T::DateTime}, {"CODIGO_EMPRESA", T::Float}}};
+            .arg(Sit::SqlLegendaEmpresa("E.CODIGO_EMPRESA", "E.RAZAO_SOCIAL"),
+                 Sit::SqlSituacaoRedespacho("OC.SITUACAO_REDESPACHO")),
+        {{"DATA_INICIO", T::DateTime}, {"DATA_FIM", T::DateTime}, {"CODIGO_EMPRESA", T::Float}}};
 }
 
 // The user is compared without regard to case, as NORAX.PERMISSAO_EMPRESA does: the ERP
@@ -182,7 +189,8 @@ db::Statement Redespachos()
 db::Statement ParametroConfCega()
 {
     return {QStringLiteral("TF_ConferenciaFisicaRedespacho.ParametroConfCega"),
-            QStringLiteral(R"(select usuario, COALESCE(liberar,0) liberar, COALESCE(conferir ,0) conferir
+            QStringLiteral(
+                R"(select usuario, COALESCE(liberar,0) liberar, COALESCE(conferir ,0) conferir
 from norax_mat.parametro_mat_conf_cega
 where codigo_empresa = :codigo_empresa
   and upper(usuario) = upper(session_user::text)
@@ -193,10 +201,11 @@ limit 1)"),
 
 db::Statement LiberacaoTravada()
 {
-    return {QStringLiteral("TF_ConferenciaFisicaRedespacho.LiberacaoTravada"),
-            QStringLiteral(R"(SELECT ID_CONFERENCIA_FISICA_OC FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA
+    return {
+        QStringLiteral("TF_ConferenciaFisicaRedespacho.LiberacaoTravada"),
+        QStringLiteral(R"(SELECT ID_CONFERENCIA_FISICA_OC FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA
  WHERE ID_LIBERACAO_CONFERE_FISICA = :ID_LIBERACAO_CONFERE_FISICA FOR UPDATE)"),
-            {{"ID_LIBERACAO_CONFERE_FISICA", T::Float}}};
+        {{"ID_LIBERACAO_CONFERE_FISICA", T::Float}}};
 }
 
 db::Statement ConferenciasAnteriores()
@@ -207,7 +216,9 @@ db::Statement ConferenciasAnteriores()
   FROM NORAX_MAT.CONFERENCIA_FISICA_OC
  WHERE ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA
    AND NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)"),
-            {{"DA_LIBERACAO", T::Float}, {"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}}};
+            {{"DA_LIBERACAO", T::Float},
+             {"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float}}};
 }
 
 db::Statement DescartaConferencia()
@@ -251,14 +262,16 @@ db::Statement ExcluiLiberacao()
 
 db::Statement GeraConferenciaFisicaOc()
 {
-    return db::Statement::procedure(QStringLiteral("TF_ConferenciaFisicaRedespacho.GeraConferenciaFisicaOc"),
-                                QStringLiteral(R"(NORAX_MAT.GERA_CONFERENCIA_FISICA_OC)"));
+    return db::Statement::procedure(
+        QStringLiteral("TF_ConferenciaFisicaRedespacho.GeraConferenciaFisicaOc"),
+        QStringLiteral(R"(NORAX_MAT.GERA_CONFERENCIA_FISICA_OC)"));
 }
 
 db::Statement GeraOrdemCompraRedespacho()
 {
-    return db::Statement::procedure(QStringLiteral("TF_ConferenciaFisicaRedespacho.GeraOrdemCompraRedespacho"),
-                                QStringLiteral(R"(NORAX_MAT.GERA_ORDEM_COMPRA_REDESPACHO)"));
+    return db::Statement::procedure(
+        QStringLiteral("TF_ConferenciaFisicaRedespacho.GeraOrdemCompraRedespacho"),
+        QStringLiteral(R"(NORAX_MAT.GERA_ORDEM_COMPRA_REDESPACHO)"));
 }
 
 db::Statements catalogo()

@@ -43,34 +43,42 @@ VALUES ( :CHAVE , :DADOS ))");
     const QList<QPair<QString, T>> tipos = {{"CHAVE", T::Integer}};
     switch (coluna) {
     case ColunaClausulaIn::Numero:
-        return {QStringLiteral("RotinasBanco.InsereClausulaInNumero"), texto.arg(QStringLiteral("NUMERO )")), tipos};
+        return {QStringLiteral("RotinasBanco.InsereClausulaInNumero"),
+                texto.arg(QStringLiteral("NUMERO )")), tipos};
     case ColunaClausulaIn::Data:
-        return {QStringLiteral("RotinasBanco.InsereClausulaInData"), texto.arg(QStringLiteral("DATA )")), tipos};
+        return {QStringLiteral("RotinasBanco.InsereClausulaInData"),
+                texto.arg(QStringLiteral("DATA )")), tipos};
     case ColunaClausulaIn::Caracter:
         break;
     }
-    return {QStringLiteral("RotinasBanco.InsereClausulaInCaracter"), texto.arg(QStringLiteral("CARACTER )")), tipos};
+    return {QStringLiteral("RotinasBanco.InsereClausulaInCaracter"),
+            texto.arg(QStringLiteral("CARACTER )")), tipos};
 }
 
 db::Statement BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
                          const QString &condicao)
 {
-    QString texto = QStringLiteral(R"(SELECT %1 FROM %2 WHERE %3 = :1)").arg(coluna, tabela, colunaChave);
+    QString texto =
+        QStringLiteral(R"(SELECT %1 FROM %2 WHERE %3 = :1)").arg(coluna, tabela, colunaChave);
     if (!condicao.isEmpty())
         texto += QStringLiteral(R"(
-AND (%1))").arg(condicao);
+AND (%1))")
+                     .arg(condicao);
     return {QStringLiteral("RotinasBanco.BuscaValor"), texto};
 }
 
 db::Statement BuscaValor(const Busca &busca)
 {
-    return {busca.nome, BuscaValor(busca.tabela, busca.coluna, busca.colunaChave, busca.condicao).text()};
+    return {busca.nome,
+            BuscaValor(busca.tabela, busca.coluna, busca.colunaChave, busca.condicao).text()};
 }
 
 db::Statement LogotipoEmpresa()
 {
-    return {QStringLiteral("RotinasBanco.LogotipoEmpresa"),
-            QStringLiteral(R"(SELECT LOGOTIPO FROM NORAX_FIS.EMPRESA WHERE CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA())")};
+    return {
+        QStringLiteral("RotinasBanco.LogotipoEmpresa"),
+        QStringLiteral(
+            R"(SELECT LOGOTIPO FROM NORAX_FIS.EMPRESA WHERE CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA())")};
 }
 
 db::Statement MarcaUsoLayout()
@@ -84,7 +92,8 @@ db::Statement MarcaUsoLayout()
 db::Statement NomeEmpresa()
 {
     return {QStringLiteral("RotinasBanco.NomeEmpresa"),
-            QStringLiteral(R"(select RAZAO_SOCIAL NOME from NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa)"),
+            QStringLiteral(
+                R"(select RAZAO_SOCIAL NOME from NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa)"),
             {{"empresa", T::Float}}};
 }
 

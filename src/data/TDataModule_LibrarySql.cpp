@@ -5,7 +5,8 @@ namespace TDataModule_LibrarySql {
 db::Statement ParametrosSessao()
 {
     return {QStringLiteral("TDataModule_Library.ParametrosSessao"),
-            QStringLiteral(R"(select * from norax.norax_session where name like '*BDE*%' order by n_value)")};
+            QStringLiteral(
+                R"(select * from norax.norax_session where name like '*BDE*%' order by n_value)")};
 }
 
 db::Statement ApagaParametrosSessao()
@@ -36,11 +37,7 @@ db::Statement DefineEmpresa()
 db::Statements catalogo()
 {
     return {
-        ParametrosSessao(),
-        ApagaParametrosSessao(),
-        DefinePapel(),
-        DefineNls(),
-        DefineEmpresa(),
+        ParametrosSessao(), ApagaParametrosSessao(), DefinePapel(), DefineNls(), DefineEmpresa(),
     };
 }
 

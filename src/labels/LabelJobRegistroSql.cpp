@@ -32,13 +32,14 @@ db::Statement ParametrosNumero()
 db::Statement ParametrosNumeroReservando()
 {
     // Always one row: the number taken, with the company's settings when it has them.
-    return {QStringLiteral("LabelJobRegistro.ParametrosNumeroReservando"),
-            QStringLiteral(R"(SELECT n.sequencial AS proximo_numero_caixa, p.*, e.sif, p.imprime_empresa
+    return {
+        QStringLiteral("LabelJobRegistro.ParametrosNumeroReservando"),
+        QStringLiteral(R"(SELECT n.sequencial AS proximo_numero_caixa, p.*, e.sif, p.imprime_empresa
   FROM (SELECT nextval(CAST(:sequencia AS regclass)) AS sequencial) n
   LEFT JOIN (norax_pcp.parametro_numero_etiqueta p
              JOIN norax_fis.empresa e ON p.codigo_empresa = e.codigo_empresa)
     ON e.codigo_empresa = :codigo_empresa)"),
-            {{"sequencia", T::String}, {"codigo_empresa", T::Float}}};
+        {{"sequencia", T::String}, {"codigo_empresa", T::Float}}};
 }
 
 db::Statement SequenciaNumeroCaixa()
@@ -49,8 +50,10 @@ db::Statement SequenciaNumeroCaixa()
 
 db::Statement ProximoNumeroCaixa()
 {
-    return {QStringLiteral("LabelJobRegistro.ProximoNumeroCaixa"),
-            QStringLiteral(R"(SELECT CASE WHEN s.is_called THEN s.last_value + q.increment_by ELSE s.last_value END
+    return {
+        QStringLiteral("LabelJobRegistro.ProximoNumeroCaixa"),
+        QStringLiteral(
+            R"(SELECT CASE WHEN s.is_called THEN s.last_value + q.increment_by ELSE s.last_value END
        AS PROXIMO
   FROM norax_pcp.sq_numero_caixa s, pg_sequences q
  WHERE q.schemaname = 'norax_pcp' AND q.sequencename = 'sq_numero_caixa')")};
@@ -91,22 +94,42 @@ db::Statement InsereLoteEntrada()
     :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL,
     :TARA_TOTAL_VARA, :PESO_RECIPIENTE, :ID_RECEPCAO_ORIGEM,
     :ID_RASTREIO_ORIGEM))"),
-            {idLote, {"data_producao", T::DateTime}, {"sequencial_produto", T::Float},
-                      {"peso", T::Float}, {"tipo_movimento", T::Float}, {"id_parametro_lote", T::Float},
-                      {"data_validade", T::DateTime}, {"quantidade", T::Integer},
-                      {"tipo_embalagem", T::Float}, {"tara_total", T::Float}, {"reimpressao", T::Integer},
-                      {"producao", T::Integer}, {"reprocessamento", T::Integer},
-                      {"tara_embalagem", T::Float}, {"tara_caixa", T::Float}, {"id_tabela_pcp", T::Float},
-                      {"id_idioma", T::Float}, {"id_item_tabela_pcp", T::Float},
-                      {"data_impressa", T::DateTime}, {"data_abate", T::Date},
-                      {"id_lote_anterior", T::Float}, {"data_congelamento", T::Date},
-                      {"id_local_producao", T::Float}, {"id_linha_producao", T::Float},
-                      {"id_ordem_venda", T::Float}, {"sequencial_pedido", T::Float}, {"id_pallet", T::Float},
-                      {"peso_padrao_real", T::Float}, {"ID_PROCESSO", T::Float},
-                      {"UTILIZA_PROCESSO_PRODUCAO", T::Integer}, {"QTDE_VARA", T::Float},
-                      {"ID_RECIPIENTE_INDUSTRIAL", T::Float}, {"TARA_TOTAL_VARA", T::Float},
-                      {"PESO_RECIPIENTE", T::Float}, {"ID_RECEPCAO_ORIGEM", T::Float},
-                      {"ID_RASTREIO_ORIGEM", T::Float}}};
+            {idLote,
+             {"data_producao", T::DateTime},
+             {"sequencial_produto", T::Float},
+             {"peso", T::Float},
+             {"tipo_movimento", T::Float},
+             {"id_parametro_lote", T::Float},
+             {"data_validade", T::DateTime},
+             {"quantidade", T::Integer},
+             {"tipo_embalagem", T::Float},
+             {"tara_total", T::Float},
+             {"reimpressao", T::Integer},
+             {"producao", T::Integer},
+             {"reprocessamento", T::Integer},
+             {"tara_embalagem", T::Float},
+             {"tara_caixa", T::Float},
+             {"id_tabela_pcp", T::Float},
+             {"id_idioma", T::Float},
+             {"id_item_tabela_pcp", T::Float},
+             {"data_impressa", T::DateTime},
+             {"data_abate", T::Date},
+             {"id_lote_anterior", T::Float},
+             {"data_congelamento", T::Date},
+             {"id_local_producao", T::Float},
+             {"id_linha_producao", T::Float},
+             {"id_ordem_venda", T::Float},
+             {"sequencial_pedido", T::Float},
+             {"id_pallet", T::Float},
+             {"peso_padrao_real", T::Float},
+             {"ID_PROCESSO", T::Float},
+             {"UTILIZA_PROCESSO_PRODUCAO", T::Integer},
+             {"QTDE_VARA", T::Float},
+             {"ID_RECIPIENTE_INDUSTRIAL", T::Float},
+             {"TARA_TOTAL_VARA", T::Float},
+             {"PESO_RECIPIENTE", T::Float},
+             {"ID_RECEPCAO_ORIGEM", T::Float},
+             {"ID_RASTREIO_ORIGEM", T::Float}}};
 }
 
 db::Statement LoteAnterior()
@@ -139,8 +162,12 @@ db::Statement IncluiContaCorrente()
  :id_lote_entrada, NULL, NULL, NULL, NULL, NULL, :sequencial_produto,
  :codigo_almoxarifado, :numero_caixa, :data_producao, :peso,
  :id_lote_entrada, :tipo_movimento, :especie_movimento, NULL, 'S', 0))"),
-            {idLote, {"sequencial_produto", T::Float}, {"codigo_almoxarifado", T::Float},
-                      {"data_producao", T::DateTime}, {"peso", T::Float}, {"tipo_movimento", T::Float}}};
+            {idLote,
+             {"sequencial_produto", T::Float},
+             {"codigo_almoxarifado", T::Float},
+             {"data_producao", T::DateTime},
+             {"peso", T::Float},
+             {"tipo_movimento", T::Float}}};
 }
 
 db::Statement VinculaEtiquetaInterna()
@@ -155,7 +182,8 @@ db::Statement VinculaEtiquetaInterna()
 db::Statement SequenciaProducaoAutomatica()
 {
     return {QStringLiteral("LabelJobRegistro.SequenciaProducaoAutomatica"),
-            QStringLiteral(R"( select nextval('norax_pcp.sq_producao_automatica') id_producao_automatica)")};
+            QStringLiteral(
+                R"( select nextval('norax_pcp.sq_producao_automatica') id_producao_automatica)")};
 }
 
 db::Statement InsereProducaoAutomatica()
@@ -168,9 +196,12 @@ db::Statement InsereProducaoAutomatica()
  VALUES (:id_producao_automatica, :id_linha_producao, :id_pre_etiqueta,
     :id_lote_entrada, :data_producao, norax.sysdate(), session_user, :string_plc,
     :mensagem_erro, :id_tabela_pcp, 0))"),
-            {{"id_producao_automatica", T::Float}, {"id_linha_producao", T::Float},
-                      {"id_pre_etiqueta", T::Float}, idLote, {"data_producao", T::Date},
-                      {"id_tabela_pcp", T::Float}}};
+            {{"id_producao_automatica", T::Float},
+             {"id_linha_producao", T::Float},
+             {"id_pre_etiqueta", T::Float},
+             idLote,
+             {"data_producao", T::Date},
+             {"id_tabela_pcp", T::Float}}};
 }
 
 db::Statement SomaLoteAbate()
@@ -187,8 +218,10 @@ insert into norax_pcp.lote_entrada_lote_abate
 select :quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada,
        :id_lote_abate
  where not exists (select 1 from atualizado))"),
-            {{"quantidade_peca", T::Float}, {"id_lote_entrada_lote_abate", T::Float}, idLote,
-                      {"id_lote_abate", T::Float}}};
+            {{"quantidade_peca", T::Float},
+             {"id_lote_entrada_lote_abate", T::Float},
+             idLote,
+             {"id_lote_abate", T::Float}}};
 }
 
 db::Statement SequenciaLoteEntradaLoteAbate()
@@ -246,8 +279,10 @@ db::Statement LiberaPrateleira()
 
 db::Statement EstadoCancelando()
 {
-    return {QStringLiteral("LabelJobRegistro.EstadoCancelando"),
-            QStringLiteral(R"(SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '1', true),
+    return {
+        QStringLiteral("LabelJobRegistro.EstadoCancelando"),
+        QStringLiteral(
+            R"(SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '1', true),
        set_config('norax_pcp.pkg_lote_entrada.v_motivo_nao_impressao',
                   :motivo, true))")};
 }
@@ -262,8 +297,10 @@ db::Statement ApagaLoteEntrada()
 
 db::Statement EstadoNormal()
 {
-    return {QStringLiteral("LabelJobRegistro.EstadoNormal"),
-            QStringLiteral(R"(SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '0', true))")};
+    return {
+        QStringLiteral("LabelJobRegistro.EstadoNormal"),
+        QStringLiteral(
+            R"(SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '0', true))")};
 }
 
 db::Statement DesfazReprocessado()
@@ -297,8 +334,10 @@ db::Statement MarcaRegistroAbate(bool segundaVia)
    AND CODIGO_EMPRESA = :CODIGO_EMPRESA)");
     const QList<QPair<QString, T>> tipos = {{"DATA_ABATE", T::Date}, {"CODIGO_EMPRESA", T::Float}};
     if (!segundaVia)
-        return {QStringLiteral("LabelJobRegistro.MarcaRegistroAbate"),
-                QStringLiteral(R"(UPDATE norax_pec.registro_abate SET IMPRIMIU = 1%1)").arg(registros), tipos};
+        return {
+            QStringLiteral("LabelJobRegistro.MarcaRegistroAbate"),
+            QStringLiteral(R"(UPDATE norax_pec.registro_abate SET IMPRIMIU = 1%1)").arg(registros),
+            tipos};
     return {QStringLiteral("LabelJobRegistro.MarcaRegistroAbateSegundaVia"),
             QStringLiteral(R"(WITH segunda AS (
   UPDATE norax_pec.registro_abate
@@ -320,10 +359,12 @@ db::Statement MarcaSegundaVia()
 
 db::Statement InsereSegundaVia()
 {
-    return {QStringLiteral("LabelJobRegistro.InsereSegundaVia"),
-            QStringLiteral(R"(INSERT INTO norax_pcp.segunda_via (id_lote_entrada, id_motivo_segunda_via, estacao)
+    return {
+        QStringLiteral("LabelJobRegistro.InsereSegundaVia"),
+        QStringLiteral(
+            R"(INSERT INTO norax_pcp.segunda_via (id_lote_entrada, id_motivo_segunda_via, estacao)
 VALUES (:id_lote_entrada, :id_motivo_segunda_via, :estacao))"),
-            {idLote, {"id_motivo_segunda_via", T::Float}}};
+        {idLote, {"id_motivo_segunda_via", T::Float}}};
 }
 
 db::Statement DesmarcaSegundaVia()

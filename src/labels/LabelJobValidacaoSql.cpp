@@ -102,13 +102,15 @@ SELECT /*PRG #8214*/ ROUND(
 RotinasBancoSql::Busca OrdemProducao()
 {
     return {QStringLiteral(R"(NORAX_PCP.TABELA_PCP)"), QStringLiteral("ID_TABELA_PCP"),
-            QStringLiteral("ID_TABELA_PCP"), QString(), QStringLiteral("LabelJobValidacao.OrdemProducao")};
+            QStringLiteral("ID_TABELA_PCP"), QString(),
+            QStringLiteral("LabelJobValidacao.OrdemProducao")};
 }
 
 RotinasBancoSql::Busca ParametroLote()
 {
     return {QStringLiteral(R"(NORAX_PCP.PARAMETRO_LOTE)"), QStringLiteral("Numero_Lote"),
-            QStringLiteral("Numero_Lote"), QString(), QStringLiteral("LabelJobValidacao.ParametroLote")};
+            QStringLiteral("Numero_Lote"), QString(),
+            QStringLiteral("LabelJobValidacao.ParametroLote")};
 }
 
 db::Statement SituacaoItem()
@@ -172,9 +174,11 @@ db::Statement DiasFuturosEstoque()
 
 db::Statement SituacaoOrdem()
 {
-    return {QStringLiteral("LabelJobValidacao.SituacaoOrdem"),
-            QStringLiteral(R"(SELECT substr(norax_pcp.pkg_historico_horas_tabela_pcp_situacao_tabela_pcp(:id_tabela_pcp),1,30) situacao)"),
-            {ordem}};
+    return {
+        QStringLiteral("LabelJobValidacao.SituacaoOrdem"),
+        QStringLiteral(
+            R"(SELECT substr(norax_pcp.pkg_historico_horas_tabela_pcp_situacao_tabela_pcp(:id_tabela_pcp),1,30) situacao)"),
+        {ordem}};
 }
 
 db::Statement ParametroRendimento()
@@ -196,7 +200,8 @@ db::Statement ParametroRendimento()
 db::Statement RastreioOrigem()
 {
     return {QStringLiteral("LabelJobValidacao.RastreioOrigem"),
-            QStringLiteral(R"(SELECT i.id_recepcao_item_rastreado, r.id_recepcao_produto id_ordemRecebimento,
+            QStringLiteral(
+                R"(SELECT i.id_recepcao_item_rastreado, r.id_recepcao_produto id_ordemRecebimento,
        r.data_recepcao, pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao,
        SUM(CASE WHEN l.id_item_recepcao_produto IS NOT NULL THEN l.peso ELSE 0 END)
          "Recepcionado",

@@ -10,20 +10,23 @@ db::Statement MensagemErro()
 
 db::Statement GravaInconsistencias()
 {
-    return db::Statement::libpq(QStringLiteral("TF_Erro.GravaInconsistencias"),
-                                QStringLiteral(R"(SELECT norax_fis.pkg_inconsistencia_contabil_grava_inconsistencia())"));
+    return db::Statement::libpq(
+        QStringLiteral("TF_Erro.GravaInconsistencias"),
+        QStringLiteral(R"(SELECT norax_fis.pkg_inconsistencia_contabil_grava_inconsistencia())"));
 }
 
 db::Statement ZeraInconsistencias()
 {
-    return db::Statement::libpq(QStringLiteral("TF_Erro.ZeraInconsistencias"),
-                                QStringLiteral(R"(SELECT norax_fis.pkg_inconsistencia_contabil_zera_inconsistencia())"));
+    return db::Statement::libpq(
+        QStringLiteral("TF_Erro.ZeraInconsistencias"),
+        QStringLiteral(R"(SELECT norax_fis.pkg_inconsistencia_contabil_zera_inconsistencia())"));
 }
 
 db::Statement ApagaInconsistencias()
 {
-    return db::Statement::libpq(QStringLiteral("TF_Erro.ApagaInconsistencias"),
-                                QStringLiteral(R"(DELETE FROM norax_fis.inconsistencia_contabilizacao)"));
+    return db::Statement::libpq(
+        QStringLiteral("TF_Erro.ApagaInconsistencias"),
+        QStringLiteral(R"(DELETE FROM norax_fis.inconsistencia_contabilizacao)"));
 }
 
 db::Statements catalogo()

@@ -19,9 +19,10 @@ db::Statements catalogo(const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> &pesq
         const QStringList original = p.sql.split(u'\n');
         for (const bool descendente : {false, true}) {
             const db::Statement ordenada = Ordenada(original, 2, descendente);
-            todas << db::Statement(ordenada.name() + u'.' + p.nome
-                                       + (descendente ? QStringLiteral(".Descendente") : QStringLiteral(".Ascendente")),
-                                   ordenada.text());
+            todas << db::Statement(
+                ordenada.name() + u'.' + p.nome +
+                    (descendente ? QStringLiteral(".Descendente") : QStringLiteral(".Ascendente")),
+                ordenada.text());
         }
     }
     return todas;
