@@ -4,26 +4,26 @@ namespace MainSql {
 
 const char *EsquemaInstalado()
 {
-    return "SELECT to_regclass('norax.norax_session') IS NOT NULL";
+    return R"(SELECT to_regclass('norax.norax_session') IS NOT NULL)";
 }
 
 const char *InsereParametroSessao()
 {
-    return "INSERT INTO norax.norax_session (name, c_value, n_value) VALUES ($1, $2, $3)";
+    return R"(INSERT INTO norax.norax_session (name, c_value, n_value) VALUES ($1, $2, $3))";
 }
 
 const char *DefineEmpresa()
 {
-    return "SELECT norax.pkg_norax_set_empresa($1::numeric)";
+    return R"(SELECT norax.pkg_norax_set_empresa($1::numeric))";
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
     return {
-        db::libpq(QStringLiteral("conferencia-host.EsquemaInstalado"), QString::fromUtf8(EsquemaInstalado())),
-        db::libpq(QStringLiteral("conferencia-host.InsereParametroSessao"),
+        db::Statement::libpq(QStringLiteral("conferencia-host.EsquemaInstalado"), QString::fromUtf8(EsquemaInstalado())),
+        db::Statement::libpq(QStringLiteral("conferencia-host.InsereParametroSessao"),
                   QString::fromUtf8(InsereParametroSessao())),
-        db::libpq(QStringLiteral("conferencia-host.DefineEmpresa"), QString::fromUtf8(DefineEmpresa())),
+        db::Statement::libpq(QStringLiteral("conferencia-host.DefineEmpresa"), QString::fromUtf8(DefineEmpresa())),
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 // The statements conferencia-host sends through libpq before it loads the module: the schema
 // check, the session-parameter rows and the company.
@@ -10,6 +10,6 @@ const char *EsquemaInstalado();
 const char *InsereParametroSessao(); // $1 name, $2 text value, $3 order
 const char *DefineEmpresa();         // $1 company code
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace MainSql

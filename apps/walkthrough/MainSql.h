@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QByteArray>
 
@@ -11,6 +11,6 @@ namespace RoteiroMainSql {
 const char *DefineEmpresa();
 QByteArray Idioma(int idioma); // the session's language row
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace RoteiroMainSql

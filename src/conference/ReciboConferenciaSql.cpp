@@ -4,9 +4,10 @@ namespace ReciboConferenciaSql {
 
 using T = db::FieldType;
 
-QString Recibo()
+db::Statement Recibo()
 {
-    return QStringLiteral(R"(SELECT oc.codigo_empresa, e.razao_social,
+    return {QStringLiteral("ReciboConferencia.Recibo"),
+            QStringLiteral(R"(SELECT oc.codigo_empresa, e.razao_social,
        oc.numero_ordem_compra, oc.ano_ordem_compra, oc.data_aprovado,
        it.codigo_material,
        CASE WHEN it.origem = 'M' THEN COALESCE(it.nome_material, m.nome) ELSE m.nome END nome_material,
@@ -48,16 +49,17 @@ QString Recibo()
    AND oc.numero_ordem_compra = :numero_ordem_compra
    AND oc.ano_ordem_compra = :ano_ordem_compra
    AND ic.id_conferencia_fisica_oc = :id_conferencia_fisica_oc
- ORDER BY oc.ano_ordem_compra ||'/'|| oc.numero_ordem_compra, it.codigo_material)");
+ ORDER BY oc.ano_ordem_compra ||'/'|| oc.numero_ordem_compra, it.codigo_material)"),
+            {{"CODIGO_EMPRESA", T::Float},
+             {"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float},
+             {"ID_CONFERENCIA_FISICA_OC", T::Float}}};
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    [[maybe_unused]] const auto texto = [](const QStringList &linhas) { return linhas.join(u'\n'); };
-    const QString n = QStringLiteral("ReciboConferencia.");
     return {
-        db::consulta(n + "Recibo", Recibo(),
-                     {{"CODIGO_EMPRESA", T::Float}, {"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}, {"ID_CONFERENCIA_FISICA_OC", T::Float}}),
+        Recibo(),
     };
 }
 

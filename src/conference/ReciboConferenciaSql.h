@@ -1,14 +1,14 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
 // The statement of the conference receipt (ReciboConferencia).
 namespace ReciboConferenciaSql {
 
-QString Recibo();
+db::Statement Recibo();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace ReciboConferenciaSql

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
@@ -9,28 +9,28 @@
 // closing, and the texts of its material and unit lookups.
 namespace TF_ConferenciaFisicaRedespachoComprasDetalheSql {
 
-QStringList Cabecalho();
-QStringList CabecalhoModifica();
-QStringList Itens();
-QStringList ItensModifica();
-QStringList ItensInsere();
-QStringList ItensExclui();
-QStringList EspecieSerie();
-QStringList IniciaConferencia();
-QStringList SituacaoDaConferencia();
-QStringList SituacaoRedespacho();
-QStringList FornecedorPorCnpj();
-QStringList SituacaoTravada();
-QStringList VinculaNotaEntrada();
-QStringList QuantidadeConferida();
-QStringList GravaSituacao();
-QStringList MaterialNaConferencia();
-QStringList NomeMaterial();
-QStringList UnidadeMedida();
-QString PesquisaMaterial(const QString &idConferencia);
-QString PesquisaUnidade();
-QString SequenciaItem(); // the sequence of the items' ids
+db::Statement Cabecalho();
+db::Statement CabecalhoModifica();
+db::Statement Itens();
+db::Statement ItensModifica();
+db::Statement ItensInsere();
+db::Statement ItensExclui();
+db::Statement EspecieSerie();
+db::Statement IniciaConferencia();
+db::Statement SituacaoDaConferencia();
+db::Statement SituacaoRedespacho();
+db::Statement FornecedorPorCnpj();
+db::Statement SituacaoTravada();
+db::Statement VinculaNotaEntrada();
+db::Statement QuantidadeConferida();
+db::Statement GravaSituacao();
+db::Statement MaterialNaConferencia();
+db::Statement NomeMaterial();
+db::Statement UnidadeMedida();
+db::Statement PesquisaMaterial(const QString &idConferencia);
+db::Statement PesquisaUnidade();
+db::Statement SequenciaItem(); // the sequence of the items' ids
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace TF_ConferenciaFisicaRedespachoComprasDetalheSql

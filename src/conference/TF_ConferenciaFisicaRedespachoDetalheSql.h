@@ -1,17 +1,17 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
 // The statements of the redispatch count screen (TF_ConferenciaFisicaRedespachoDetalhe).
 namespace TF_ConferenciaFisicaRedespachoDetalheSql {
 
-QString Cabecalho();
-QString Itens();
-QString ItensModifica();
-QString FechaRedespacho();
+db::Statement Cabecalho();
+db::Statement Itens();
+db::Statement ItensModifica();
+db::Statement FechaRedespacho();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace TF_ConferenciaFisicaRedespachoDetalheSql

@@ -4,9 +4,10 @@ namespace TF_ConferenciaFisicaRedespachoImprimeEtiquetaSql {
 
 using T = db::FieldType;
 
-QString Cabecalho()
+db::Statement Cabecalho()
 {
-    return QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
+    return {QStringLiteral("TF_ConferenciaFisicaRedespachoImprimeEtiqueta.Cabecalho"),
+            QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
        '(' || norax.to_char(OC.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL EMPRESA_DESTINO,
        OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
        OC.ANO_ORDEM_COMPRA || '/' || OC.NUMERO_ORDEM_COMPRA DOCUMENTO_OC,
@@ -49,12 +50,17 @@ SELECT OC.CODIGO_EMPRESA, E.RAZAO_SOCIAL,
             AND CFOC.ID_CONFERENCIA_FISICA_OC NOT IN
                 (SELECT CI.NUMERO FROM NORAX.CLAUSULA_IN CI WHERE CI.CHAVE = 1 AND CI.NUMERO IS NOT NULL)))
    AND OC.APROVADO = 'S'
-   AND (OC.REDESPACHO = 0 OR OC.SITUACAO_REDESPACHO IN ('A', 'C')))");
+   AND (OC.REDESPACHO = 0 OR OC.SITUACAO_REDESPACHO IN ('A', 'C')))"),
+            {{"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float},
+             {"ID_CONFERENCIA_FISICA_OC", T::Float},
+             {"REDESPACHO", T::Integer}}};
 }
 
-QString Itens()
+db::Statement Itens()
 {
-    return QStringLiteral(R"(SELECT ITEM.CODIGO_MATERIAL, M.NOME MATERIAL,
+    return {QStringLiteral("TF_ConferenciaFisicaRedespachoImprimeEtiqueta.Itens"),
+            QStringLiteral(R"(SELECT ITEM.CODIGO_MATERIAL, M.NOME MATERIAL,
        M.CODIGO_UNIDADE_MEDIDA, ITEM.QUANTIDADE_CONFERIDA, ITEM.ID_ITEM_CONFERENCIA_FISICA_OC,
        1 PECAS, ITEM.QUANTIDADE_CONFERIDA QTDE_IMPRESSAO, 0 IMPRIMIR,
        COALESCE(CB.TIPO_CODIGO_BARRA, 0) TIPO_CODIGO_BARRA,
@@ -68,28 +74,29 @@ QString Itens()
    AND ITEM.ID_CONFERENCIA_FISICA_OC = CASE WHEN CAST(:ID_CONFERENCIA_FISICA_OC AS numeric) = 0
                                             THEN ITEM.ID_CONFERENCIA_FISICA_OC
                                             ELSE CAST(:ID_CONFERENCIA_FISICA_OC AS numeric) END
- ORDER BY ITEM.ID_ITEM_CONFERENCIA_FISICA_OC)");
+ ORDER BY ITEM.ID_ITEM_CONFERENCIA_FISICA_OC)"),
+            {{"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float},
+             {"ID_CONFERENCIA_FISICA_OC", T::Float},
+             {"CODIGO_EMPRESA", T::Float}}};
 }
 
-QString Layouts()
+db::Statement Layouts()
 {
-    return QStringLiteral(
-           "SELECT l.id_layout_exp, l.id_idioma, l.ativo, l.descricao, l.sql "
-           "  FROM norax_ven.layout_exp l, norax_mat.parametro_materiais p "
-           " WHERE p.id_layout_etq_material = l.id_layout_exp "
-           "   AND p.codigo_empresa = :codigo_empresa");
+    return {QStringLiteral("TF_ConferenciaFisicaRedespachoImprimeEtiqueta.Layouts"),
+            QStringLiteral(R"(SELECT l.id_layout_exp, l.id_idioma, l.ativo, l.descricao, l.sql
+  FROM norax_ven.layout_exp l, norax_mat.parametro_materiais p
+ WHERE p.id_layout_etq_material = l.id_layout_exp
+   AND p.codigo_empresa = :codigo_empresa)"),
+            {{"CODIGO_EMPRESA", T::Float}}};
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    [[maybe_unused]] const auto texto = [](const QStringList &linhas) { return linhas.join(u'\n'); };
-    const QString n = QStringLiteral("TF_ConferenciaFisicaRedespachoImprimeEtiqueta.");
     return {
-        db::consulta(n + "Cabecalho", Cabecalho(),
-                     {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}, {"ID_CONFERENCIA_FISICA_OC", T::Float}, {"REDESPACHO", T::Integer}}),
-        db::consulta(n + "Itens", Itens(),
-                     {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}, {"ID_CONFERENCIA_FISICA_OC", T::Float}, {"CODIGO_EMPRESA", T::Float}}),
-        db::consulta(n + "Layouts", Layouts(), {{"CODIGO_EMPRESA", T::Float}}),
+        Cabecalho(),
+        Itens(),
+        Layouts(),
     };
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
 // The statements of the label printing screen (TF_ConferenciaFisicaRedespachoImprimeEtiqueta).
 namespace TF_ConferenciaFisicaRedespachoImprimeEtiquetaSql {
 
-QString Cabecalho();
-QString Itens();
-QString Layouts();
+db::Statement Cabecalho();
+db::Statement Itens();
+db::Statement Layouts();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace TF_ConferenciaFisicaRedespachoImprimeEtiquetaSql

@@ -4,9 +4,10 @@ namespace TF_ConferenciaFisicaRedespachoLiberarSql {
 
 using T = db::FieldType;
 
-QString Ordens()
+db::Statement Ordens()
 {
-    return QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
+    return {QStringLiteral("TF_ConferenciaFisicaRedespachoLiberar.Ordens"),
+            QStringLiteral(R"(SELECT OC.CODIGO_EMPRESA, OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA,
        F.RAZAO_SOCIAL, LCF.CHAVE_ACESSO_NFE
   FROM NORAX_MAT.ORDEM_COMPRA OC
   JOIN NORAX_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = OC.CODIGO_FORNECEDOR
@@ -20,30 +21,36 @@ QString Ordens()
  WHERE EXISTS (SELECT 1 FROM NORAX.CLAUSULA_IN
                 WHERE CHAVE = 2
                   AND CARACTER = OC.ANO_ORDEM_COMPRA::text || '/' || OC.NUMERO_ORDEM_COMPRA::text)
- ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA)");
+ ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA)"),
+            {{"ID_CONFERENCIA_FISICA_OC", T::Float}}};
 }
 
-QString TravaOrdem()
+db::Statement TravaOrdem()
 {
-    return QStringLiteral(R"(SELECT 1 FROM NORAX_MAT.ORDEM_COMPRA OC
+    return {QStringLiteral("TF_ConferenciaFisicaRedespachoLiberar.TravaOrdem"),
+            QStringLiteral(R"(SELECT 1 FROM NORAX_MAT.ORDEM_COMPRA OC
  WHERE OC.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND OC.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
-   FOR UPDATE)");
+   FOR UPDATE)"),
+            {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}}};
 }
 
-QString OrdemLiberada()
+db::Statement OrdemLiberada()
 {
-    return QStringLiteral(R"(SELECT 1 FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L
+    return {QStringLiteral("TF_ConferenciaFisicaRedespachoLiberar.OrdemLiberada"),
+            QStringLiteral(R"(SELECT 1 FROM NORAX_MAT.LIBERACAO_CONFERE_FISICA L
  WHERE L.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND L.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
    AND NOT EXISTS (SELECT 1 FROM NORAX_MAT.CONFERENCIA_FISICA_OC C
                     WHERE C.ID_CONFERENCIA_FISICA_OC = L.ID_CONFERENCIA_FISICA_OC
                       AND C.ANO_ORDEM_COMPRA = L.ANO_ORDEM_COMPRA
                       AND C.NUMERO_ORDEM_COMPRA = L.NUMERO_ORDEM_COMPRA
-                      AND C.SITUACAO IN ('F', 'C')))");
+                      AND C.SITUACAO IN ('F', 'C')))"),
+            {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}}};
 }
 
-QString InsereLiberacao()
+db::Statement InsereLiberacao()
 {
-    return QStringLiteral(R"(INSERT INTO NORAX_MAT.LIBERACAO_CONFERE_FISICA
+    return {QStringLiteral("TF_ConferenciaFisicaRedespachoLiberar.InsereLiberacao"),
+            QStringLiteral(R"(INSERT INTO NORAX_MAT.LIBERACAO_CONFERE_FISICA
   (ID_LIBERACAO_CONFERE_FISICA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, PLACA_VEICULO,
    NOME_MOTORISTA, CHAVE_ACESSO_NFE, USUARIO_LIBERACAO, DATA_LIBERACAO, ID_CONFERENCIA_FISICA_OC)
 VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA,
@@ -61,20 +68,19 @@ VALUES (nextval('NORAX_MAT.SQ_LIBERACAO_CONFERE_FISICA'), :ANO_ORDEM_COMPRA, :NU
                                              AND L.ANO_ORDEM_COMPRA = C.ANO_ORDEM_COMPRA
                                              AND L.NUMERO_ORDEM_COMPRA = C.NUMERO_ORDEM_COMPRA)),
                       :ID_CONFERENCIA_FISICA_OC)
-   END))");
+   END))"),
+            {{"ANO_ORDEM_COMPRA", T::Float},
+             {"NUMERO_ORDEM_COMPRA", T::Float},
+             {"ID_CONFERENCIA_FISICA_OC", T::Float}}};
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    [[maybe_unused]] const auto texto = [](const QStringList &linhas) { return linhas.join(u'\n'); };
-    const QString n = QStringLiteral("TF_ConferenciaFisicaRedespachoLiberar.");
     return {
-        db::consulta(n + "Ordens", Ordens(),
-                     {{"ID_CONFERENCIA_FISICA_OC", T::Float}}),
-        db::consulta(n + "TravaOrdem", TravaOrdem(), {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}}),
-        db::consulta(n + "OrdemLiberada", OrdemLiberada(), {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}}),
-        db::consulta(n + "InsereLiberacao", InsereLiberacao(),
-                     {{"ANO_ORDEM_COMPRA", T::Float}, {"NUMERO_ORDEM_COMPRA", T::Float}, {"ID_CONFERENCIA_FISICA_OC", T::Float}}),
+        Ordens(),
+        TravaOrdem(),
+        OrdemLiberada(),
+        InsereLiberacao(),
     };
 }
 

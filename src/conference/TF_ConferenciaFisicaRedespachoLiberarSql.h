@@ -1,17 +1,17 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
 // The statements of the release screen (TF_ConferenciaFisicaRedespachoLiberar).
 namespace TF_ConferenciaFisicaRedespachoLiberarSql {
 
-QString Ordens();
-QString TravaOrdem();
-QString OrdemLiberada();
-QString InsereLiberacao();
+db::Statement Ordens();
+db::Statement TravaOrdem();
+db::Statement OrdemLiberada();
+db::Statement InsereLiberacao();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace TF_ConferenciaFisicaRedespachoLiberarSql

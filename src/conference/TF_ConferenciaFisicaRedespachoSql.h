@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
@@ -9,18 +9,18 @@
 // release. Procedure names go to db::StoredProc.
 namespace TF_ConferenciaFisicaRedespachoSql {
 
-QStringList Empresas();
-QStringList Compras(); // parameters by position: the dates, the company, the five situations
-QStringList Redespachos();
-QStringList ParametroConfCega();
-QStringList LiberacaoTravada();
-QStringList ConferenciasAnteriores();
-QStringList DescartaConferencia(); // a conference generated for a release that released nothing
-QStringList ConferenciaPropria();
-QStringList ExcluiLiberacao();
-QString GeraConferenciaFisicaOc();
-QString GeraOrdemCompraRedespacho();
+db::Statement Empresas();
+db::Statement Compras(); // parameters by position: the dates, the company, the five situations
+db::Statement Redespachos();
+db::Statement ParametroConfCega();
+db::Statement LiberacaoTravada();
+db::Statement ConferenciasAnteriores();
+db::Statement DescartaConferencia(); // a conference generated for a release that released nothing
+db::Statement ConferenciaPropria();
+db::Statement ExcluiLiberacao();
+db::Statement GeraConferenciaFisicaOc();
+db::Statement GeraOrdemCompraRedespacho();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace TF_ConferenciaFisicaRedespachoSql

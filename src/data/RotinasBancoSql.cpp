@@ -4,86 +4,115 @@ namespace RotinasBancoSql {
 
 using T = db::FieldType;
 
-QString DataServidor()
+db::Statement DataServidor()
 {
-    return QStringLiteral("SELECT norax.sysdate() \"Data\"");
+    return {QStringLiteral("RotinasBanco.DataServidor"),
+            QStringLiteral(R"(SELECT norax.sysdate() "Data")")};
 }
 
-QString UsuarioAtual()
+db::Statement UsuarioAtual()
 {
-    return QStringLiteral("select session_user \"USER\"");
+    return {QStringLiteral("RotinasBanco.UsuarioAtual"),
+            QStringLiteral(R"(select session_user "USER")")};
 }
 
-QString EmpresaAtual()
+db::Statement EmpresaAtual()
 {
-    return QStringLiteral("select NORAX.PKG_NORAX_Get_Empresa() EMPRESA");
+    return {QStringLiteral("RotinasBanco.EmpresaAtual"),
+            QStringLiteral(R"(select NORAX.PKG_NORAX_Get_Empresa() EMPRESA)")};
 }
 
-QString ProximoValorSequencia()
+db::Statement ProximoValorSequencia()
 {
-    return QStringLiteral("SELECT nextval(CAST(:NOME AS regclass)) SEQUENCIAL");
+    return {QStringLiteral("RotinasBanco.ProximoValorSequencia"),
+            QStringLiteral(R"(SELECT nextval(CAST(:NOME AS regclass)) SEQUENCIAL)")};
 }
 
-QString LimpaClausulaIn()
+db::Statement LimpaClausulaIn()
 {
-    return QStringLiteral("DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :Chave");
+    return {QStringLiteral("RotinasBanco.LimpaClausulaIn"),
+            QStringLiteral(R"(DELETE FROM NORAX.CLAUSULA_IN WHERE CHAVE = :Chave)"),
+            {{"Chave", T::Integer}}};
 }
 
-QStringList InsereClausulaIn(ColunaClausulaIn coluna)
+db::Statement InsereClausulaIn(ColunaClausulaIn coluna)
 {
-    return {QStringLiteral("INSERT INTO NORAX.CLAUSULA_IN ( CHAVE , "),
-            coluna == ColunaClausulaIn::Numero ? QStringLiteral("NUMERO ) ")
-            : coluna == ColunaClausulaIn::Data ? QStringLiteral("DATA )")
-                                               : QStringLiteral("CARACTER ) "),
-            QStringLiteral("VALUES ( :CHAVE , :DADOS )")};
+    const QString texto = QStringLiteral(R"(INSERT INTO NORAX.CLAUSULA_IN ( CHAVE ,
+%1
+VALUES ( :CHAVE , :DADOS ))");
+    const QList<QPair<QString, T>> tipos = {{"CHAVE", T::Integer}};
+    switch (coluna) {
+    case ColunaClausulaIn::Numero:
+        return {QStringLiteral("RotinasBanco.InsereClausulaInNumero"),
+                texto.arg(QStringLiteral("NUMERO )")), tipos};
+    case ColunaClausulaIn::Data:
+        return {QStringLiteral("RotinasBanco.InsereClausulaInData"),
+                texto.arg(QStringLiteral("DATA )")), tipos};
+    case ColunaClausulaIn::Caracter:
+        break;
+    }
+    return {QStringLiteral("RotinasBanco.InsereClausulaInCaracter"),
+            texto.arg(QStringLiteral("CARACTER )")), tipos};
 }
 
-QStringList BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
-                       const QString &condicao)
+db::Statement BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
+                         const QString &condicao)
 {
-    QStringList linhas{QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela +
-                       QStringLiteral(" WHERE ") + colunaChave + QStringLiteral(" = :1")};
+    QString texto =
+        QStringLiteral(R"(SELECT %1 FROM %2 WHERE %3 = :1)").arg(coluna, tabela, colunaChave);
     if (!condicao.isEmpty())
-        linhas << QStringLiteral("AND (") + condicao + QStringLiteral(")");
-    return linhas;
+        texto += QStringLiteral(R"(
+AND (%1))")
+                     .arg(condicao);
+    return {QStringLiteral("RotinasBanco.BuscaValor"), texto};
 }
 
-QString LogotipoEmpresa()
+db::Statement BuscaValor(const Busca &busca)
 {
-    return QStringLiteral("SELECT LOGOTIPO FROM NORAX_FIS.EMPRESA") +
-           QStringLiteral(" WHERE CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA()");
+    return {busca.nome,
+            BuscaValor(busca.tabela, busca.coluna, busca.colunaChave, busca.condicao).text()};
 }
 
-QStringList MarcaUsoLayout()
+db::Statement LogotipoEmpresa()
 {
-    return {QStringLiteral(" select "),
-            QStringLiteral("   norax_ven.pkg_layout_exp_setar_data_utilizacao(:id_layout_exp) ")};
-}
-
-QString NomeEmpresa()
-{
-    return QStringLiteral("select RAZAO_SOCIAL NOME from NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
-}
-
-db::Instrucoes catalogo()
-{
-    const auto texto = [](const QStringList &linhas) { return linhas.join(u'\n'); };
-    const QString n = QStringLiteral("RotinasBanco.");
     return {
-        db::consulta(n + "DataServidor", DataServidor()),
-        db::consulta(n + "UsuarioAtual", UsuarioAtual()),
-        db::consulta(n + "EmpresaAtual", EmpresaAtual()),
-        db::consulta(n + "ProximoValorSequencia", ProximoValorSequencia()),
-        db::consulta(n + "LimpaClausulaIn", LimpaClausulaIn(), {{"Chave", T::Integer}}),
-        db::consulta(n + "InsereClausulaInNumero", texto(InsereClausulaIn(ColunaClausulaIn::Numero)),
-                     {{"CHAVE", T::Integer}}),
-        db::consulta(n + "InsereClausulaInData", texto(InsereClausulaIn(ColunaClausulaIn::Data)),
-                     {{"CHAVE", T::Integer}}),
-        db::consulta(n + "InsereClausulaInCaracter", texto(InsereClausulaIn(ColunaClausulaIn::Caracter)),
-                     {{"CHAVE", T::Integer}}),
-        db::consulta(n + "LogotipoEmpresa", LogotipoEmpresa()),
-        db::consulta(n + "MarcaUsoLayout", texto(MarcaUsoLayout()), {{"ID_LAYOUT_EXP", T::Float}}),
-        db::consulta(n + "NomeEmpresa", NomeEmpresa(), {{"empresa", T::Float}}),
+        QStringLiteral("RotinasBanco.LogotipoEmpresa"),
+        QStringLiteral(
+            R"(SELECT LOGOTIPO FROM NORAX_FIS.EMPRESA WHERE CODIGO_EMPRESA = NORAX.PKG_NORAX_GET_EMPRESA())")};
+}
+
+db::Statement MarcaUsoLayout()
+{
+    return {QStringLiteral("RotinasBanco.MarcaUsoLayout"),
+            QStringLiteral(R"( select
+   norax_ven.pkg_layout_exp_setar_data_utilizacao(:id_layout_exp) )"),
+            {{"ID_LAYOUT_EXP", T::Float}}};
+}
+
+db::Statement NomeEmpresa()
+{
+    return {QStringLiteral("RotinasBanco.NomeEmpresa"),
+            QStringLiteral(
+                R"(select RAZAO_SOCIAL NOME from NORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa)"),
+            {{"empresa", T::Float}}};
+}
+
+db::Statements catalogo()
+{
+    return {
+        DataServidor(),
+        UsuarioAtual(),
+        EmpresaAtual(),
+        ProximoValorSequencia(),
+        LimpaClausulaIn(),
+        InsereClausulaIn(ColunaClausulaIn::Numero),
+        InsereClausulaIn(ColunaClausulaIn::Data),
+        InsereClausulaIn(ColunaClausulaIn::Caracter),
+        BuscaValor(QStringLiteral(R"(NORAX_FIS.EMPRESA)"), QStringLiteral("RAZAO_SOCIAL"),
+                   QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA > 0")),
+        LogotipoEmpresa(),
+        MarcaUsoLayout(),
+        NomeEmpresa(),
     };
 }
 

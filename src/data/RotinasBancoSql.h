@@ -1,20 +1,20 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
 // The statements of the shared routines (RotinasBanco).
 namespace RotinasBancoSql {
 
-QString DataServidor();
-QString UsuarioAtual();
-QString EmpresaAtual();
+db::Statement DataServidor();
+db::Statement UsuarioAtual();
+db::Statement EmpresaAtual();
 // The name is bound and resolved by the server, so it can never change the statement.
-QString ProximoValorSequencia();
-QString LimpaClausulaIn();
+db::Statement ProximoValorSequencia();
+db::Statement LimpaClausulaIn();
 enum class ColunaClausulaIn { Numero, Data, Caracter };
-QStringList InsereClausulaIn(ColunaClausulaIn coluna);
+db::Statement InsereClausulaIn(ColunaClausulaIn coluna);
 // Table and column names come from the module's own code only; the key is bound as :1.
 // A lookup as a caller's companion names it, for BuscaValor's arguments.
 struct Busca {
@@ -22,13 +22,16 @@ struct Busca {
     QString coluna;
     QString colunaChave;
     QString condicao;
+    QString nome; // the statement's name in its caller's catalogue
 };
-QStringList BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
-                       const QString &condicao);
-QString LogotipoEmpresa();
-QStringList MarcaUsoLayout();
-QString NomeEmpresa();
+db::Statement BuscaValor(const QString &tabela, const QString &coluna, const QString &colunaChave,
+                         const QString &condicao);
+// The lookup's statement as its caller's catalogue names it.
+db::Statement BuscaValor(const Busca &busca);
+db::Statement LogotipoEmpresa();
+db::Statement MarcaUsoLayout();
+db::Statement NomeEmpresa();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace RotinasBancoSql

@@ -2,40 +2,42 @@
 
 namespace TDataModule_LibrarySql {
 
-QString ParametrosSessao()
+db::Statement ParametrosSessao()
 {
-    return QStringLiteral("select * from norax.norax_session where name like '*BDE*%' order by n_value");
+    return {QStringLiteral("TDataModule_Library.ParametrosSessao"),
+            QStringLiteral(
+                R"(select * from norax.norax_session where name like '*BDE*%' order by n_value)")};
 }
 
-QString ApagaParametrosSessao()
+db::Statement ApagaParametrosSessao()
 {
-    return QStringLiteral("delete from norax.norax_session where name like '*BDE*%'");
+    return {QStringLiteral("TDataModule_Library.ApagaParametrosSessao"),
+            QStringLiteral(R"(delete from norax.norax_session where name like '*BDE*%')")};
 }
 
-QString DefinePapel()
+db::Statement DefinePapel()
 {
-    return QStringLiteral("SET ROLE NORAX_USER");
+    return {QStringLiteral("TDataModule_Library.DefinePapel"),
+            QStringLiteral(R"(SET ROLE NORAX_USER)")};
 }
 
-QString DefineNls()
+db::Statement DefineNls()
 {
-    return QStringLiteral("SELECT NORAX.SET_NLS_PARAMETERS()");
+    return {QStringLiteral("TDataModule_Library.DefineNls"),
+            QStringLiteral(R"(SELECT NORAX.SET_NLS_PARAMETERS())")};
 }
 
-QString DefineEmpresa()
+db::Statement DefineEmpresa()
 {
-    return QStringLiteral("SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa)");
+    return {QStringLiteral("TDataModule_Library.DefineEmpresa"),
+            QStringLiteral(R"(SELECT NORAX.PKG_NORAX_SET_EMPRESA(:empresa))"),
+            {{"empresa", db::FieldType::Float}}};
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    const QString n = QStringLiteral("TDataModule_Library.");
     return {
-        db::consulta(n + "ParametrosSessao", ParametrosSessao()),
-        db::consulta(n + "ApagaParametrosSessao", ApagaParametrosSessao()),
-        db::consulta(n + "DefinePapel", DefinePapel()),
-        db::consulta(n + "DefineNls", DefineNls()),
-        db::consulta(n + "DefineEmpresa", DefineEmpresa(), {{"empresa", db::FieldType::Float}}),
+        ParametrosSessao(), ApagaParametrosSessao(), DefinePapel(), DefineNls(), DefineEmpresa(),
     };
 }
 

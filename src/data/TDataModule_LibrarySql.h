@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QString>
 
@@ -8,13 +8,13 @@
 // wrote, the role, the NLS settings and the company of a connection.
 namespace TDataModule_LibrarySql {
 
-QString ParametrosSessao();
-QString ApagaParametrosSessao();
+db::Statement ParametrosSessao();
+db::Statement ApagaParametrosSessao();
 // PostgreSQL's SET ROLE takes no password: membership of the login in the role is the check.
-QString DefinePapel();
-QString DefineNls();
-QString DefineEmpresa();
+db::Statement DefinePapel();
+db::Statement DefineNls();
+db::Statement DefineEmpresa();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace TDataModule_LibrarySql

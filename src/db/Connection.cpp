@@ -415,6 +415,16 @@ int Connection::execute(const QString &sql)
     return atoi(PQcmdTuples(r.get()));
 }
 
+int Connection::execute(const Statement &statement)
+{
+    try {
+        return execute(statement.text());
+    } catch (Error &e) {
+        e.setStatement(statement.name());
+        throw;
+    }
+}
+
 bool Connection::inTransaction() const
 {
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
@@ -460,6 +470,14 @@ void Connection::commit()
     try {
         runAsIs("COMMIT", 0, nullptr, nullptr, nullptr, nullptr);
     } catch (...) {
+        // A COMMIT the server refuses ends its transaction; a fault injected in its place only
+        // aborts it, so it ends here the same way, and no caller finds it still open.
+        if (inTransaction()) {
+            try {
+                rollback();
+            } catch (...) {
+            }
+        }
         m_transaction = inTransaction();
         throw;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Statement.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -108,6 +110,8 @@ public:
 
     // Runs a statement without parameters, discarding rows; returns the rows affected.
     int execute(const QString &sql);
+    // The same for a statement of a companion file: a db::Error it raises carries its name.
+    int execute(const Statement &statement);
 
     // Queries attached to this connection (open or not), in creation order.
     QList<Query *> datasets() const { return m_queries; }

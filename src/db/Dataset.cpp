@@ -296,7 +296,7 @@ void Dataset::runUpdate(const SqlText &statement, const std::vector<QVariant> &v
                         const std::vector<QVariant> *old, bool checkRows)
 {
     Query q(*connection());
-    q.sql().setLines(statement.lines());
+    q.sql() = statement; // with the statement's name, for a failure to carry
     for (int i = 0; i < q.paramCount(); ++i) {
         Param &p = q.param(i);
         const QString name = p.name();
@@ -309,9 +309,11 @@ void Dataset::runUpdate(const SqlText &statement, const std::vector<QVariant> &v
             static const QVariant none;
             value = old ? &(*old)[size_t(f->index())] : &none;
         } else {
-            throw Error(QStringLiteral("Parâmetro '%1' da instrução de gravação não corresponde a "
-                                       "nenhum campo do conjunto de dados.")
-                            .arg(name));
+            Error e(QStringLiteral("Parâmetro '%1' da instrução de gravação não corresponde a "
+                                   "nenhum campo do conjunto de dados.")
+                        .arg(name));
+            e.setStatement(statement.statement());
+            throw e;
         }
         if (isNullValue(*value)) {
             p.setNull(f->dataType());
@@ -321,9 +323,12 @@ void Dataset::runUpdate(const SqlText &statement, const std::vector<QVariant> &v
         }
     }
     const int rows = q.execSql();
-    if (checkRows && rows == 0)
-        throw RowChanged(QStringLiteral("Falha na gravação: o registro não foi encontrado no banco de "
-                                        "dados (alterado ou excluído por outro usuário)."));
+    if (checkRows && rows == 0) {
+        RowChanged e(QStringLiteral("Falha na gravação: o registro não foi encontrado no banco de "
+                                    "dados (alterado ou excluído por outro usuário)."));
+        e.setStatement(statement.statement());
+        throw e;
+    }
 }
 
 void Dataset::applyUpdates()

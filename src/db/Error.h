@@ -23,11 +23,21 @@ public:
     const QString &message() const { return m_message; }
     // DETAIL and HINT lines of the server, when there were any.
     const QString &detail() const { return m_detail; }
+    // The catalogue name ("Unit.Name") of the statement that failed, when it has one: for the
+    // technical details and logs, never for the user's message.
+    const QString &statement() const { return m_statement; }
+    // Names the statement unless a name is already there (the innermost statement failed).
+    void setStatement(const QString &statement)
+    {
+        if (m_statement.isEmpty())
+            m_statement = statement;
+    }
 
 private:
     QString m_message;
     QString m_sqlState;
     QString m_detail;
+    QString m_statement;
 };
 
 // The connection to the server is gone (SQLSTATE class 08, an administrator's termination, or

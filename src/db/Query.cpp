@@ -94,7 +94,9 @@ Param &Query::paramByName(const QString &name)
 {
     if (Param *p = findParam(name))
         return *p;
-    throw Error(QStringLiteral("Parâmetro '%1' não encontrado.").arg(name));
+    Error e(QStringLiteral("Parâmetro '%1' não encontrado.").arg(name));
+    e.setStatement(statement());
+    throw e;
 }
 
 QStringList Query::paramNames() const
@@ -126,6 +128,16 @@ QStringList Query::paramNamesOf(const QString &text)
 }
 
 std::shared_ptr<PGresult> Query::run(bool wantRows)
+{
+    try {
+        return runText(wantRows);
+    } catch (Error &e) {
+        e.setStatement(statement());
+        throw;
+    }
+}
+
+std::shared_ptr<PGresult> Query::runText(bool wantRows)
 {
     if (!m_connection)
         throw Error(QStringLiteral("Consulta sem banco de dados."));
@@ -178,7 +190,9 @@ std::shared_ptr<PGresult> Query::run(bool wantRows)
             last = m.capturedEnd();
         }
         out += message.mid(last);
-        throw Error(out, e.sqlState(), e.detail());
+        Error named(out, e.sqlState(), e.detail());
+        named.setStatement(e.statement());
+        throw named;
     }
     m_rowsAffected = atoi(PQcmdTuples(r.get()));
     if (wantRows && PQresultStatus(r.get()) != PGRES_TUPLES_OK)

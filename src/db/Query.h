@@ -50,6 +50,10 @@ public:
     SqlText &sql() { return m_sql; }
     const SqlText &sql() const { return m_sql; }
     void setSql(const QString &text) { m_sql.setText(text); }
+    void setSql(const Statement &statement) { m_sql.setText(statement); }
+    // The catalogue name of the statement the text is (empty for a text of no statement): a
+    // db::Error this query raises carries it.
+    const QString &statement() const { return m_sql.statement(); }
 
     // Server settings (name, value) that hold while this statement runs and only then, such as
     // no JIT compilation for a heavy list: the session keeps its own, in or out of a transaction.
@@ -166,6 +170,7 @@ private:
     void sqlChanged();
     void parse() const;
     std::shared_ptr<PGresult> run(bool wantRows);
+    std::shared_ptr<PGresult> runText(bool wantRows);
     std::shared_ptr<PGresult> runWithSettings(const QByteArray &text, int n,
                                               const unsigned int *types, const char *const *values,
                                               const int *lengths, const int *formats);

@@ -10,6 +10,7 @@ SqlText &SqlText::operator=(const SqlText &other)
     if (this != &other) {
         m_lines = other.m_lines;
         changed();
+        m_statement = other.m_statement;
     }
     return *this;
 }
@@ -49,6 +50,12 @@ void SqlText::setText(const QString &text)
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     m_lines = text.isEmpty() ? QStringList() : text.split(breaks);
     changed();
+}
+
+void SqlText::setText(const Statement &statement)
+{
+    setText(statement.text());
+    m_statement = statement.name();
 }
 
 void SqlText::setLines(const QStringList &lines)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Statement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,7 @@ class SqlText
 public:
     SqlText() = default;
     explicit SqlText(std::function<void()> changed) : m_changed(std::move(changed)) {}
-    SqlText(const SqlText &other) : m_lines(other.m_lines) {} // the copy has no owner
+    SqlText(const SqlText &other) : m_lines(other.m_lines), m_statement(other.m_statement) {} // the copy has no owner
     SqlText &operator=(const SqlText &other);
 
     void clear();
@@ -31,6 +33,9 @@ public:
     // Replaces everything; the text is split into lines at line breaks.
     void setText(const QString &text);
     void setLines(const QStringList &lines);
+    // A statement of a companion file: its text, and its name until the text is edited.
+    void setText(const Statement &statement);
+    void setLines(const Statement &statement) { setText(statement); }
 
     int count() const { return int(m_lines.size()); }
     bool isEmpty() const { return m_lines.isEmpty(); }
@@ -43,14 +48,19 @@ public:
     int lastIndexOf(const QString &line) const { return int(m_lines.lastIndexOf(line)); }
     // The lines joined with line breaks.
     QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    // The catalogue name of the statement this text is; empty once edited line by line or given
+    // a text of no statement.
+    const QString &statement() const { return m_statement; }
 
 private:
     void changed()
     {
+        m_statement.clear();
         if (m_changed)
             m_changed();
     }
     QStringList m_lines;
+    QString m_statement;
     std::function<void()> m_changed;
 };
 

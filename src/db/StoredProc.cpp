@@ -18,11 +18,17 @@ StoredProc::StoredProc(Connection &connection, const QString &procName)
 {
 }
 
+StoredProc::StoredProc(Connection &connection, const Statement &statement)
+    : m_connection(&connection), m_name(statement.text()), m_statement(statement.name())
+{
+}
+
 void StoredProc::setProcName(const QString &name)
 {
     if (name == m_name)
         return;
     m_name = name;
+    m_statement.clear();
     m_prepared = false;
     m_params.clear();
     m_modes.clear();
@@ -33,6 +39,16 @@ void StoredProc::prepare()
 {
     if (m_prepared)
         return;
+    try {
+        readParams();
+    } catch (Error &e) {
+        e.setStatement(m_statement);
+        throw;
+    }
+}
+
+void StoredProc::readParams()
+{
     const QString name = m_name.trimmed();
     const int dot = int(name.lastIndexOf(u'.'));
     const QString schema = dot < 0 ? QString() : name.left(dot);
@@ -144,7 +160,9 @@ Param &StoredProc::paramByName(const QString &name)
         if (p.name().compare(name, Qt::CaseInsensitive) == 0)
             return p;
     }
-    throw Error(QStringLiteral("Parâmetro '%1' não encontrado em %2.").arg(name, m_name));
+    Error e(QStringLiteral("Parâmetro '%1' não encontrado em %2.").arg(name, m_name));
+    e.setStatement(m_statement);
+    throw e;
 }
 
 QString StoredProc::callText()
@@ -171,6 +189,16 @@ QString StoredProc::callText()
 void StoredProc::execProc()
 {
     prepare();
+    try {
+        call();
+    } catch (Error &e) {
+        e.setStatement(m_statement);
+        throw;
+    }
+}
+
+void StoredProc::call()
+{
     std::vector<QByteArray> texts;
     std::vector<unsigned int> types;
     std::vector<int> formats;

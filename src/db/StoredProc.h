@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Param.h"
+#include "db/Statement.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ public:
     enum class Mode { In, InOut, Out, Result };
 
     explicit StoredProc(Connection &connection, const QString &procName = {});
+    // A routine of a companion file: a db::Error of the call carries the statement's name.
+    StoredProc(Connection &connection, const Statement &statement);
 
     const QString &procName() const { return m_name; }
     void setProcName(const QString &name);
@@ -41,10 +44,16 @@ public:
     // The statement execProc sends ("CALL ..." or "SELECT * FROM ..."), with "$n" for the in and
     // in/out parameters in order.
     QString callText();
+    // The catalogue name of the routine's statement; empty for a name given as a bare text.
+    const QString &statement() const { return m_statement; }
 
 private:
+    void readParams();
+    void call();
+
     Connection *m_connection;
     QString m_name;
+    QString m_statement;
     bool m_prepared = false;
     bool m_isProcedure = false;
     QString m_qualifiedName;

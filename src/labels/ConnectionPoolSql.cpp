@@ -4,16 +4,17 @@ namespace ConnectionPoolSql {
 
 using T = db::FieldType;
 
-QString DefineEmpresa()
+db::Statement DefineEmpresa()
 {
-    return QStringLiteral("SELECT norax.pkg_norax_set_empresa(:empresa)");
+    return {QStringLiteral("PoolConexoes.DefineEmpresa"),
+            QStringLiteral(R"(SELECT norax.pkg_norax_set_empresa(:empresa))"),
+            {{"empresa", T::Float}}};
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    const QString n = QStringLiteral("PoolConexoes.");
     return {
-        db::consulta(n + "DefineEmpresa", DefineEmpresa(), {{"empresa", T::Float}}),
+        DefineEmpresa(),
     };
 }
 

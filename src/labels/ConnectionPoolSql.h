@@ -1,13 +1,13 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 // The statement of the label connections' pool (ConnectionPool).
 namespace ConnectionPoolSql {
 
 // Sets a new connection's session to the company it serves.
-QString DefineEmpresa();
+db::Statement DefineEmpresa();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace ConnectionPoolSql

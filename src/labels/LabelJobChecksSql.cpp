@@ -4,9 +4,18 @@ namespace LabelJobChecksSql {
 
 using T = db::FieldType;
 
-QString RestantePecas()
+namespace {
+
+const QPair<QString, T> item = {"id_item_tabela_pcp", T::Float};
+const QPair<QString, T> ordem = {"id_tabela_pcp", T::Float};
+const QPair<QString, T> produto = {"sequencial_produto", T::Float};
+
+} // namespace
+
+db::Statement RestantePecas()
 {
-    return QStringLiteral(R"SQL(
+    return {QStringLiteral("LabelJobValidacao.RestantePecas"),
+            QStringLiteral(R"(
 SELECT /*PRG #8214*/ ROUND(
          (COALESCE(ent.a_b, 0) + COALESCE(ent.c, 0) + COALESCE(ent.d, 0)) * I.FATOR_RASTREABILIDADE_DESOSSA
          - (prod.quantidade + grp.quantidade + comp.quantidade), 2) QUANTIDADE_PC_RESTANTE
@@ -85,158 +94,173 @@ SELECT /*PRG #8214*/ ROUND(
                AND I.ID_ORDEM_VENDA IS NULL
                AND DA.MERCADO_INTERNO = 1
                AND DA.TIPO_DESTINO = 'D') d) ent
- WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO)SQL");
+ WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO)"),
+            {item}};
 }
 
 // The order and the lot are looked up by the key they return.
 RotinasBancoSql::Busca OrdemProducao()
 {
-    return {QStringLiteral("NORAX_PCP.TABELA_PCP"), QStringLiteral("ID_TABELA_PCP"),
-            QStringLiteral("ID_TABELA_PCP"), QString()};
+    return {QStringLiteral(R"(NORAX_PCP.TABELA_PCP)"), QStringLiteral("ID_TABELA_PCP"),
+            QStringLiteral("ID_TABELA_PCP"), QString(),
+            QStringLiteral("LabelJobValidacao.OrdemProducao")};
 }
 
 RotinasBancoSql::Busca ParametroLote()
 {
-    return {QStringLiteral("NORAX_PCP.PARAMETRO_LOTE"), QStringLiteral("Numero_Lote"),
-            QStringLiteral("Numero_Lote"), QString()};
+    return {QStringLiteral(R"(NORAX_PCP.PARAMETRO_LOTE)"), QStringLiteral("Numero_Lote"),
+            QStringLiteral("Numero_Lote"), QString(),
+            QStringLiteral("LabelJobValidacao.ParametroLote")};
 }
 
-QString SituacaoItem()
+db::Statement SituacaoItem()
 {
-    return QStringLiteral("SELECT i.situacao, i.quantidade_produzida "
-                          "  FROM norax_pcp.item_tabela_pcp i, norax_ven.produto p "
-                          " WHERE i.sequencial_produto = p.sequencial_produto "
-                          "   AND i.id_item_tabela_pcp = :id_item_tabela_pcp "
-                          "   AND p.codigo_produto = :codigo_produto");
+    return {QStringLiteral("LabelJobValidacao.SituacaoItem"),
+            QStringLiteral(R"(SELECT i.situacao, i.quantidade_produzida
+  FROM norax_pcp.item_tabela_pcp i, norax_ven.produto p
+ WHERE i.sequencial_produto = p.sequencial_produto
+   AND i.id_item_tabela_pcp = :id_item_tabela_pcp
+   AND p.codigo_produto = :codigo_produto)"),
+            {item}};
 }
 
-QString ProducaoGenerica()
+db::Statement ProducaoGenerica()
 {
-    return QStringLiteral("SELECT COUNT(1) quantidade, SUM(l.peso) peso, i.situacao, "
-                          "       i.quantidade_produzir + ((i.quantidade_produzir * COALESCE(i.tolerancia,0))/100) "
-                          "         quantidade_produzir "
-                          "  FROM norax_ven.produto p, norax_pcp.lote_entrada l, norax_pcp.item_tabela_pcp i "
-                          " WHERE l.id_tabela_pcp = i.id_tabela_pcp "
-                          "   AND p.sequencial_produto = l.sequencial_produto "
-                          "   AND p.sequencial_produto = i.sequencial_produto "
-                          "   AND l.id_tabela_pcp = :id_tabela_pcp "
-                          "   AND p.codigo_produto = :codigo_produto "
-                          "   AND l.id_item_tabela_pcp = :id_item_tabela_pcp "
-                          "   AND i.id_item_tabela_pcp = :id_item_tabela_pcp "
-                          " GROUP BY i.situacao, i.quantidade_produzir, i.tolerancia");
+    return {QStringLiteral("LabelJobValidacao.ProducaoGenerica"),
+            QStringLiteral(R"(SELECT COUNT(1) quantidade, SUM(l.peso) peso, i.situacao,
+       i.quantidade_produzir + ((i.quantidade_produzir * COALESCE(i.tolerancia,0))/100)
+         quantidade_produzir
+  FROM norax_ven.produto p, norax_pcp.lote_entrada l, norax_pcp.item_tabela_pcp i
+ WHERE l.id_tabela_pcp = i.id_tabela_pcp
+   AND p.sequencial_produto = l.sequencial_produto
+   AND p.sequencial_produto = i.sequencial_produto
+   AND l.id_tabela_pcp = :id_tabela_pcp
+   AND p.codigo_produto = :codigo_produto
+   AND l.id_item_tabela_pcp = :id_item_tabela_pcp
+   AND i.id_item_tabela_pcp = :id_item_tabela_pcp
+ GROUP BY i.situacao, i.quantidade_produzir, i.tolerancia)"),
+            {ordem, item}};
 }
 
-QString ConcluiItem()
+db::Statement ConcluiItem()
 {
-    return QStringLiteral(" update /*PRG #8214*/ norax_pcp.item_tabela_pcp "
-                          "    set situacao = 'C' "
-                          "  where id_item_tabela_pcp = :id_item_tabela_pcp "
-                          "    and sequencial_produto = :sequencial_produto");
+    return {QStringLiteral("LabelJobValidacao.ConcluiItem"),
+            QStringLiteral(R"( update /*PRG #8214*/ norax_pcp.item_tabela_pcp
+    set situacao = 'C'
+  where id_item_tabela_pcp = :id_item_tabela_pcp
+    and sequencial_produto = :sequencial_produto)"),
+            {item, produto}};
 }
 
-QString IdiomaProduto()
+db::Statement IdiomaProduto()
 {
-    return QStringLiteral("SELECT DESCRICAO FROM NORAX_VEN.PRODUTO_PCP "
-                          " WHERE SEQUENCIAL_PRODUTO = :sequencial_produto "
-                          "   AND (ID_IDIOMA = :id_idioma)");
+    return {QStringLiteral("LabelJobValidacao.IdiomaProduto"),
+            QStringLiteral(R"(SELECT DESCRICAO FROM NORAX_VEN.PRODUTO_PCP
+ WHERE SEQUENCIAL_PRODUTO = :sequencial_produto
+   AND (ID_IDIOMA = :id_idioma))"),
+            {produto, {"id_idioma", T::Float}}};
 }
 
-QString DiasFuturosEstoque()
+db::Statement DiasFuturosEstoque()
 {
-    return QStringLiteral("SELECT COALESCE(dias_futuros_estoque,0) dias_futuros_estoque "
-                          "  FROM norax_ven.produto pr, norax_mat.almoxarifado a, "
-                          "       norax_mat.parametro_materiais p "
-                          " WHERE p.codigo_empresa = a.codigo_empresa "
-                          "   AND a.codigo_almoxarifado = pr.codigo_almoxarifado "
-                          "   AND pr.codigo_produto = :codigo_produto");
+    return {QStringLiteral("LabelJobValidacao.DiasFuturosEstoque"),
+            QStringLiteral(R"(SELECT COALESCE(dias_futuros_estoque,0) dias_futuros_estoque
+  FROM norax_ven.produto pr, norax_mat.almoxarifado a,
+       norax_mat.parametro_materiais p
+ WHERE p.codigo_empresa = a.codigo_empresa
+   AND a.codigo_almoxarifado = pr.codigo_almoxarifado
+   AND pr.codigo_produto = :codigo_produto)")};
 }
 
-QString SituacaoOrdem()
+db::Statement SituacaoOrdem()
 {
-    return QStringLiteral("SELECT substr(norax_pcp.pkg_historico_horas_tabela_pcp_situacao_tabela_pcp("
-                          ":id_tabela_pcp),1,30) situacao");
-}
-
-QString ParametroRendimento()
-{
-    return QStringLiteral("SELECT 1 "
-                          "  FROM norax_ven.produto p, norax_pcp.grupo g, norax_pcp.familia f, "
-                          "       norax_pcp.familia_materia_prima mp, norax_mat.material m, "
-                          "       norax_ven.produto pmp "
-                          " WHERE p.sequencial_produto = :sequencial_produto "
-                          "   AND g.id_grupo = p.id_grupo "
-                          "   AND f.id_familia = g.id_familia "
-                          "   AND mp.id_familia = f.id_familia "
-                          "   AND m.codigo_material = mp.codigo_material "
-                          "   AND m.codigo_material = pmp.codigo_material");
-}
-
-QString RastreioOrigem()
-{
-    return QStringLiteral("SELECT i.id_recepcao_item_rastreado, r.id_recepcao_produto id_ordemRecebimento, "
-                          "       r.data_recepcao, pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao, "
-                          "       SUM(CASE WHEN l.id_item_recepcao_produto IS NOT NULL THEN l.peso ELSE 0 END) "
-                          "         \"Recepcionado\", "
-                          "       SUM(CASE WHEN l.id_item_recepcao_produto IS NULL AND l.id_tabela_pcp IS NOT NULL "
-                          "                 AND l.id_item_lote_devolucao IS NULL THEN l.peso ELSE 0 END) \"Produzido\", "
-                          "       SUM(CASE WHEN l.id_item_recepcao_produto IS NOT NULL THEN l.peso ELSE 0 END) "
-                          "     - SUM(CASE WHEN l.id_item_recepcao_produto IS NULL AND l.id_tabela_pcp IS NOT NULL "
-                          "                 AND l.id_item_lote_devolucao IS NULL THEN l.peso ELSE 0 END) \"Saldo\" "
-                          "  FROM norax_pcp.recepcao_item_rastreado i, norax_ven.recepcao_produto r, "
-                          "       norax_ven.produto pr, norax_pcp.lote_entrada l "
-                          " WHERE r.id_recepcao_produto = i.id_recepcao_produto "
-                          "   AND pr.sequencial_produto = i.sequencial_produto "
-                          "   AND l.id_rastreio_origem = i.id_recepcao_item_rastreado "
-                          "   AND COALESCE(i.ignorar_recepcao,0) = 0 "
-                          "   AND i.id_recepcao_item_rastreado = :id_recepcao_item_rastreado "
-                          " GROUP BY i.id_recepcao_item_rastreado, r.id_recepcao_produto, r.data_recepcao, "
-                          "          pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao");
-}
-
-QString SaldoRetorno()
-{
-    return QStringLiteral("SELECT OP.ID_ORDEM_PRODUCAO, "
-                          "       SUM(PD.PESO) "
-                          "     - COALESCE((SELECT SUM(EDR.PESO_RETORNO) "
-                          "                   FROM norax_pec.entrada_desossa_retorno EDR "
-                          "                  WHERE EDR.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO), 0) SALDO_RETORNO "
-                          "  FROM norax_pcp.ordem_producao OP "
-                          "  JOIN norax_pcp.tabela_pcp T ON T.ID_TABELA_PCP = OP.ID_TABELA_PCP "
-                          "  JOIN norax_pec.pesagem_desossa PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO "
-                          "  JOIN norax_ven.produto PP ON PP.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO "
-                          " WHERE OP.ID_TABELA_PCP = :ID_TABELA_PCP "
-                          "   AND PP.TIPO_PECA IN (SELECT PPR.TIPO_PECA_RETORNO "
-                          "                          FROM norax_pcp.parametros_produto_retorno PPR "
-                          "                          JOIN norax_pcp.parametros PR "
-                          "                            ON PR.ID_PARAMETROS = PPR.ID_PARAMETROS "
-                          "                         WHERE PPR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO "
-                          "                           AND PR.CODIGO_EMPRESA = T.CODIGO_EMPRESA) "
-                          " GROUP BY OP.ID_ORDEM_PRODUCAO "
-                          " ORDER BY SALDO_RETORNO DESC");
-}
-
-db::Instrucoes catalogo()
-{
-    const auto busca = [](const RotinasBancoSql::Busca &b) {
-        return RotinasBancoSql::BuscaValor(b.tabela, b.coluna, b.colunaChave, b.condicao).join(u'\n');
-    };
-    const QString n = QStringLiteral("LabelJobValidacao.");
-    const QPair<QString, T> item = {"id_item_tabela_pcp", T::Float};
-    const QPair<QString, T> ordem = {"id_tabela_pcp", T::Float};
-    const QPair<QString, T> produto = {"sequencial_produto", T::Float};
     return {
-        db::consulta(n + "RestantePecas", RestantePecas(), {item}),
-        db::consulta(n + "OrdemProducao", busca(OrdemProducao())),
-        db::consulta(n + "ParametroLote", busca(ParametroLote())),
-        db::consulta(n + "SituacaoItem", SituacaoItem(), {item}),
-        db::consulta(n + "ProducaoGenerica", ProducaoGenerica(), {ordem, item}),
-        db::consulta(n + "ConcluiItem", ConcluiItem(), {item, produto}),
-        db::consulta(n + "IdiomaProduto", IdiomaProduto(), {produto, {"id_idioma", T::Float}}),
-        db::consulta(n + "DiasFuturosEstoque", DiasFuturosEstoque()),
-        db::consulta(n + "SituacaoOrdem", SituacaoOrdem(), {ordem}),
-        db::consulta(n + "ParametroRendimento", ParametroRendimento(), {produto}),
-        db::consulta(n + "RastreioOrigem", RastreioOrigem(), {{"id_recepcao_item_rastreado", T::Float}}),
-        db::consulta(n + "SaldoRetorno", SaldoRetorno(), {ordem, produto}),
+        QStringLiteral("LabelJobValidacao.SituacaoOrdem"),
+        QStringLiteral(
+            R"(SELECT substr(norax_pcp.pkg_historico_horas_tabela_pcp_situacao_tabela_pcp(:id_tabela_pcp),1,30) situacao)"),
+        {ordem}};
+}
+
+db::Statement ParametroRendimento()
+{
+    return {QStringLiteral("LabelJobValidacao.ParametroRendimento"),
+            QStringLiteral(R"(SELECT 1
+  FROM norax_ven.produto p, norax_pcp.grupo g, norax_pcp.familia f,
+       norax_pcp.familia_materia_prima mp, norax_mat.material m,
+       norax_ven.produto pmp
+ WHERE p.sequencial_produto = :sequencial_produto
+   AND g.id_grupo = p.id_grupo
+   AND f.id_familia = g.id_familia
+   AND mp.id_familia = f.id_familia
+   AND m.codigo_material = mp.codigo_material
+   AND m.codigo_material = pmp.codigo_material)"),
+            {produto}};
+}
+
+db::Statement RastreioOrigem()
+{
+    return {QStringLiteral("LabelJobValidacao.RastreioOrigem"),
+            QStringLiteral(
+                R"(SELECT i.id_recepcao_item_rastreado, r.id_recepcao_produto id_ordemRecebimento,
+       r.data_recepcao, pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao,
+       SUM(CASE WHEN l.id_item_recepcao_produto IS NOT NULL THEN l.peso ELSE 0 END)
+         "Recepcionado",
+       SUM(CASE WHEN l.id_item_recepcao_produto IS NULL AND l.id_tabela_pcp IS NOT NULL
+                 AND l.id_item_lote_devolucao IS NULL THEN l.peso ELSE 0 END) "Produzido",
+       SUM(CASE WHEN l.id_item_recepcao_produto IS NOT NULL THEN l.peso ELSE 0 END)
+     - SUM(CASE WHEN l.id_item_recepcao_produto IS NULL AND l.id_tabela_pcp IS NOT NULL
+                 AND l.id_item_lote_devolucao IS NULL THEN l.peso ELSE 0 END) "Saldo"
+  FROM norax_pcp.recepcao_item_rastreado i, norax_ven.recepcao_produto r,
+       norax_ven.produto pr, norax_pcp.lote_entrada l
+ WHERE r.id_recepcao_produto = i.id_recepcao_produto
+   AND pr.sequencial_produto = i.sequencial_produto
+   AND l.id_rastreio_origem = i.id_recepcao_item_rastreado
+   AND COALESCE(i.ignorar_recepcao,0) = 0
+   AND i.id_recepcao_item_rastreado = :id_recepcao_item_rastreado
+ GROUP BY i.id_recepcao_item_rastreado, r.id_recepcao_produto, r.data_recepcao,
+          pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao)"),
+            {{"id_recepcao_item_rastreado", T::Float}}};
+}
+
+db::Statement SaldoRetorno()
+{
+    return {QStringLiteral("LabelJobValidacao.SaldoRetorno"),
+            QStringLiteral(R"(SELECT OP.ID_ORDEM_PRODUCAO,
+       SUM(PD.PESO)
+     - COALESCE((SELECT SUM(EDR.PESO_RETORNO)
+                   FROM norax_pec.entrada_desossa_retorno EDR
+                  WHERE EDR.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO), 0) SALDO_RETORNO
+  FROM norax_pcp.ordem_producao OP
+  JOIN norax_pcp.tabela_pcp T ON T.ID_TABELA_PCP = OP.ID_TABELA_PCP
+  JOIN norax_pec.pesagem_desossa PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO
+  JOIN norax_ven.produto PP ON PP.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO
+ WHERE OP.ID_TABELA_PCP = :ID_TABELA_PCP
+   AND PP.TIPO_PECA IN (SELECT PPR.TIPO_PECA_RETORNO
+                          FROM norax_pcp.parametros_produto_retorno PPR
+                          JOIN norax_pcp.parametros PR
+                            ON PR.ID_PARAMETROS = PPR.ID_PARAMETROS
+                         WHERE PPR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO
+                           AND PR.CODIGO_EMPRESA = T.CODIGO_EMPRESA)
+ GROUP BY OP.ID_ORDEM_PRODUCAO
+ ORDER BY SALDO_RETORNO DESC)"),
+            {ordem, produto}};
+}
+
+db::Statements catalogo()
+{
+    return {
+        RestantePecas(),
+        RotinasBancoSql::BuscaValor(OrdemProducao()),
+        RotinasBancoSql::BuscaValor(ParametroLote()),
+        SituacaoItem(),
+        ProducaoGenerica(),
+        ConcluiItem(),
+        IdiomaProduto(),
+        DiasFuturosEstoque(),
+        SituacaoOrdem(),
+        ParametroRendimento(),
+        RastreioOrigem(),
+        SaldoRetorno(),
     };
 }
 

@@ -1,24 +1,24 @@
 #pragma once
 
 #include "data/RotinasBancoSql.h"
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 // The statements of a box label's checks (LabelJobChecks).
 namespace LabelJobChecksSql {
 
-QString RestantePecas();
+db::Statement RestantePecas();
 RotinasBancoSql::Busca OrdemProducao();
 RotinasBancoSql::Busca ParametroLote();
-QString SituacaoItem();
-QString ProducaoGenerica();
-QString ConcluiItem();
-QString IdiomaProduto();
-QString DiasFuturosEstoque();
-QString SituacaoOrdem();
-QString ParametroRendimento();
-QString RastreioOrigem();
-QString SaldoRetorno();
+db::Statement SituacaoItem();
+db::Statement ProducaoGenerica();
+db::Statement ConcluiItem();
+db::Statement IdiomaProduto();
+db::Statement DiasFuturosEstoque();
+db::Statement SituacaoOrdem();
+db::Statement ParametroRendimento();
+db::Statement RastreioOrigem();
+db::Statement SaldoRetorno();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace LabelJobChecksSql

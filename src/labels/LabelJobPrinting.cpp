@@ -17,10 +17,12 @@
 #include "db/Dataset.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringConverter>
 
 #include <cmath>
@@ -482,24 +484,19 @@ std::vector<LabelJob::TextoImpressao> LabelJob::VisualizarEtiqueta()
     m_visualizacao.clear();
     m_visualizando = true;
     const TEtiqueta original = etiqueta;
-    // Read-only: whatever a layout's query or a lookup might try to write fails instead.
-    conexao.startTransaction();
-    try {
-        conexao.execute(Sql::SomenteLeitura());
-        m_codigoResolucao = TParametrosEtiquetaList::CodigoResolucao(conexao);
-        if (etiqueta.numeroCaixa.isEmpty())
-            etiqueta.numeroCaixa = NumeroCaixaPrevisto();
-        if (ImprimirEtiquetaLayout(false))
-            ImprimirEtiquetaLayout(true);
-    } catch (...) {
-        conexao.rollback();
+    // Read-only and never committed: whatever a layout's query or a lookup might try to write
+    // fails instead, and leaving the scope rolls it all back.
+    db::Transaction somenteLeitura(conexao);
+    const auto restaura = qScopeGuard([&] {
         m_visualizando = false;
         etiqueta = original;
-        throw;
-    }
-    conexao.rollback();
-    m_visualizando = false;
-    etiqueta = original;
+    });
+    conexao.execute(Sql::SomenteLeitura());
+    m_codigoResolucao = TParametrosEtiquetaList::CodigoResolucao(conexao);
+    if (etiqueta.numeroCaixa.isEmpty())
+        etiqueta.numeroCaixa = NumeroCaixaPrevisto();
+    if (ImprimirEtiquetaLayout(false))
+        ImprimirEtiquetaLayout(true);
     return std::move(m_visualizacao);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
@@ -9,9 +9,9 @@
 // data statement (that one is the layout's data, read from the database, and is not listed).
 namespace LabelJobPrintingSql {
 
-QString Layout();
-QString CamposLayout();
-QString SomenteLeitura(); // a preview's transaction: nothing written
+db::Statement Layout();
+db::Statement CamposLayout();
+db::Statement SomenteLeitura(); // a preview's transaction: nothing written
 
 // The positional name the final statement gives the data statement's column `i` (0-based).
 QString ColunaDados(int i);
@@ -28,8 +28,8 @@ QString Campo(const QString &expressao, const QString &ordem, const QString &suf
 QString AcrescentaCampo(const QString &selecao, const QString &campo);
 // The select list over the data statement, whose `colunas` columns it renames; without fields,
 // one null line per row.
-QString Final(const QString &selecao, const QString &dados, int colunas);
+db::Statement Final(const QString &selecao, const QString &dados, int colunas);
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace LabelJobPrintingSql

@@ -13,6 +13,7 @@
 #include "db/Dataset.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 using namespace labels;
 
@@ -33,33 +34,27 @@ const QString kCr = QStringLiteral("\r");
 // Runs `passos` in one transaction of the connection's own unless one is open already.
 template <typename F> void emTransacao(db::Connection &bd, F &&passos)
 {
-    if (bd.inTransaction()) {
-        passos();
-        return;
-    }
-    bd.startTransaction();
-    try {
-        passos();
-        bd.commit();
-    } catch (...) {
-        bd.rollback();
-        throw;
-    }
+    db::Transaction transacao(bd);
+    passos();
+    transacao.commit();
 }
 
 // Runs `passos` in a transaction and ends with a commit, also of a transaction that was already
 // open (the shelf and cancellation statements end with COMMIT). A failure rolls back.
 template <typename F> void comCommit(db::Connection &bd, F &&passos)
 {
-    if (!bd.inTransaction())
-        bd.startTransaction();
-    try {
-        passos();
+    if (bd.inTransaction()) {
+        // The open transaction is not this step's to begin, but its COMMIT ends it all the same.
+        try {
+            passos();
+        } catch (...) {
+            bd.rollback();
+            throw;
+        }
         bd.commit();
-    } catch (...) {
-        bd.rollback();
-        throw;
+        return;
     }
+    emTransacao(bd, passos);
 }
 
 double converterNumero(const QString &texto)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
@@ -9,36 +9,36 @@
 // print mark and the second copy. The sequences are names, bound to RotinasBanco's nextval.
 namespace LabelJobRegistrationSql {
 
-QString FabricaDaLinha();
-QString ParametrosNumero();
+db::Statement FabricaDaLinha();
+db::Statement ParametrosNumero();
 // The box number settings and the next box number, in one round trip.
-QString ParametrosNumeroReservando();
-QString SequenciaNumeroCaixa();
-QString ProximoNumeroCaixa();
-QString SequenciaLoteEntrada();
-QStringList InsereLoteEntrada();
-QString LoteAnterior();
-QString MarcaReprocessado();
-QString IncluiContaCorrente();
-QString VinculaEtiquetaInterna();
-QString SequenciaProducaoAutomatica();
-QString InsereProducaoAutomatica();
-QString SomaLoteAbate();
-QString SequenciaLoteEntradaLoteAbate();
-QString PosicaoPrateleira();
-QString LiberaPrateleira();
-QString EstadoCancelando();
-QString ApagaLoteEntrada();
-QString EstadoNormal();
-QString DesfazReprocessado();
-QString ApagaMovimento();
+db::Statement ParametrosNumeroReservando();
+db::Statement SequenciaNumeroCaixa();
+db::Statement ProximoNumeroCaixa();
+db::Statement SequenciaLoteEntrada();
+db::Statement InsereLoteEntrada();
+db::Statement LoteAnterior();
+db::Statement MarcaReprocessado();
+db::Statement IncluiContaCorrente();
+db::Statement VinculaEtiquetaInterna();
+db::Statement SequenciaProducaoAutomatica();
+db::Statement InsereProducaoAutomatica();
+db::Statement SomaLoteAbate();
+db::Statement SequenciaLoteEntradaLoteAbate();
+db::Statement PosicaoPrateleira();
+db::Statement LiberaPrateleira();
+db::Statement EstadoCancelando();
+db::Statement ApagaLoteEntrada();
+db::Statement EstadoNormal();
+db::Statement DesfazReprocessado();
+db::Statement ApagaMovimento();
 // The print mark of the badge's slaughter records; with `segundaVia`, the second copy of those
 // already printed.
-QString MarcaRegistroAbate(bool segundaVia);
-QString MarcaSegundaVia();
-QString InsereSegundaVia();
-QString DesmarcaSegundaVia();
+db::Statement MarcaRegistroAbate(bool segundaVia);
+db::Statement MarcaSegundaVia();
+db::Statement InsereSegundaVia();
+db::Statement DesmarcaSegundaVia();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace LabelJobRegistrationSql

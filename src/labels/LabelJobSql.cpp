@@ -2,18 +2,16 @@
 
 namespace LabelJobSql {
 
-using T = db::FieldType;
-
-QString EmpresaDaSessao()
+db::Statement EmpresaDaSessao()
 {
-    return QStringLiteral("SELECT norax.pkg_norax_get_empresa() AS empresa");
+    return {QStringLiteral("LabelJob.EmpresaDaSessao"),
+            QStringLiteral(R"(SELECT norax.pkg_norax_get_empresa() AS empresa)")};
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    const QString n = QStringLiteral("LabelJob.");
     return {
-        db::consulta(n + "EmpresaDaSessao", EmpresaDaSessao()),
+        EmpresaDaSessao(),
     };
 }
 

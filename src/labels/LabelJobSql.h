@@ -1,13 +1,13 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 // The statements of a label job's connection (LabelJob).
 namespace LabelJobSql {
 
 // The company the session is set to, which the job's own connection takes over.
-QString EmpresaDaSessao();
+db::Statement EmpresaDaSessao();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace LabelJobSql

@@ -4,25 +4,23 @@ namespace LabelParametersSql {
 
 RotinasBancoSql::Busca ParametroBalanca()
 {
-    return {QStringLiteral("NORAX_PCP.PARAMETRO_BALANCA"), QStringLiteral("ID_PARAMETRO_BALANCA"),
-            QStringLiteral("upper(ESTACAO)"), QString()};
+    return {QStringLiteral(R"(NORAX_PCP.PARAMETRO_BALANCA)"),
+            QStringLiteral("ID_PARAMETRO_BALANCA"), QStringLiteral("upper(ESTACAO)"), QString(),
+            QStringLiteral("LabelParameters.ParametroBalanca")};
 }
 
 RotinasBancoSql::Busca EmpresaDaLinha()
 {
-    return {QStringLiteral("NORAX_PCP.LINHA_PRODUCAO"), QStringLiteral("CODIGO_EMPRESA"),
-            QStringLiteral("ID_LINHA_PRODUCAO"), QString()};
+    return {QStringLiteral(R"(NORAX_PCP.LINHA_PRODUCAO)"), QStringLiteral("CODIGO_EMPRESA"),
+            QStringLiteral("ID_LINHA_PRODUCAO"), QString(),
+            QStringLiteral("LabelParameters.EmpresaDaLinha")};
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    const auto texto = [](const RotinasBancoSql::Busca &b) {
-        return RotinasBancoSql::BuscaValor(b.tabela, b.coluna, b.colunaChave, b.condicao).join(u'\n');
-    };
-    const QString n = QStringLiteral("LabelParameters.");
     return {
-        db::consulta(n + "ParametroBalanca", texto(ParametroBalanca())),
-        db::consulta(n + "EmpresaDaLinha", texto(EmpresaDaLinha())),
+        RotinasBancoSql::BuscaValor(ParametroBalanca()),
+        RotinasBancoSql::BuscaValor(EmpresaDaLinha()),
     };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/RotinasBancoSql.h"
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 // The lookups of a label's parameters (LabelParameters), as RotinasBanco's BuscaValor takes them.
 namespace LabelParametersSql {
@@ -11,6 +11,6 @@ RotinasBancoSql::Busca ParametroBalanca();
 // The company of a production line (the box numbering looks it up too).
 RotinasBancoSql::Busca EmpresaDaLinha();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace LabelParametersSql

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 // The statements of a template label (TParametrosEtiquetaList): the printer resolution of the
 // workstation and the layout's statement and templates. The layout's own statement is data.
 namespace TParametrosEtiquetaListSql {
 
-QString ResolucaoImpressora();
-QString LayoutEtiqueta();
+db::Statement ResolucaoImpressora();
+db::Statement LayoutEtiqueta();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace TParametrosEtiquetaListSql

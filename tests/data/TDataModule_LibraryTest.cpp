@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -217,9 +218,11 @@ TEST(HostSession, ModuleWorksInTheHostsSessionAndLeavesItsSettings)
         dm.DBSync(host.handle());
         EXPECT_EQ(dm.Database1.params(), QStringList{"CLIENTE=" + texto});
 
-        dm.Database1.startTransaction();
-        InsereClausulaIn(71, texto);
-        dm.Database1.commit();
+        {
+            db::Transaction transacao(dm.Database1);
+            InsereClausulaIn(71, texto);
+            transacao.commit();
+        }
         InsereClausulaIn(72, data);
         InsereClausulaIn(73, momento);
         EXPECT_EQ(BuscaValor("NORAX.CLAUSULA_IN", "CARACTER", "CHAVE", 71), QVariant(texto));
@@ -230,10 +233,12 @@ TEST(HostSession, ModuleWorksInTheHostsSessionAndLeavesItsSettings)
         EXPECT_EQ(BuscaValor("NORAX.CLAUSULA_IN", "CHAVE", "DATA", momento).toInt(), 73);
         // A statement that fails, alone and inside a transaction that is then rolled back.
         EXPECT_THROW(BuscaValor("NORAX.CLAUSULA_IN", "NAO_EXISTE", "CHAVE", 71), db::Error);
-        dm.Database1.startTransaction();
-        InsereClausulaIn(74, texto);
-        EXPECT_THROW(BuscaValor("NORAX.CLAUSULA_IN", "NAO_EXISTE", "CHAVE", 74), db::Error);
-        dm.Database1.rollback();
+        {
+            db::Transaction transacao(dm.Database1);
+            InsereClausulaIn(74, texto);
+            EXPECT_THROW(BuscaValor("NORAX.CLAUSULA_IN", "NAO_EXISTE", "CHAVE", 74), db::Error);
+            transacao.rollback();
+        }
         DataModule_Library = nullptr;
 
         // What was written, as a UTF-8 session of its own reads it.

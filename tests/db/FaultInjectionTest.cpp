@@ -7,6 +7,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/StoredProc.h"
+#include "db/Transaction.h"
 
 #include <libpq-fe.h>
 
@@ -214,6 +215,33 @@ TEST_F(FaultInjectionTest, ALostConnectionIsReplacedAndItsTransactionIsNotTakenA
     conn.commit();
     EXPECT_EQ(aberturas, 2);
     EXPECT_EQ(valores(), "a,b,x,x");
+}
+
+// A COMMIT the server refuses ends its transaction: one refused through an injected fault ends
+// it too, so a guard whose commit failed leaves nothing open and nothing written.
+TEST_F(FaultInjectionTest, AFailedCommitEndsTheTransactionAsTheServerWould)
+{
+    const auto action = [&] {
+        db::Transaction t(conn);
+        insert(7);
+        t.commit();
+    };
+    db::FaultInjection counting(Kind::None, 0, &conn);
+    {
+        Armed armed(counting);
+        action();
+    }
+    testsupport::exec("DELETE FROM falha WHERE id = 7");
+    db::FaultInjection atCommit(Kind::SerializationFailure, counting.statements(), &conn);
+    {
+        Armed armed(atCommit);
+        EXPECT_THROW(action(), db::Error);
+    }
+    EXPECT_TRUE(atCommit.fired());
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(valores(), QStringLiteral("a,b"));
+    insert(8); // autocommit again
+    EXPECT_EQ(valores(), QStringLiteral("a,b,x"));
 }
 
 } // namespace

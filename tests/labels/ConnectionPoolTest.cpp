@@ -99,6 +99,8 @@ TEST_F(ConnectionPoolTest, ASessionLeftInsideATransactionIsClosedNotKept)
         LabelJob j(pedido(), false);
         j.abrirConexao(principal);
         const int sessao = pid(j.bd());
+        // Begun by hand, not by a db::Transaction: the session must reach the pool still inside it,
+        // which no guard allows, since leaving its scope ends the transaction.
         j.bd().startTransaction();
         j.bd().execute(QStringLiteral("UPDATE norax_pcp.linha_producao SET descricao = 'meio'"));
         if (comErro) {

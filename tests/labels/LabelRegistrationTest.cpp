@@ -5,6 +5,7 @@
 #include "db/Abort.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "TestDatabase.h"
 
 using Fixture = LabelJobFixture;
@@ -76,11 +77,10 @@ TEST_F(Fixture, PreviewedBoxNumberOfAFreshSequenceIsItsStart)
 TEST_F(Fixture, BoxNumberIsEmptyWithoutTheSequence)
 {
     LabelJob &j = job(pedido());
-    j.bd().startTransaction();
+    db::Transaction renomeada(j.bd()); // never committed: the sequence gets its name back
     j.bd().execute(QStringLiteral("ALTER SEQUENCE norax_pcp.sq_numero_caixa RENAME TO sq_outra"));
     EXPECT_EQ(j.GerarNumeroCaixa(), QString());
     EXPECT_EQ(j.etiqueta.codigoFabricaCodBar, QStringLiteral("7")); // the factory code still came
-    j.bd().rollback();
 }
 
 // ---- the job's connection ----------------------------------------------------------------------
@@ -413,7 +413,7 @@ TEST_F(Shelves, OtherShelfKindsChangeNothingButCommit)
     e.tipoPrateleira = QStringLiteral("X");
     e.numeroCaixa = QStringLiteral("NOVA");
     LabelJob &j = job(e);
-    j.bd().startTransaction();
+    db::Transaction aberta(j.bd());
     j.bd().execute(QStringLiteral("INSERT INTO norax_pcp.parametro_lote (numero_lote) VALUES (99)"));
     EXPECT_TRUE(j.AtualizarPrateleira());
     EXPECT_FALSE(j.bd().inTransaction());
@@ -446,11 +446,11 @@ TEST_F(Fixture, CancellationWithEveryStepOffRunsNothing)
 {
     LabelJob &j = job(pedido());
     j.etiqueta.idLoteEntradaGerado = 1;
-    j.bd().startTransaction();
+    db::Transaction aberta(j.bd());
     j.bd().execute(QStringLiteral("INSERT INTO norax_pcp.parametro_lote (numero_lote) VALUES (98)"));
     j.CancelarEtiqueta(QStringLiteral("03-qualquer"));
     EXPECT_TRUE(j.bd().inTransaction()); // no commit ran
-    j.bd().rollback();
+    aberta.rollback();
     EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.parametro_lote WHERE numero_lote = 98"), 0);
 }
 

@@ -9,7 +9,9 @@
 #include "ui/framework/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +107,16 @@ QString TF_Erro::informacoesTecnicas() const
            + tr("****** Mensagem Técnica ******") + crlf + sMensagemTecnica + crlf;
 }
 
+QString TF_Erro::textoTecnico(const std::exception &error)
+{
+    // The statement that failed is for whoever reads the details, never for the user's message.
+    const QString texto = QString::fromUtf8(error.what());
+    const auto *erroBanco = dynamic_cast<const db::Error *>(&error);
+    if (!erroBanco || erroBanco->statement().isEmpty())
+        return texto;
+    return texto + QStringLiteral("\r\nSQL: ") + erroBanco->statement();
+}
+
 void TF_Erro::Copiarinformaestcnicas1Click() { QApplication::clipboard()->setText(informacoesTecnicas()); }
 
 void TF_Erro::mostrar(const QString &mensagem)
@@ -133,7 +145,7 @@ void TF_Erro::Translate(QObject *, const std::exception &error)
             contabilizacao();
             return;
         }
-        sMensagemTecnica = mensagem;
+        sMensagemTecnica = textoTecnico(error);
         QString traduzida = mensagem;
         try {
             if (!m_database)
@@ -150,7 +162,7 @@ void TF_Erro::Translate(QObject *, const std::exception &error)
         mostrar(traduzida);
     } catch (const std::exception &failure) {
         // The accounting blocks failed: their own message, raw, so nothing escapes the hook.
-        sMensagemTecnica = QString::fromUtf8(failure.what());
+        sMensagemTecnica = textoTecnico(failure);
         try {
             mostrar(sMensagemTecnica);
         } catch (...) {
@@ -176,18 +188,11 @@ void TF_Erro::contabilizacao()
     }
 
     // The stored inconsistencies are cleared also when the list could not be shown.
-    const bool own = !m_database->inTransaction();
-    if (own)
-        m_database->startTransaction();
-    try {
+    {
+        db::Transaction transacao(*m_database);
         m_database->execute(Sql::ZeraInconsistencias());
         m_database->execute(Sql::ApagaInconsistencias());
-        if (own)
-            m_database->commit();
-    } catch (...) {
-        if (own)
-            m_database->rollback();
-        throw;
+        transacao.commit();
     }
     if (falha)
         std::rethrow_exception(falha);

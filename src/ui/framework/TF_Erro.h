@@ -38,6 +38,9 @@ public:
     void Copiarinformaestcnicas1Click();
     // The five lines that Copiarinformaestcnicas1Click puts on the clipboard.
     QString informacoesTecnicas() const;
+    // The technical text of an error: its message, and the catalogue name of the statement that
+    // failed when it is a database error that has one.
+    static QString textoTecnico(const std::exception &error);
 
     QString sMensagemTecnica;
 

@@ -2,35 +2,40 @@
 
 namespace TF_ErroSql {
 
-QString MensagemErro()
+db::Statement MensagemErro()
 {
-    return QStringLiteral("select norax.pkg_erro_mensagem_erro(:1) mensagem");
+    return {QStringLiteral("TF_Erro.MensagemErro"),
+            QStringLiteral(R"(select norax.pkg_erro_mensagem_erro(:1) mensagem)")};
 }
 
-QString GravaInconsistencias()
+db::Statement GravaInconsistencias()
 {
-    return QStringLiteral("SELECT norax_fis.pkg_inconsistencia_contabil_grava_inconsistencia()");
+    return db::Statement::libpq(
+        QStringLiteral("TF_Erro.GravaInconsistencias"),
+        QStringLiteral(R"(SELECT norax_fis.pkg_inconsistencia_contabil_grava_inconsistencia())"));
 }
 
-QString ZeraInconsistencias()
+db::Statement ZeraInconsistencias()
 {
-    return QStringLiteral("SELECT norax_fis.pkg_inconsistencia_contabil_zera_inconsistencia()");
+    return db::Statement::libpq(
+        QStringLiteral("TF_Erro.ZeraInconsistencias"),
+        QStringLiteral(R"(SELECT norax_fis.pkg_inconsistencia_contabil_zera_inconsistencia())"));
 }
 
-QString ApagaInconsistencias()
+db::Statement ApagaInconsistencias()
 {
-    return QStringLiteral("DELETE FROM norax_fis.inconsistencia_contabilizacao");
+    return db::Statement::libpq(
+        QStringLiteral("TF_Erro.ApagaInconsistencias"),
+        QStringLiteral(R"(DELETE FROM norax_fis.inconsistencia_contabilizacao)"));
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    const QString n = QStringLiteral("TF_Erro.");
     return {
-        db::consulta(n + "MensagemErro", MensagemErro()),
-        // Sent as they are, through the connection's execute.
-        db::libpq(n + "GravaInconsistencias", GravaInconsistencias()),
-        db::libpq(n + "ZeraInconsistencias", ZeraInconsistencias()),
-        db::libpq(n + "ApagaInconsistencias", ApagaInconsistencias()),
+        MensagemErro(),
+        GravaInconsistencias(),
+        ZeraInconsistencias(),
+        ApagaInconsistencias(),
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 #include <QStringList>
 
@@ -12,7 +12,7 @@ namespace TF_PesquisaGlobal5ReportSql {
 
 // The caller's statement unfiltered, with the marker lines the condition goes between and the
 // order (`ordem` empty: none).
-QStringList ConsultaBase(const QString &sql, const QString &ordem);
+db::Statement ConsultaBase(const QString &sql, const QString &ordem);
 QString OrdenaPor(int coluna); // the result's column, from 1
 QString SemCondicao();
 QString Condicao(const QString &comparacao);
@@ -20,7 +20,7 @@ QString Condicao(const QString &comparacao);
 QString FiltroAtivo(const QString &campo, bool ativos);
 // The base statement's lines with `condicao` in place of any earlier one, followed by the
 // active-flag line where the dialog shows that filter (an empty line when both kinds are shown).
-QStringList ComCondicao(QStringList linhas, const QString &condicao, const std::optional<QString> &filtro);
+db::Statement ComCondicao(QStringList linhas, const QString &condicao, const std::optional<QString> &filtro);
 
 // A caller's search statement as the catalogue wraps it: its name, its text and one result
 // column as the dataset names it.
@@ -31,6 +31,6 @@ struct Pesquisa {
 };
 // Every wrapping of the callers' search statements: each operator in each case mode, the
 // active-flag filters and the order.
-db::Instrucoes catalogo(const QList<Pesquisa> &pesquisas);
+db::Statements catalogo(const QList<Pesquisa> &pesquisas);
 
 } // namespace TF_PesquisaGlobal5ReportSql

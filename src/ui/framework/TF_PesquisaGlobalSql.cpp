@@ -2,23 +2,28 @@
 
 namespace TF_PesquisaGlobalSql {
 
-QStringList Ordenada(const QStringList &original, int coluna, bool descendente)
+db::Statement Ordenada(const QStringList &original, int coluna, bool descendente)
 {
-    QStringList ordenada{QStringLiteral("SELECT T.* FROM (")};
-    ordenada << original;
-    ordenada << QStringLiteral(") T ORDER BY %1 %2").arg(coluna).arg(descendente ? "DESC" : "ASC");
-    return ordenada;
+    return {QStringLiteral("TF_PesquisaGlobal.Ordenada"),
+            QStringLiteral(R"(SELECT T.* FROM (
+%1
+) T ORDER BY %2 %3)")
+                .arg(original.join(u'\n'), QString::number(coluna),
+                     descendente ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
 }
 
-db::Instrucoes catalogo(const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> &pesquisas)
+db::Statements catalogo(const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> &pesquisas)
 {
-    const QString n = QStringLiteral("TF_PesquisaGlobal.");
-    db::Instrucoes todas;
+    db::Statements todas;
     for (const auto &p : pesquisas) {
         const QStringList original = p.sql.split(u'\n');
-        for (const bool descendente : {false, true})
-            todas << db::consulta(n + p.nome + (descendente ? ".Descendente" : ".Ascendente"),
-                                  Ordenada(original, 2, descendente).join(u'\n'));
+        for (const bool descendente : {false, true}) {
+            const db::Statement ordenada = Ordenada(original, 2, descendente);
+            todas << db::Statement(
+                ordenada.name() + u'.' + p.nome +
+                    (descendente ? QStringLiteral(".Descendente") : QStringLiteral(".Ascendente")),
+                ordenada.text());
+        }
     }
     return todas;
 }

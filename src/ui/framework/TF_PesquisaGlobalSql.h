@@ -7,9 +7,9 @@
 namespace TF_PesquisaGlobalSql {
 
 // The caller's lines sorted by the result's column `coluna` (from 1).
-QStringList Ordenada(const QStringList &original, int coluna, bool descendente);
+db::Statement Ordenada(const QStringList &original, int coluna, bool descendente);
 
 // Each sorting of the callers' search statements.
-db::Instrucoes catalogo(const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> &pesquisas);
+db::Statements catalogo(const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> &pesquisas);
 
 } // namespace TF_PesquisaGlobalSql

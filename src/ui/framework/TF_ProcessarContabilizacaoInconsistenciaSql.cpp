@@ -2,18 +2,20 @@
 
 namespace TF_ProcessarContabilizacaoInconsistenciaSql {
 
-QString Inconsistencias()
+db::Statement Inconsistencias()
 {
-    return QStringLiteral("select i.*,\n"
-                          "substr(i.descricao_erro, 1, 250) descricao\n"
-                          "from NORAX_FIS.INCONSISTENCIA_CONTABILIZACAO i\n"
-                          "order by i.DATA, i.ESPECIE");
+    return {QStringLiteral("TF_ProcessarContabilizacaoInconsistencia.Inconsistencias"),
+            QStringLiteral(R"(select i.*,
+substr(i.descricao_erro, 1, 250) descricao
+from NORAX_FIS.INCONSISTENCIA_CONTABILIZACAO i
+order by i.DATA, i.ESPECIE)")};
 }
 
-db::Instrucoes catalogo()
+db::Statements catalogo()
 {
-    return {db::consulta(QStringLiteral("TF_ProcessarContabilizacaoInconsistencia.Inconsistencias"),
-                         Inconsistencias())};
+    return {
+        Inconsistencias(),
+    };
 }
 
 } // namespace TF_ProcessarContabilizacaoInconsistenciaSql

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "db/Instrucao.h"
+#include "db/Statement.h"
 
 // The statement of the accounting inconsistencies' list (TF_ProcessarContabilizacaoInconsistencia).
 namespace TF_ProcessarContabilizacaoInconsistenciaSql {
 
-QString Inconsistencias();
+db::Statement Inconsistencias();
 
-db::Instrucoes catalogo();
+db::Statements catalogo();
 
 } // namespace TF_ProcessarContabilizacaoInconsistenciaSql

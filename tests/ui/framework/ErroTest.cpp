@@ -96,6 +96,37 @@ TEST_F(ErroTest, ShowsTheDatabasesMessageAndCopiesFiveLines)
               "****** Mensagem Técnica ******\r\n" + QString::fromUtf8(error.what()) + "\r\n");
 }
 
+// A statement of a companion file fails: its name is in the technical details the user copies,
+// never in the message the dialog shows.
+TEST_F(ErroTest, TheDetailsNameTheStatementThatFailedAndTheMessageDoesNot)
+{
+    TF_Erro erro(&conn);
+    erro.installAsExceptionHook();
+    modal.whenShown("TF_Erro", [&](QDialog &) {
+        EXPECT_EQ(erro.Memo1->toPlainText(), "Quantidade inválida para o item");
+        erro.Copiarinformaestcnicas1->trigger();
+        erro.SpeedButton1->click();
+        return QDialog::Rejected;
+    });
+    QObject sender;
+    runGuarded(&sender, [&] {
+        db::Query grava(conn);
+        grava.setSql(db::Statement(QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.GravaSituacao"),
+                                   QStringLiteral(R"(DO $$BEGIN RAISE EXCEPTION 'ORA-20001: Quantidade inválida para o item'; END$$)")));
+        grava.execSql();
+    });
+    ExceptionHook::uninstall();
+    ASSERT_EQ(modal.shownClasses.size(), 1);
+    const QString copiado = QApplication::clipboard()->text();
+    EXPECT_TRUE(copiado.startsWith("****** Mensagem Exibida ******\r\nQuantidade inválida para o item\r\n\r\n"
+                                   "****** Mensagem Técnica ******\r\n"))
+        << copiado.toStdString();
+    EXPECT_TRUE(copiado.endsWith("\r\nSQL: TF_ConferenciaFisicaRedespachoComprasDetalhe.GravaSituacao\r\n"))
+        << copiado.toStdString();
+    EXPECT_FALSE(erro.Memo1->toPlainText().contains("GravaSituacao"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
 TEST_F(ErroTest, TheSecondErrorReplacesTheFirst)
 {
     TF_Erro erro(&conn);

@@ -1,4 +1,4 @@
-#include "Catalogo.h"
+#include "Catalogue.h"
 
 #include "apps/host/MainSql.h"
 #include "apps/walkthrough/MainSql.h"
@@ -22,18 +22,18 @@
 #include "ui/framework/TF_PesquisaGlobalSql.h"
 #include "ui/framework/TF_ProcessarContabilizacaoInconsistenciaSql.h"
 
-namespace catalogo {
+namespace catalogue {
 
-db::Instrucoes todas()
+db::Statements all()
 {
     // The search dialogs' wrappings, around the statements the screens search with.
     namespace Compras = TF_ConferenciaFisicaRedespachoComprasDetalheSql;
-    const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> pesquisas = {
+    const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> searches = {
         {QStringLiteral("Material"), Compras::PesquisaMaterial(QStringLiteral("0")), QStringLiteral("Nome")},
         {QStringLiteral("Unidade"), Compras::PesquisaUnidade(), QStringLiteral("Código")},
     };
-    db::Instrucoes todas;
-    for (const db::Instrucoes &parte : {
+    db::Statements statements;
+    for (const db::Statements &part : {
              TF_ConferenciaFisicaRedespachoSql::catalogo(),
              TF_ConferenciaFisicaRedespachoComprasDetalheSql::catalogo(),
              TF_ConferenciaFisicaRedespachoDetalheSql::catalogo(),
@@ -53,11 +53,11 @@ db::Instrucoes todas()
              TParametrosEtiquetaListSql::catalogo(),
              TF_ErroSql::catalogo(),
              TF_ProcessarContabilizacaoInconsistenciaSql::catalogo(),
-             TF_PesquisaGlobalSql::catalogo(pesquisas),
-             TF_PesquisaGlobal5ReportSql::catalogo(pesquisas),
+             TF_PesquisaGlobalSql::catalogo(searches),
+             TF_PesquisaGlobal5ReportSql::catalogo(searches),
          })
-        todas += parte;
-    return todas;
+        statements += part;
+    return statements;
 }
 
-} // namespace catalogo
+} // namespace catalogue
