@@ -20,7 +20,6 @@
 #include <QModelIndex>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -119,17 +118,6 @@ protected:
         }
         ASSERT_TRUE(U::clicaCelula(g, celula(codigo, "IMPRIMIR")));
         ASSERT_EQ(campo(material, "IMPRIMIR"), QStringLiteral("1")) << "the click ticked it";
-    }
-
-    // Moves to the material's row and sets its fields.
-    void item(int material, const QVariantMap &valores)
-    {
-        db::Dataset &i = m_tela->Q_ItemConferenciaFisica;
-        ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), double(material)));
-        i.edit();
-        for (auto it = valores.begin(); it != valores.end(); ++it)
-            i.fieldByName(it.key()).setValue(it.value());
-        i.post();
     }
 
     // The grid cell of the material's row in the named column.
