@@ -1,5 +1,6 @@
 #include "ComprasDetalheFixture.h"
 
+#include "SeedWorld.h"
 #include "UsuarioTeclado.h"
 
 #include "data/ChaveNFe.h"
@@ -19,33 +20,17 @@ void ComprasDetalheFixture::SetUp()
 {
     DataModule_Library = &dm;
     dm.Database1.open(testsupport::conninfo());
+    testsupport::seedCompanySeven();
+    // Company 7 as this user works it: permitted, counting blind; 9004 blocked, 9005 blocked and
+    // unblocked again.
     testsupport::exec(
-        "TRUNCATE norax_mat.liberacao_confere_fisica, norax_mat.item_conferencia_fisica_oc,"
-        " norax_mat.conferencia_fisica_oc, norax_mat.ordem_compra_redespacho,"
-        " norax_mat.item_ordem_compra, norax_mat.ordem_compra, norax_mat.nota_entrada,"
-        " norax_mat.parametro_mat_conf_cega, norax.permissao_empresa_usuario,"
+        "TRUNCATE norax_mat.parametro_mat_conf_cega, norax.permissao_empresa_usuario,"
         " norax_mat.historico_bloqueio_material CASCADE;"
-        "INSERT INTO norax_fis.empresa (codigo_empresa, razao_social) VALUES (7, 'Frigorífico Sete')"
-        " ON CONFLICT DO NOTHING;"
         "INSERT INTO norax.permissao_empresa_usuario VALUES (session_user, 7);"
         "INSERT INTO norax_mat.parametro_mat_conf_cega VALUES (7, session_user, 1, 1);"
-        "INSERT INTO norax_mat.fornecedor (codigo_fornecedor, razao_social, cgc, cgc_matriz) VALUES"
-        " (501, 'Embalagens Sul', '11222333000181', NULL),"
-        " (502, 'Embalagens Sul Filial', '11222333000262', '11222333000181'),"
-        " (503, 'Outra Empresa', '44555666000177', NULL),"
-        " (504, 'Alfa Nova', '0X0J92JY000196', '11222333000181') ON CONFLICT DO NOTHING;"
-        "INSERT INTO norax_mat.unidade_medida VALUES ('UN', 'Unidade'), ('KG', 'Quilograma'), ('PR', 'Par')"
-        " ON CONFLICT DO NOTHING;"
-        "INSERT INTO norax_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material) VALUES"
-        " (9001, 'CAIXA DE PAPELAO', 'UN', 'M'), (9002, 'FILME STRETCH', 'UN', 'M'),"
-        " (9003, 'SERVICO DE LIMPEZA', 'UN', 'S'), (9004, 'BOTA BLOQUEADA', 'UN', 'M'),"
-        " (9005, 'SAL GROSSO', 'KG', 'M'), (9006, 'LUVA NITRILICA', 'PR', 'M') ON CONFLICT DO NOTHING;"
         "INSERT INTO norax_mat.historico_bloqueio_material (codigo_material, data, tipo) VALUES"
         " (9004, norax.sysdate() - interval '2 days', 'B'),"
-        " (9005, norax.sysdate() - interval '3 days', 'B'), (9005, norax.sysdate() - interval '1 day', 'D');"
-        "INSERT INTO norax_fis.modelo_documento_efd (codigo, descricao, formato_serie) VALUES"
-        " ('55', 'NF-e', '990'), ('01', 'Modelo 1', NULL) ON CONFLICT (codigo) DO UPDATE"
-        " SET formato_serie = EXCLUDED.formato_serie");
+        " (9005, norax.sysdate() - interval '3 days', 'B'), (9005, norax.sysdate() - interval '1 day', 'D');");
     dm.SetEmpresa(7);
 
     dialogs = std::make_unique<uitest::ScriptedDialogs>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExceptionRecorder.h"
+#include "GTestPrinters.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
 #include "TestDatabase.h"
@@ -21,14 +22,11 @@
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
 // The purchase detail opened the way a user opens it: the real main screen of company 7, a row
 // made current, "&Conferir" pressed; the detail is the real one installed in the module's screen
-// set. The ERP rows: order supplier 501 (a head office), its branch 502, an unrelated supplier
-// 503, a branch 504 with an alphanumeric CNPJ; materials 9001 and 9002 ordered, 9005 and 9006
-// type 'M' not ordered, 9003 a service, 9004 blocked;
-// fiscal models 55 (series format '990') and 01 (no format). Messages and lookups are scripted.
+// set. The ERP rows are company 7's part of the seed world (SeedWorld.h): order supplier 501, its
+// branches 502 and 504, unrelated 503; materials 9001 and 9002 ordered, 9005 and 9006 type 'M'
+// not ordered, 9003 a service, 9004 blocked. Messages and lookups are scripted.
 class ComprasDetalheFixture : public ::testing::Test {
 protected:
     using Tela = TF_ConferenciaFisicaRedespachoComprasDetalhe;

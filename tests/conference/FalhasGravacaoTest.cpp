@@ -4,6 +4,7 @@
 // a serialization failure (FalhasGravacao.h says what is checked).
 #include "FalhasGravacao.h"
 
+#include "GTestPrinters.h"
 #include "ScriptedModalShow.h"
 #include "TestDatabase.h"
 #include "UsuarioTeclado.h"
@@ -33,9 +34,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

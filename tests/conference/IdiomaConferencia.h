@@ -10,11 +10,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QList>
 #include <QSet>
 #include <QStringList>
 #include <QTabBar>
 #include <QWidget>
 #include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
 
 namespace idioma {
 
@@ -64,15 +67,23 @@ inline QStringList textosVisiveis(QWidget &janela)
     return textos;
 }
 
-// The Portuguese source texts of these contexts whose translation into `numero` reads
-// differently (a word spelled alike in both languages cannot tell them apart).
-inline QSet<QString> textosPortugueses(int numero, const QStringList &contextos)
+// One message of the committed translations: its context, the Portuguese source and its
+// translation (empty while untranslated).
+struct Traducao {
+    QString contexto;
+    QString origem;
+    QString traducao;
+};
+
+// Every message of the committed translations into `numero` (2 Spanish, 3 English), in the
+// file's order; none when the file cannot be read.
+inline QList<Traducao> traducoes(int numero)
 {
-    QSet<QString> textos;
+    QList<Traducao> lidas;
     QFile arquivo(QStringLiteral(CONFERENCIA_TRANSLATIONS "/conferencia_%1.ts")
                       .arg(QLatin1String(numero == 2 ? "es" : "en")));
     if (!arquivo.open(QIODevice::ReadOnly))
-        return textos;
+        return lidas;
     QXmlStreamReader xml(&arquivo);
     QString contexto, origem;
     while (!xml.atEnd()) {
@@ -83,13 +94,29 @@ inline QSet<QString> textosPortugueses(int numero, const QStringList &contextos)
             contexto = xml.readElementText();
         else if (xml.name() == u"source")
             origem = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (xml.name() == u"translation") {
-            const QString traducao = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (contextos.contains(contexto) && !traducao.isEmpty() && traducao != origem)
-                textos << origem;
-        }
+        else if (xml.name() == u"translation")
+            lidas.append({contexto, origem, xml.readElementText(QXmlStreamReader::IncludeChildElements)});
     }
+    return lidas;
+}
+
+// The Portuguese source texts of these contexts whose translation into `numero` reads
+// differently (a word spelled alike in both languages cannot tell them apart).
+inline QSet<QString> textosPortugueses(int numero, const QStringList &contextos)
+{
+    QSet<QString> textos;
+    for (const Traducao &t : traducoes(numero))
+        if (contextos.contains(t.contexto) && !t.traducao.isEmpty() && t.traducao != t.origem)
+            textos << t.origem;
     return textos;
+}
+
+// Fails the test for every text on the window that is still one of `fontes`, the Portuguese
+// texts the language reads otherwise.
+inline void esperaSemPortugues(QWidget &janela, const QSet<QString> &fontes)
+{
+    for (const QString &texto : textosVisiveis(janela))
+        EXPECT_FALSE(fontes.contains(texto)) << "still in Portuguese: " << texto.toStdString();
 }
 
 // The contexts of the main screen, the release and the redispatch count.

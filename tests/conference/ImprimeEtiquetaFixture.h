@@ -7,20 +7,22 @@
 #include "TelasFixture.h"
 
 #include "ScriptedDialogs.h"
+#include "UsuarioTeclado.h"
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "labels/LabelJob.h"
 #include "labels/TGeraEtiquetaTesteira.h"
+#include "ui/framework/BandedGrid.h"
 #include "ui/framework/Dialogs.h"
 
 #include <QApplication>
 #include <QModelIndex>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class ImprimeEtiqueta : public TelasTest {
 protected:
@@ -95,15 +97,27 @@ protected:
         return r;
     }
 
-    // Moves to the material's row and sets its fields.
-    void item(int material, const QVariantMap &valores)
+    // A user marks the material for printing: types the pieces per label and then the number of
+    // labels into their cells (each when given), Enter after each, and ticks "Imprimir" with a
+    // click on its cell.
+    void marca(int material, std::optional<int> etiquetas = {}, std::optional<int> pecas = {})
     {
-        db::Dataset &i = m_tela->Q_ItemConferenciaFisica;
-        ASSERT_TRUE(i.locate(QStringLiteral("CODIGO_MATERIAL"), double(material)));
-        i.edit();
-        for (auto it = valores.begin(); it != valores.end(); ++it)
-            i.fieldByName(it.key()).setValue(it.value());
-        i.post();
+        using U = uitest::UsuarioTeclado;
+        ui::BandedGrid &g = *m_tela->grdRecepcaoFisicaMaterial;
+        const QString codigo = QString::number(material);
+        const auto digita = [&](const char *coluna, int valor) {
+            ASSERT_NE(U::digitaSemSair(g, celula(codigo, coluna), QString::number(valor)), nullptr) << coluna;
+            U::tecla(g, Qt::Key_Return);
+            ASSERT_EQ(campo(material, coluna), QString::number(valor)) << coluna;
+        };
+        if (pecas) {
+            ASSERT_NO_FATAL_FAILURE(digita("PECAS", *pecas));
+        }
+        if (etiquetas) {
+            ASSERT_NO_FATAL_FAILURE(digita("QTDE_IMPRESSAO", *etiquetas));
+        }
+        ASSERT_TRUE(U::clicaCelula(g, celula(codigo, "IMPRIMIR")));
+        ASSERT_EQ(campo(material, "IMPRIMIR"), QStringLiteral("1")) << "the click ticked it";
     }
 
     // The grid cell of the material's row in the named column.

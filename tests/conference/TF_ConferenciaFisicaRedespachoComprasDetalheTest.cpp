@@ -1,4 +1,5 @@
 #include "ComprasDetalheFixture.h"
+#include "CountSummary.h"
 #include "UsuarioTeclado.h"
 
 #include "db/Dataset.h"
@@ -442,10 +443,7 @@ TEST_F(ComprasDetalheTest, CountsAreWrittenWhenTheCursorLeavesTheRowAndByGravar)
         EXPECT_FALSE(t.isVisible());
         return int(QDialog::Rejected);
     });
-    EXPECT_EQ(valor(QString("SELECT string_agg(codigo_material || '=' || quantidade_conferida, ' ' ORDER BY"
-                            " codigo_material) FROM norax_mat.item_conferencia_fisica_oc"
-                            " WHERE id_conferencia_fisica_oc = %1")
-                        .arg(id)),
+    EXPECT_EQ(testsupport::countSummary(id),
               "9001=12.5000 9002=3.2500");
     EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
 }
@@ -475,10 +473,7 @@ TEST_F(ComprasDetalheTest, AFailedSaveRollsEverythingBackAndARetryStoresEveryCou
         liberacao(numero, id, chave(CnpjCompra));
         testsupport::exec(QString("INSERT INTO public.falha_item VALUES (13);") + c.gatilho);
         auto quantidades = [&] {
-            return valor(QString("SELECT string_agg(codigo_material || '=' || COALESCE(quantidade_conferida::text, '-'),"
-                                 " ' ' ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc"
-                                 " WHERE id_conferencia_fisica_oc = %1")
-                             .arg(id));
+            return testsupport::countSummary(id);
         };
         erros->messages.clear();
         confere(numero, [&](Tela &t) {
@@ -568,10 +563,7 @@ TEST_F(ComprasDetalheTest, ALostConnectionDuringASaveGivesOneMessageAndWritesNot
         return int(QDialog::Rejected);
     });
     testsupport::exec("DROP TRIGGER derruba_sessao ON norax_mat.item_conferencia_fisica_oc");
-    EXPECT_EQ(valor(QString("SELECT string_agg(codigo_material || '=' || COALESCE(quantidade_conferida::text, '-'),"
-                            " ' ' ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc"
-                            " WHERE id_conferencia_fisica_oc = %1")
-                        .arg(id)),
+    EXPECT_EQ(testsupport::countSummary(id),
               "9001=5.0000 9002=-");
     // The main screen's reload after the detail closed also met the lost connection.
     erros->messages.clear();
@@ -778,10 +770,7 @@ TEST_F(ComprasDetalheTest, ACountLeftOpenInItsCellIsTakenByEveryToolbarAction)
             return int(QDialog::Rejected);
         });
         EXPECT_TRUE(fechou);
-        EXPECT_EQ(valor(QString("SELECT string_agg(codigo_material || '=' || quantidade_conferida, ' ' "
-                                "ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc "
-                                "WHERE id_conferencia_fisica_oc = %1")
-                            .arg(id)),
+        EXPECT_EQ(testsupport::countSummary(id),
                   "9001=10.0000 9002=777.0000");
         EXPECT_EQ(campoConferencia(id, "situacao"), c.situacao);
         EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
@@ -910,10 +899,7 @@ TEST_F(ComprasDetalheTest, ANewRowWhoseDefaultsFailIsCancelledAndBlocksNothing)
         EXPECT_FALSE(t.isVisible());
         return int(QDialog::Rejected);
     });
-    EXPECT_EQ(valor(QString("SELECT string_agg(codigo_material || '=' || COALESCE(quantidade_conferida::text, '-'), ' ' "
-                            "ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc "
-                            "WHERE id_conferencia_fisica_oc = %1")
-                        .arg(id)),
+    EXPECT_EQ(testsupport::countSummary(id),
               "9001=6.0000 9002=-");
 }
 
@@ -935,10 +921,7 @@ TEST_F(ComprasDetalheTest, AnUncountedItemStaysUncountedUntilANumberIsTyped)
         EXPECT_FALSE(t.isVisible());
         return int(QDialog::Rejected);
     });
-    EXPECT_EQ(valor(QString("SELECT string_agg(codigo_material || '=' || COALESCE(quantidade_conferida::text, '-'), ' ' "
-                            "ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc "
-                            "WHERE id_conferencia_fisica_oc = %1")
-                        .arg(id)),
+    EXPECT_EQ(testsupport::countSummary(id),
               "9001=- 9002=-");
 }
 

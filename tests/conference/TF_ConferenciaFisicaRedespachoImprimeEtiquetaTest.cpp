@@ -176,7 +176,7 @@ TEST_F(ImprimeEtiqueta, PrintingWarnings)
     t.B_ImprimirClick();
     t.cbPorta->setEditText(QStringLiteral("LPT1"));
     t.B_ImprimirClick();
-    item(10, {{"IMPRIMIR", 1}});
+    ASSERT_NO_FATAL_FAILURE(marca(10));
     dialogos.answer(false);
     t.B_ImprimirClick();
     EXPECT_EQ(dialogos.texts(), (QStringList{"A porta de impressão não foi selecionada!",
@@ -210,7 +210,7 @@ TEST_F(ImprimeEtiqueta, LayoutChecksStopThePrinting)
         dialogos.shown.clear();
         Tela &t = abre();
         t.cbPorta->setEditText(QStringLiteral("LPT1"));
-        item(10, {{"IMPRIMIR", 1}});
+        ASSERT_NO_FATAL_FAILURE(marca(10));
         dialogos.answer(true);
         t.grdRecepcaoFisicaMaterial->setFocus();
         try {
@@ -233,8 +233,8 @@ TEST_F(ImprimeEtiqueta, ItemsPrintOneLabelPerRequestOneAfterAnother)
     labeltest::Pty pty;
     Tela &t = abre();
     t.cbPorta->setEditText(QStringLiteral("  ") + pty.slavePath() + QStringLiteral(" "));
-    item(10, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 0}}); // marked, no label
-    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 5}, {"PECAS", 2}});
+    ASSERT_NO_FATAL_FAILURE(marca(10, 0)); // marked, no label
+    ASSERT_NO_FATAL_FAILURE(marca(30, 5, 2));
     dialogos.answer(true);
     t.B_ImprimirClick();
     EXPECT_EQ(dialogos.texts(Kind::Information), QStringList{"Impressão enviada!"});
@@ -250,8 +250,8 @@ TEST_F(ImprimeEtiqueta, LayoutWithoutQuantityCodeStopsAtTheFirstItemWithSeveralL
     layout(QStringLiteral("SELECT concat('(2)', CAST(:QUANTIDADE AS text)) AS codigo_barras"));
     Tela &t = abre();
     t.cbPorta->setEditText(pty.slavePath());
-    item(10, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 1}});
-    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 2}});
+    ASSERT_NO_FATAL_FAILURE(marca(10, 1));
+    ASSERT_NO_FATAL_FAILURE(marca(30, 2));
     dialogos.answer(true);
     EXPECT_THROW(t.B_ImprimirClick(), db::Abort);
     EXPECT_EQ(dialogos.texts(Kind::Warning),
@@ -321,7 +321,7 @@ TEST_F(ImprimeEtiqueta, PortPrnPrintsOnTheCurrentPrinter)
     labels::Spooler::selecionarImpressora(fila.name());
     Tela &t = abre();
     t.cbPorta->setEditText(QStringLiteral("PRN"));
-    item(30, {{"IMPRIMIR", 1}, {"QTDE_IMPRESSAO", 2}});
+    ASSERT_NO_FATAL_FAILURE(marca(30, 2));
     dialogos.answer(true);
     t.B_ImprimirClick();
     ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
@@ -603,8 +603,7 @@ TEST_F(ImprimeEtiqueta, TheScreenFollowsTheSessionsLanguage)
         sessao.muda(caso.idioma);
         const QSet<QString> fontes = idioma::textosPortugueses(caso.idioma, contextos);
         ASSERT_GT(fontes.size(), 30) << "the translations file was read";
-        for (const QString &texto : idioma::textosVisiveis(t))
-            EXPECT_FALSE(fontes.contains(texto)) << "still in Portuguese: " << texto.toStdString();
+        idioma::esperaSemPortugues(t, fontes);
         EXPECT_EQ(t.windowTitle(), QString::fromUtf8(caso.titulo));
         EXPECT_EQ(t.B_Imprimir->text(), QString::fromUtf8(caso.imprimir));
         EXPECT_EQ(t.B_Visualizar->text(), QString::fromUtf8(caso.visualizar));
@@ -631,7 +630,7 @@ TEST_F(ImprimeEtiqueta, TheScreenFollowsTheSessionsLanguage)
         t.B_Imprimir->click();
         QTest::keyClicks(t.cbPorta->lineEdit(), QStringLiteral("LPT1"));
         t.B_Imprimir->click();
-        item(10, {{QStringLiteral("IMPRIMIR"), 1}});
+        ASSERT_NO_FATAL_FAILURE(marca(10));
         dialogos.answer(false);
         t.B_Imprimir->click();
         EXPECT_EQ(dialogos.texts(Kind::Warning),

@@ -1,5 +1,6 @@
 #include "TelasFixture.h"
 
+#include "SeedWorld.h"
 #include "TestDatabase.h"
 #include "data/ChaveNFe.h"
 #include "db/Query.h"
@@ -27,29 +28,8 @@ void TelasTest::SetUp()
 {
     DataModule_Library = &dm;
     dm.Database1.open(testsupport::conninfo());
-    testsupport::exec(QStringLiteral(R"(
-INSERT INTO norax_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA UM')
-  ON CONFLICT DO NOTHING;
-INSERT INTO norax_mat.unidade_medida VALUES ('UN', 'UNIDADE'), ('KG', 'QUILOGRAMA')
-  ON CONFLICT DO NOTHING;
-INSERT INTO norax_mat.material (codigo_material, nome, codigo_unidade_medida)
-  VALUES (10, 'CAIXA PAPELAO', 'UN'), (20, 'SAL GROSSO', 'KG'), (30, 'BARBANTE', 'UN')
-  ON CONFLICT DO NOTHING;
-INSERT INTO norax_mat.fornecedor (codigo_fornecedor, razao_social, cgc, tipo_pessoa)
-  VALUES (1, 'FORNECEDOR UM', '11222333000181', 'J'), (2, 'JOSE DA SILVA', '12345678909', 'F')
-  ON CONFLICT DO NOTHING;
-DELETE FROM norax_mat.liberacao_confere_fisica;
-DELETE FROM norax_mat.item_conferencia_fisica_oc;
-DELETE FROM norax_mat.conferencia_fisica_oc;
-DELETE FROM norax_mat.ordem_compra_redespacho;
-DELETE FROM norax_mat.item_ordem_compra;
-DELETE FROM norax_mat.ordem_compra;
-INSERT INTO norax_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, codigo_empresa,
-  codigo_fornecedor, data_emissao, aprovado, data_criacao, usuario_criacao, previsao_entrega)
-  VALUES (2026, 1, 1, 1, '2026-12-01', 'S', '2026-12-01', 'X', '2026-12-15'),
-         (2026, 2, 1, 1, '2026-12-02', 'S', '2026-12-01', 'X', '2026-12-15'),
-         (2026, 3, 1, 1, '2026-12-03', 'S', '2026-12-01', 'X', '2026-12-15');
-)"));
+    testsupport::seedCompanyOne();
+    testsupport::seedAwaitingOrders();
     db::Query logo(dm.Database1);
     logo.setSql(QStringLiteral("UPDATE norax_fis.empresa SET logotipo = :LOGO WHERE codigo_empresa = 1"));
     logo.paramByName(QStringLiteral("LOGO")).setBytes(logotipo());

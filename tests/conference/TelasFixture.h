@@ -8,9 +8,8 @@
 #include <gtest/gtest.h>
 
 // A test of the conference screens on this process's own database: the module's data module
-// connected to it, company 1 current, and the rows every screen test starts from:
-// company 1 (with a logo), suppliers 1 (legal entity) and 2 (person), materials 10, 20, 30 and
-// approved orders 2026/1..3 of supplier 1, none with a conference yet.
+// connected to it, company 1 current (with a logo), and company 1's part of the seed world
+// (SeedWorld.h) with its approved orders 2026/1..3 of supplier 1, none with a conference yet.
 class TelasTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -6,6 +6,7 @@
 
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
+#include "UsuarioTeclado.h"
 #include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
@@ -121,8 +122,7 @@ TEST_F(TelasIdioma, TheReleaseFollowsTheSessionsLanguage)
         sessao.muda(caso.idioma);
         const QSet<QString> fontes = idioma::textosPortugueses(caso.idioma, idioma::Contextos);
         ASSERT_GT(fontes.size(), 40) << "the translations file was read";
-        for (const QString &texto : idioma::textosVisiveis(tela))
-            EXPECT_FALSE(fontes.contains(texto)) << "still in Portuguese: " << texto.toStdString();
+        idioma::esperaSemPortugues(tela, fontes);
         EXPECT_EQ(tela.windowTitle(), utf8(caso.titulo));
         EXPECT_EQ(tela.B_Liberar->text(), utf8(caso.liberar));
         EXPECT_EQ(rotulos(tela), (QStringList{utf8(caso.placa), utf8(caso.motorista)}));
@@ -141,9 +141,11 @@ TEST_F(TelasIdioma, TheReleaseFollowsTheSessionsLanguage)
         EXPECT_EQ(dialogs.texts(Kind::Warning), QStringList{utf8(caso.incompleto)});
         QTest::keyClicks(tela.edtPlaca, QStringLiteral("ABC1D23"));
         QTest::keyClicks(tela.edtMotorista, QStringLiteral("JOAO"));
-        auto *modelo = tela.view_LiberacaoConferenciaFisica;
-        for (int linha = 0; linha < 2; ++linha)
-            modelo->setData(modelo->index(linha, tela.colunaChave()), chaveValida(linha + 1));
+        for (int linha = 0; linha < 2; ++linha) {
+            const QModelIndex celula = tela.view_LiberacaoConferenciaFisica->index(linha, tela.colunaChave());
+            ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(grid, celula, chaveValida(linha + 1)), nullptr);
+            uitest::UsuarioTeclado::tecla(grid, Qt::Key_Return);
+        }
         dialogs.clear();
         dialogs.answer(true);
         tela.B_Liberar->click();
@@ -183,8 +185,7 @@ TEST_F(TelasIdioma, TheRedispatchCountFollowsTheSessionsLanguage)
         sessao.muda(caso.idioma);
         const QSet<QString> fontes = idioma::textosPortugueses(caso.idioma, idioma::Contextos);
         ASSERT_GT(fontes.size(), 40) << "the translations file was read";
-        for (const QString &texto : idioma::textosVisiveis(tela))
-            EXPECT_FALSE(fontes.contains(texto)) << "still in Portuguese: " << texto.toStdString();
+        idioma::esperaSemPortugues(tela, fontes);
         EXPECT_EQ(tela.windowTitle(), utf8(caso.titulo));
         EXPECT_EQ(tela.B_Conferir->text(), utf8(caso.reabrir));
         EXPECT_EQ(rotulos(tela), caso.rotulos);

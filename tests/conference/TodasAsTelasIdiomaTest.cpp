@@ -21,14 +21,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
-#include <QXmlStreamReader>
 
 #include <stdexcept>
 
@@ -49,26 +47,11 @@ struct FontesPortuguesas {
     QSet<QString> textos;
     QList<QRegularExpression> modelos;
 
-    explicit FontesPortuguesas(int idioma)
+    explicit FontesPortuguesas(int numero)
     {
-        QFile arquivo(QStringLiteral(CONFERENCIA_TRANSLATIONS "/conferencia_%1.ts")
-                          .arg(QLatin1String(idioma == 2 ? "es" : "en")));
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return;
-        QXmlStreamReader xml(&arquivo);
-        QString origem;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == u"source") {
-                origem = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (xml.name() == u"translation") {
-                const QString traducao = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (semAtalho(traducao) != semAtalho(origem))
-                    acrescenta(semAtalho(origem));
-            }
-        }
+        for (const idioma::Traducao &t : idioma::traducoes(numero))
+            if (semAtalho(t.traducao) != semAtalho(t.origem))
+                acrescenta(semAtalho(t.origem));
     }
 
     void acrescenta(const QString &origem)

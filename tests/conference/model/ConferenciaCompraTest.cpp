@@ -1,5 +1,8 @@
 // The purchase count's rules without a window: the pure ones from tables, the ones about what is
 // stored against the database, with a second connection playing another user.
+#include "CountSummary.h"
+#include "GTestPrinters.h"
+#include "SeedWorld.h"
 #include "TestDatabase.h"
 
 #include "conference/model/ConferenciaCompra.h"
@@ -13,11 +16,6 @@
 
 using model::Outcome;
 using Kind = model::Outcome::Kind;
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Pure rules ------------------------------------------------------------------------------------
 
@@ -164,27 +162,7 @@ protected:
         // No module-wide data module: the count works only on the connection it is given.
         banco.open(testsupport::conninfo());
         outro.open(testsupport::conninfo());
-        testsupport::exec(
-            "TRUNCATE norax_mat.liberacao_confere_fisica, norax_mat.item_conferencia_fisica_oc,"
-            " norax_mat.conferencia_fisica_oc, norax_mat.item_ordem_compra, norax_mat.ordem_compra,"
-            " norax_mat.nota_entrada CASCADE;"
-            "INSERT INTO norax_fis.empresa (codigo_empresa, razao_social) VALUES (7, 'Frigorífico "
-            "Sete')"
-            " ON CONFLICT DO NOTHING;"
-            "INSERT INTO norax_mat.fornecedor (codigo_fornecedor, razao_social, cgc, cgc_matriz) "
-            "VALUES"
-            " (501, 'Embalagens Sul', '11222333000181', NULL),"
-            " (502, 'Embalagens Sul Filial', '11222333000262', '11222333000181') ON CONFLICT DO "
-            "NOTHING;"
-            "INSERT INTO norax_mat.unidade_medida VALUES ('UN', 'Unidade'), ('KG', 'Quilograma')"
-            " ON CONFLICT DO NOTHING;"
-            "INSERT INTO norax_mat.material (codigo_material, nome, codigo_unidade_medida, "
-            "tipo_material) VALUES"
-            " (9001, 'CAIXA DE PAPELAO', 'UN', 'M'), (9002, 'FILME STRETCH', 'UN', 'M'),"
-            " (9005, 'SAL GROSSO', 'KG', 'M') ON CONFLICT DO NOTHING;"
-            "INSERT INTO norax_fis.modelo_documento_efd (codigo, descricao, formato_serie) VALUES"
-            " ('55', 'NF-e', '990') ON CONFLICT (codigo) DO UPDATE SET formato_serie = "
-            "EXCLUDED.formato_serie");
+        testsupport::seedCompanySeven();
     }
 
     void TearDown() override
@@ -268,15 +246,7 @@ protected:
         itens.post();
     }
 
-    static QString contagens(int id)
-    {
-        return valor(
-            QString("SELECT string_agg(codigo_material || '=' || "
-                    "COALESCE(quantidade_conferida::text, '-'),"
-                    " ' ' ORDER BY codigo_material) FROM norax_mat.item_conferencia_fisica_oc"
-                    " WHERE id_conferencia_fisica_oc = %1")
-                .arg(id));
-    }
+    static QString contagens(int id) { return testsupport::countSummary(id); }
 
     static QString campo(int id, const QString &coluna)
     {

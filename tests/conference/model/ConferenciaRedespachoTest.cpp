@@ -1,5 +1,6 @@
 #include "conference/model/ConferenciaRedespacho.h"
 
+#include "SeedWorld.h"
 #include "TestDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -32,19 +33,8 @@ class ConferenciaRedespachoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        testsupport::seedCompanyOne();
         testsupport::exec(QStringLiteral(R"(
-INSERT INTO norax_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA UM') ON CONFLICT DO NOTHING;
-INSERT INTO norax_mat.unidade_medida VALUES ('UN', 'UNIDADE'), ('KG', 'QUILOGRAMA') ON CONFLICT DO NOTHING;
-INSERT INTO norax_mat.material (codigo_material, nome, codigo_unidade_medida)
-  VALUES (10, 'CAIXA PAPELAO', 'UN'), (20, 'SAL GROSSO', 'KG') ON CONFLICT DO NOTHING;
-INSERT INTO norax_mat.fornecedor (codigo_fornecedor, razao_social, cgc, tipo_pessoa)
-  VALUES (1, 'FORNECEDOR UM', '11222333000181', 'J') ON CONFLICT DO NOTHING;
-DELETE FROM norax_mat.ordem_compra_redespacho;
-DELETE FROM norax_mat.item_ordem_compra;
-DELETE FROM norax_mat.liberacao_confere_fisica;
-DELETE FROM norax_mat.item_conferencia_fisica_oc;
-DELETE FROM norax_mat.conferencia_fisica_oc;
-DELETE FROM norax_mat.ordem_compra;
 INSERT INTO norax_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, codigo_empresa, codigo_fornecedor,
   data_emissao, aprovado, data_criacao, usuario_criacao, previsao_entrega, redespacho)
   VALUES (2026, 10, 1, 1, '2026-12-05', 'S', '2026-12-01', 'X', '2026-12-20', 1);

@@ -1,5 +1,6 @@
 #include "conference/model/Liberacao.h"
 
+#include "SeedWorld.h"
 #include "TestDatabase.h"
 #include "conference/model/SituacaoConferencia.h"
 #include "data/ChaveNFe.h"
@@ -117,21 +118,9 @@ class LiberacaoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        testsupport::seedCompanyOne();
+        testsupport::seedAwaitingOrders();
         testsupport::exec(QStringLiteral(R"(
-INSERT INTO norax_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA UM') ON CONFLICT DO NOTHING;
-INSERT INTO norax_mat.fornecedor (codigo_fornecedor, razao_social, cgc, tipo_pessoa)
-  VALUES (1, 'FORNECEDOR UM', '11222333000181', 'J') ON CONFLICT DO NOTHING;
-DELETE FROM norax_mat.liberacao_confere_fisica;
-DELETE FROM norax_mat.item_conferencia_fisica_oc;
-DELETE FROM norax_mat.conferencia_fisica_oc;
-DELETE FROM norax_mat.ordem_compra_redespacho;
-DELETE FROM norax_mat.item_ordem_compra;
-DELETE FROM norax_mat.ordem_compra;
-INSERT INTO norax_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, codigo_empresa,
-  codigo_fornecedor, data_emissao, aprovado, data_criacao, usuario_criacao, previsao_entrega)
-  VALUES (2026, 1, 1, 1, '2026-12-01', 'S', '2026-12-01', 'X', '2026-12-15'),
-         (2026, 2, 1, 1, '2026-12-02', 'S', '2026-12-01', 'X', '2026-12-15'),
-         (2026, 3, 1, 1, '2026-12-03', 'S', '2026-12-01', 'X', '2026-12-15');
 INSERT INTO norax_mat.conferencia_fisica_oc (id_conferencia_fisica_oc, ano_ordem_compra, numero_ordem_compra,
   situacao) VALUES (500, 2026, 1, 'E');
 )"));
