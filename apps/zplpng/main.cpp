@@ -39,10 +39,10 @@ int main(int argc, char **argv)
         }
         const QByteArray bytes = f.readAll();
         QList<QImage> imagens;
-        if (labels::EhZpl(bytes)) {
-            const labels::ZplResultado r =
-                labels::RenderizarZpl(bytes, labels::OpcoesVisualizacao(dpi));
-            for (const labels::ZplEtiqueta &e : r.etiquetas)
+        if (labels::isZpl(bytes)) {
+            const labels::ZplResult r =
+                labels::renderZpl(bytes, labels::OpcoesVisualizacao(dpi));
+            for (const labels::ZplLabel &e : r.etiquetas)
                 imagens << e.imagem;
             for (const QString &c : r.naoSuportados)
                 std::fprintf(stderr, "%s: comando não suportado %s\n", qPrintable(arquivo), qPrintable(c));

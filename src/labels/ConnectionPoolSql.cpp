@@ -6,7 +6,7 @@ using T = db::FieldType;
 
 db::Statement DefineEmpresa()
 {
-    return {QStringLiteral("PoolConexoes.DefineEmpresa"),
+    return {QStringLiteral("ConnectionPool.DefineEmpresa"),
             QStringLiteral(R"(SELECT norax.pkg_norax_set_empresa(:empresa))"),
             {{"empresa", T::Float}}};
 }

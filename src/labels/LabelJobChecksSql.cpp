@@ -14,7 +14,7 @@ const QPair<QString, T> produto = {"sequencial_produto", T::Float};
 
 db::Statement RestantePecas()
 {
-    return {QStringLiteral("LabelJobValidacao.RestantePecas"),
+    return {QStringLiteral("LabelJobChecks.RestantePecas"),
             QStringLiteral(R"(
 SELECT /*PRG #8214*/ ROUND(
          (COALESCE(ent.a_b, 0) + COALESCE(ent.c, 0) + COALESCE(ent.d, 0)) * I.FATOR_RASTREABILIDADE_DESOSSA
@@ -103,19 +103,19 @@ RotinasBancoSql::Busca OrdemProducao()
 {
     return {QStringLiteral(R"(NORAX_PCP.TABELA_PCP)"), QStringLiteral("ID_TABELA_PCP"),
             QStringLiteral("ID_TABELA_PCP"), QString(),
-            QStringLiteral("LabelJobValidacao.OrdemProducao")};
+            QStringLiteral("LabelJobChecks.OrdemProducao")};
 }
 
 RotinasBancoSql::Busca ParametroLote()
 {
     return {QStringLiteral(R"(NORAX_PCP.PARAMETRO_LOTE)"), QStringLiteral("Numero_Lote"),
             QStringLiteral("Numero_Lote"), QString(),
-            QStringLiteral("LabelJobValidacao.ParametroLote")};
+            QStringLiteral("LabelJobChecks.ParametroLote")};
 }
 
 db::Statement SituacaoItem()
 {
-    return {QStringLiteral("LabelJobValidacao.SituacaoItem"),
+    return {QStringLiteral("LabelJobChecks.SituacaoItem"),
             QStringLiteral(R"(SELECT i.situacao, i.quantidade_produzida
   FROM norax_pcp.item_tabela_pcp i, norax_ven.produto p
  WHERE i.sequencial_produto = p.sequencial_produto
@@ -126,7 +126,7 @@ db::Statement SituacaoItem()
 
 db::Statement ProducaoGenerica()
 {
-    return {QStringLiteral("LabelJobValidacao.ProducaoGenerica"),
+    return {QStringLiteral("LabelJobChecks.ProducaoGenerica"),
             QStringLiteral(R"(SELECT COUNT(1) quantidade, SUM(l.peso) peso, i.situacao,
        i.quantidade_produzir + ((i.quantidade_produzir * COALESCE(i.tolerancia,0))/100)
          quantidade_produzir
@@ -144,7 +144,7 @@ db::Statement ProducaoGenerica()
 
 db::Statement ConcluiItem()
 {
-    return {QStringLiteral("LabelJobValidacao.ConcluiItem"),
+    return {QStringLiteral("LabelJobChecks.ConcluiItem"),
             QStringLiteral(R"( update /*PRG #8214*/ norax_pcp.item_tabela_pcp
     set situacao = 'C'
   where id_item_tabela_pcp = :id_item_tabela_pcp
@@ -154,7 +154,7 @@ db::Statement ConcluiItem()
 
 db::Statement IdiomaProduto()
 {
-    return {QStringLiteral("LabelJobValidacao.IdiomaProduto"),
+    return {QStringLiteral("LabelJobChecks.IdiomaProduto"),
             QStringLiteral(R"(SELECT DESCRICAO FROM NORAX_VEN.PRODUTO_PCP
  WHERE SEQUENCIAL_PRODUTO = :sequencial_produto
    AND (ID_IDIOMA = :id_idioma))"),
@@ -163,7 +163,7 @@ db::Statement IdiomaProduto()
 
 db::Statement DiasFuturosEstoque()
 {
-    return {QStringLiteral("LabelJobValidacao.DiasFuturosEstoque"),
+    return {QStringLiteral("LabelJobChecks.DiasFuturosEstoque"),
             QStringLiteral(R"(SELECT COALESCE(dias_futuros_estoque,0) dias_futuros_estoque
   FROM norax_ven.produto pr, norax_mat.almoxarifado a,
        norax_mat.parametro_materiais p
@@ -175,7 +175,7 @@ db::Statement DiasFuturosEstoque()
 db::Statement SituacaoOrdem()
 {
     return {
-        QStringLiteral("LabelJobValidacao.SituacaoOrdem"),
+        QStringLiteral("LabelJobChecks.SituacaoOrdem"),
         QStringLiteral(
             R"(SELECT substr(norax_pcp.pkg_historico_horas_tabela_pcp_situacao_tabela_pcp(:id_tabela_pcp),1,30) situacao)"),
         {ordem}};
@@ -183,7 +183,7 @@ db::Statement SituacaoOrdem()
 
 db::Statement ParametroRendimento()
 {
-    return {QStringLiteral("LabelJobValidacao.ParametroRendimento"),
+    return {QStringLiteral("LabelJobChecks.ParametroRendimento"),
             QStringLiteral(R"(SELECT 1
   FROM norax_ven.produto p, norax_pcp.grupo g, norax_pcp.familia f,
        norax_pcp.familia_materia_prima mp, norax_mat.material m,
@@ -199,7 +199,7 @@ db::Statement ParametroRendimento()
 
 db::Statement RastreioOrigem()
 {
-    return {QStringLiteral("LabelJobValidacao.RastreioOrigem"),
+    return {QStringLiteral("LabelJobChecks.RastreioOrigem"),
             QStringLiteral(
                 R"(SELECT i.id_recepcao_item_rastreado, r.id_recepcao_produto id_ordemRecebimento,
        r.data_recepcao, pr.codigo_unidade_medida, pr.codigo_produto, pr.descricao,
@@ -224,7 +224,7 @@ db::Statement RastreioOrigem()
 
 db::Statement SaldoRetorno()
 {
-    return {QStringLiteral("LabelJobValidacao.SaldoRetorno"),
+    return {QStringLiteral("LabelJobChecks.SaldoRetorno"),
             QStringLiteral(R"(SELECT OP.ID_ORDEM_PRODUCAO,
        SUM(PD.PESO)
      - COALESCE((SELECT SUM(EDR.PESO_RETORNO)

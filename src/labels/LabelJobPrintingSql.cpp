@@ -24,7 +24,7 @@ QString formatoSql(const QString &formato)
 
 db::Statement Layout()
 {
-    return {QStringLiteral("LabelJobImpressao.Layout"),
+    return {QStringLiteral("LabelJobPrinting.Layout"),
             QStringLiteral(
                 R"(SELECT /*PRG #8214*/ L.ID_LAYOUT_EXP, L.DESCRICAO, L.PREFIXO, L.EXTENSAO, L.TIPO,
        L.ID_IDIOMA, L.SQL, L.ATIVO, COALESCE(L.NOVO_LAYOUT, 0) NOVO_LAYOUT
@@ -35,7 +35,7 @@ db::Statement Layout()
 
 db::Statement CamposLayout()
 {
-    return {QStringLiteral("LabelJobImpressao.CamposLayout"),
+    return {QStringLiteral("LabelJobPrinting.CamposLayout"),
             QStringLiteral(R"(SELECT /*PRG #8214*/ r.ordem ordem_registro, l.ID_LAYOUT_EXP_CAMPO,
        l.ID_LAYOUT_EXP_REGISTRO, l.ORDEM, l.TIPO, l.FORMATO, l.TAMANHO,
        l.CONTEUDO, l.NOME, l.ELIMINA_ESPACO_VAZIO, r.FIXO
@@ -49,7 +49,7 @@ db::Statement CamposLayout()
 
 db::Statement SomenteLeitura()
 {
-    return db::Statement::libpq(QStringLiteral("LabelJobImpressao.SomenteLeitura"),
+    return db::Statement::libpq(QStringLiteral("LabelJobPrinting.SomenteLeitura"),
                                 QStringLiteral(R"(SET TRANSACTION READ ONLY)"));
 }
 
@@ -116,7 +116,7 @@ db::Statement Final(const QString &selecao, const QString &dados, int colunas)
     for (int i = 0; i < colunas; ++i)
         nomes << ColunaDados(i);
     const QString colunasDados = nomes.join(QStringLiteral(", "));
-    return {QStringLiteral("LabelJobImpressao.Final"),
+    return {QStringLiteral("LabelJobPrinting.Final"),
             selecao.isEmpty()
                 ? QStringLiteral(R"(SELECT NULL LINHA FROM (%1) T(%2))").arg(dados, colunasDados)
                 : QStringLiteral(R"(%1   FROM (%2) T(%3))").arg(selecao, dados, colunasDados)};

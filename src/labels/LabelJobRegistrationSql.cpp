@@ -12,7 +12,7 @@ const QPair<QString, T> idLote = {"id_lote_entrada", T::Float};
 
 db::Statement FabricaDaLinha()
 {
-    return {QStringLiteral("LabelJobRegistro.FabricaDaLinha"),
+    return {QStringLiteral("LabelJobRegistration.FabricaDaLinha"),
             QStringLiteral(R"(SELECT lp.codigo_fabrica, lp.codigo_empresa
   FROM norax_pcp.linha_producao lp
  WHERE lp.id_linha_producao = :id_linha_producao)"),
@@ -21,7 +21,7 @@ db::Statement FabricaDaLinha()
 
 db::Statement ParametrosNumero()
 {
-    return {QStringLiteral("LabelJobRegistro.ParametrosNumero"),
+    return {QStringLiteral("LabelJobRegistration.ParametrosNumero"),
             QStringLiteral(R"(SELECT p.*, e.sif, p.imprime_empresa
   FROM norax_pcp.parametro_numero_etiqueta p, norax_fis.empresa e
  WHERE p.codigo_empresa = e.codigo_empresa
@@ -33,7 +33,7 @@ db::Statement ParametrosNumeroReservando()
 {
     // Always one row: the number taken, with the company's settings when it has them.
     return {
-        QStringLiteral("LabelJobRegistro.ParametrosNumeroReservando"),
+        QStringLiteral("LabelJobRegistration.ParametrosNumeroReservando"),
         QStringLiteral(R"(SELECT n.sequencial AS proximo_numero_caixa, p.*, e.sif, p.imprime_empresa
   FROM (SELECT nextval(CAST(:sequencia AS regclass)) AS sequencial) n
   LEFT JOIN (norax_pcp.parametro_numero_etiqueta p
@@ -44,14 +44,14 @@ db::Statement ParametrosNumeroReservando()
 
 db::Statement SequenciaNumeroCaixa()
 {
-    return db::Statement::sequence(QStringLiteral("LabelJobRegistro.SequenciaNumeroCaixa"),
+    return db::Statement::sequence(QStringLiteral("LabelJobRegistration.SequenciaNumeroCaixa"),
                                    QStringLiteral(R"(NORAX_PCP.SQ_NUMERO_CAIXA)"));
 }
 
 db::Statement ProximoNumeroCaixa()
 {
     return {
-        QStringLiteral("LabelJobRegistro.ProximoNumeroCaixa"),
+        QStringLiteral("LabelJobRegistration.ProximoNumeroCaixa"),
         QStringLiteral(
             R"(SELECT CASE WHEN s.is_called THEN s.last_value + q.increment_by ELSE s.last_value END
        AS PROXIMO
@@ -61,13 +61,13 @@ db::Statement ProximoNumeroCaixa()
 
 db::Statement SequenciaLoteEntrada()
 {
-    return db::Statement::sequence(QStringLiteral("LabelJobRegistro.SequenciaLoteEntrada"),
+    return db::Statement::sequence(QStringLiteral("LabelJobRegistration.SequenciaLoteEntrada"),
                                    QStringLiteral(R"(norax_pcp.sq_lote_entrada)"));
 }
 
 db::Statement InsereLoteEntrada()
 {
-    return {QStringLiteral("LabelJobRegistro.InsereLoteEntrada"),
+    return {QStringLiteral("LabelJobRegistration.InsereLoteEntrada"),
             QStringLiteral(R"( INSERT INTO /*PRG #8214*/ norax_pcp.lote_entrada
    (id_lote_entrada, numero_caixa, data_producao, sequencial_produto,
     peso, tipo_movimento, especie_movimento, id_parametro_lote,
@@ -134,7 +134,7 @@ db::Statement InsereLoteEntrada()
 
 db::Statement LoteAnterior()
 {
-    return {QStringLiteral("LabelJobRegistro.LoteAnterior"),
+    return {QStringLiteral("LabelJobRegistration.LoteAnterior"),
             QStringLiteral(R"(SELECT l.id_lote_entrada, l.sequencial_produto,
        COALESCE(l.codigo_almoxarifado, m.codigo_almoxarifado) codigo_almoxarifado,
        l.numero_caixa, l.data_producao, l.peso, l.tipo_movimento,
@@ -148,7 +148,7 @@ db::Statement LoteAnterior()
 
 db::Statement MarcaReprocessado()
 {
-    return {QStringLiteral("LabelJobRegistro.MarcaReprocessado"),
+    return {QStringLiteral("LabelJobRegistration.MarcaReprocessado"),
             QStringLiteral(R"(UPDATE NORAX_PCP.LOTE_ENTRADA
    SET REPROCESSAMENTO = 1, CANCELADO = 1
  WHERE ID_LOTE_ENTRADA = :id_lote_entrada)"),
@@ -157,7 +157,7 @@ db::Statement MarcaReprocessado()
 
 db::Statement IncluiContaCorrente()
 {
-    return {QStringLiteral("LabelJobRegistro.IncluiContaCorrente"),
+    return {QStringLiteral("LabelJobRegistration.IncluiContaCorrente"),
             QStringLiteral(R"(SELECT norax_pcp.pkg_conta_corrente_lote_incluir(
  :id_lote_entrada, NULL, NULL, NULL, NULL, NULL, :sequencial_produto,
  :codigo_almoxarifado, :numero_caixa, :data_producao, :peso,
@@ -172,7 +172,7 @@ db::Statement IncluiContaCorrente()
 
 db::Statement VinculaEtiquetaInterna()
 {
-    return {QStringLiteral("LabelJobRegistro.VinculaEtiquetaInterna"),
+    return {QStringLiteral("LabelJobRegistration.VinculaEtiquetaInterna"),
             QStringLiteral(R"(UPDATE norax_pcp.etiqueta_interna
    SET ID_LOTE_ENTRADA = :id_lote_entrada
  WHERE ID_ETIQUETA_INTERNA = :ID_ETIQUETA_INTERNA)"),
@@ -181,14 +181,14 @@ db::Statement VinculaEtiquetaInterna()
 
 db::Statement SequenciaProducaoAutomatica()
 {
-    return {QStringLiteral("LabelJobRegistro.SequenciaProducaoAutomatica"),
+    return {QStringLiteral("LabelJobRegistration.SequenciaProducaoAutomatica"),
             QStringLiteral(
                 R"( select nextval('norax_pcp.sq_producao_automatica') id_producao_automatica)")};
 }
 
 db::Statement InsereProducaoAutomatica()
 {
-    return {QStringLiteral("LabelJobRegistro.InsereProducaoAutomatica"),
+    return {QStringLiteral("LabelJobRegistration.InsereProducaoAutomatica"),
             QStringLiteral(R"(INSERT INTO norax_pcp.producao_automatica
    (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada,
     data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro,
@@ -206,7 +206,7 @@ db::Statement InsereProducaoAutomatica()
 
 db::Statement SomaLoteAbate()
 {
-    return {QStringLiteral("LabelJobRegistro.SomaLoteAbate"),
+    return {QStringLiteral("LabelJobRegistration.SomaLoteAbate"),
             QStringLiteral(R"(WITH atualizado AS (
   update/*prg #8214*/ norax_pcp.lote_entrada_lote_abate
      set quantidade_peca = quantidade_peca + :quantidade_peca
@@ -226,13 +226,13 @@ select :quantidade_peca, :id_lote_entrada_lote_abate, :id_lote_entrada,
 
 db::Statement SequenciaLoteEntradaLoteAbate()
 {
-    return db::Statement::sequence(QStringLiteral("LabelJobRegistro.SequenciaLoteEntradaLoteAbate"),
+    return db::Statement::sequence(QStringLiteral("LabelJobRegistration.SequenciaLoteEntradaLoteAbate"),
                                    QStringLiteral(R"(NORAX_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE)"));
 }
 
 db::Statement PosicaoPrateleira()
 {
-    return {QStringLiteral("LabelJobRegistro.PosicaoPrateleira"),
+    return {QStringLiteral("LabelJobRegistration.PosicaoPrateleira"),
             QStringLiteral(R"(WITH prat AS (
   SELECT ip.id_item_prateleira, ip.ordem, ip.id_lote_entrada,
          p.numero_prateleira, p.corredor
@@ -270,7 +270,7 @@ UPDATE /*PRG #8214*/ norax_pcp.item_prateleira ip
 
 db::Statement LiberaPrateleira()
 {
-    return {QStringLiteral("LabelJobRegistro.LiberaPrateleira"),
+    return {QStringLiteral("LabelJobRegistration.LiberaPrateleira"),
             QStringLiteral(R"( UPDATE /*PRG #8214*/ norax_pcp.item_prateleira
     SET id_lote_entrada = null
   WHERE id_lote_entrada = :id_lote_entrada)"),
@@ -280,7 +280,7 @@ db::Statement LiberaPrateleira()
 db::Statement EstadoCancelando()
 {
     return {
-        QStringLiteral("LabelJobRegistro.EstadoCancelando"),
+        QStringLiteral("LabelJobRegistration.EstadoCancelando"),
         QStringLiteral(
             R"(SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '1', true),
        set_config('norax_pcp.pkg_lote_entrada.v_motivo_nao_impressao',
@@ -289,7 +289,7 @@ db::Statement EstadoCancelando()
 
 db::Statement ApagaLoteEntrada()
 {
-    return {QStringLiteral("LabelJobRegistro.ApagaLoteEntrada"),
+    return {QStringLiteral("LabelJobRegistration.ApagaLoteEntrada"),
             QStringLiteral(R"(DELETE FROM norax_pcp.lote_entrada
  WHERE id_lote_entrada = :id_lote_entrada)"),
             {idLote}};
@@ -298,14 +298,14 @@ db::Statement ApagaLoteEntrada()
 db::Statement EstadoNormal()
 {
     return {
-        QStringLiteral("LabelJobRegistro.EstadoNormal"),
+        QStringLiteral("LabelJobRegistration.EstadoNormal"),
         QStringLiteral(
             R"(SELECT set_config('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', '0', true))")};
 }
 
 db::Statement DesfazReprocessado()
 {
-    return {QStringLiteral("LabelJobRegistro.DesfazReprocessado"),
+    return {QStringLiteral("LabelJobRegistration.DesfazReprocessado"),
             QStringLiteral(R"(UPDATE NORAX_PCP.LOTE_ENTRADA
    SET REPROCESSAMENTO = 0, CANCELADO = 0
  WHERE ID_LOTE_ENTRADA = :id_lote_entrada)"),
@@ -314,7 +314,7 @@ db::Statement DesfazReprocessado()
 
 db::Statement ApagaMovimento()
 {
-    return {QStringLiteral("LabelJobRegistro.ApagaMovimento"),
+    return {QStringLiteral("LabelJobRegistration.ApagaMovimento"),
             QStringLiteral(R"(DELETE FROM norax_pcp.conta_corrente_lote
  WHERE id_conta_corrente_lote =
        (SELECT MAX(cc2.id_conta_corrente_lote)
@@ -335,10 +335,10 @@ db::Statement MarcaRegistroAbate(bool segundaVia)
     const QList<QPair<QString, T>> tipos = {{"DATA_ABATE", T::Date}, {"CODIGO_EMPRESA", T::Float}};
     if (!segundaVia)
         return {
-            QStringLiteral("LabelJobRegistro.MarcaRegistroAbate"),
+            QStringLiteral("LabelJobRegistration.MarcaRegistroAbate"),
             QStringLiteral(R"(UPDATE norax_pec.registro_abate SET IMPRIMIU = 1%1)").arg(registros),
             tipos};
-    return {QStringLiteral("LabelJobRegistro.MarcaRegistroAbateSegundaVia"),
+    return {QStringLiteral("LabelJobRegistration.MarcaRegistroAbateSegundaVia"),
             QStringLiteral(R"(WITH segunda AS (
   UPDATE norax_pec.registro_abate
      SET SEGUNDA_VIA = 1, USUARIO_SEGUNDA_VIA = TRIM(session_user)%1
@@ -351,7 +351,7 @@ UPDATE norax_pec.registro_abate SET IMPRIMIU = 1 %1 AND NOT EXISTS (SELECT 1 FRO
 
 db::Statement MarcaSegundaVia()
 {
-    return {QStringLiteral("LabelJobRegistro.MarcaSegundaVia"),
+    return {QStringLiteral("LabelJobRegistration.MarcaSegundaVia"),
             QStringLiteral(R"( update /*PRG #8214*/ norax_pcp.lote_entrada
     set segunda_via = 1
   where numero_caixa = :numero_caixa )")};
@@ -360,7 +360,7 @@ db::Statement MarcaSegundaVia()
 db::Statement InsereSegundaVia()
 {
     return {
-        QStringLiteral("LabelJobRegistro.InsereSegundaVia"),
+        QStringLiteral("LabelJobRegistration.InsereSegundaVia"),
         QStringLiteral(
             R"(INSERT INTO norax_pcp.segunda_via (id_lote_entrada, id_motivo_segunda_via, estacao)
 VALUES (:id_lote_entrada, :id_motivo_segunda_via, :estacao))"),
@@ -369,7 +369,7 @@ VALUES (:id_lote_entrada, :id_motivo_segunda_via, :estacao))"),
 
 db::Statement DesmarcaSegundaVia()
 {
-    return {QStringLiteral("LabelJobRegistro.DesmarcaSegundaVia"),
+    return {QStringLiteral("LabelJobRegistration.DesmarcaSegundaVia"),
             QStringLiteral(R"( update /*PRG #8214*/ norax_pcp.lote_entrada
     set segunda_via = 0
   where numero_caixa = :numero_caixa )")};

@@ -26,9 +26,9 @@ QString tituloDe(const LabelJob::TextoImpressao &texto)
 
 } // namespace
 
-ZplOpcoes OpcoesVisualizacao(int dpi)
+ZplOptions OpcoesVisualizacao(int dpi)
 {
-    ZplOpcoes opcoes;
+    ZplOptions opcoes;
     opcoes.dpi = dpi;
     const QStringList medidas =
         qEnvironmentVariable("CONFERENCIA_ETIQUETA_MM").toLower().split(u'x');
@@ -92,14 +92,14 @@ VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpress
 {
     VisualizacaoEtiqueta v;
     for (const LabelJob::TextoImpressao &texto : textos) {
-        const int dpi = DpiDaResolucao(texto.codigoResolucao);
+        const int dpi = dpiFromResolution(texto.codigoResolucao);
         const QString titulo = tituloDe(texto);
-        if (!EhZpl(texto.bytes)) {
+        if (!isZpl(texto.bytes)) {
             v.paginas.push_back({ImagemDeTexto(TextoDosBytes(texto.bytes), dpi), dpi, titulo});
             continue;
         }
-        const ZplResultado r = RenderizarZpl(texto.bytes, OpcoesVisualizacao(dpi));
-        for (const ZplEtiqueta &e : r.etiquetas)
+        const ZplResult r = renderZpl(texto.bytes, OpcoesVisualizacao(dpi));
+        for (const ZplLabel &e : r.etiquetas)
             v.paginas.push_back({e.imagem, dpi, titulo});
         if (!r.naoSuportados.isEmpty())
             //: %1 is the page's title; %2 the ZPL commands

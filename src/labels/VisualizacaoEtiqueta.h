@@ -28,7 +28,7 @@ struct VisualizacaoEtiqueta {
 // How a preview draws ZPL at `dpi`: a label that sets no ^PW / ^LL takes the size of the setting
 // CONFERENCIA_ETIQUETA_MM ("largura x altura" in millimetres, e.g. "100x50"), else 100 x 150 mm,
 // the common 4 x 6 inch label.
-ZplOpcoes OpcoesVisualizacao(int dpi);
+ZplOptions OpcoesVisualizacao(int dpi);
 
 // Draws the printer texts of a label: ZPL as the printer would print it, at the workstation's
 // resolution; any other text as the plain text it is.

@@ -124,7 +124,7 @@ int Interpretador::numero(const QByteArray &cmd, const Parametros &p, int i, int
     return int(*v);
 }
 
-ZplResultado Interpretador::executar()
+ZplResult Interpretador::executar()
 {
     const QByteArray &t = m_texto;
     const qsizetype n = t.size();
@@ -490,10 +490,10 @@ namespace labels {
 
 using zpl::Interpretador;
 
-ZplResultado RenderizarZpl(const QByteArray &texto, const ZplOpcoes &opcoes)
+ZplResult renderZpl(const QByteArray &texto, const ZplOptions &opcoes)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        ZplResultado r;
+        ZplResult r;
         r.avisos.append(QCoreApplication::translate("ZplRenderer",
                                                     "desenho de ZPL requer uma QGuiApplication"));
         return r;
@@ -501,7 +501,7 @@ ZplResultado RenderizarZpl(const QByteArray &texto, const ZplOpcoes &opcoes)
     return Interpretador(texto, opcoes).executar();
 }
 
-int DpiDaResolucao(const QString &codigo)
+int dpiFromResolution(const QString &codigo)
 {
     const QString c = codigo.trimmed();
     if (c == QLatin1String("2"))
@@ -511,7 +511,7 @@ int DpiDaResolucao(const QString &codigo)
     return 203;
 }
 
-bool EhZpl(const QByteArray &texto)
+bool isZpl(const QByteArray &texto)
 {
     return texto.contains("^XA") || texto.contains("^xa");
 }

@@ -46,46 +46,46 @@ namespace labels {
 // ink at most 512 million dots (later fields are reported, not drawn).
 // The budgets of one text, in dots; a caller may lower them (never raise: larger ones are cut to
 // the limits above), e.g. to try many texts quickly.
-struct ZplLimites {
+struct ZplLimits {
     qint64 pontosTexto = 128'000'000;    // all label images
     qint64 areaCampos = 512'000'000;     // dots drawn by all fields
     qint64 pontosGuardados = 64'000'000; // bar-code dots one label holds until drawn
 };
 
-struct ZplOpcoes {
+struct ZplOptions {
     int dpi = 203;              // 203, 300 or 600
     double larguraMm = 100.0;   // label size when the label sets no ^PW / ^LL
     double alturaMm = 150.0;
-    ZplLimites limites;
+    ZplLimits limites;
 };
 
-struct ZplCampo {
+struct ZplField {
     QString comando;   // the command that drew it: "^FD" text, "^BC", "^GB", ...
     QString dados;     // the field data as printed (after ^FH and code page decoding)
     QRect tinta;       // the dots it inked, in label coordinates
 };
 
-struct ZplEtiqueta {
+struct ZplLabel {
     QImage imagem;             // QImage::Format_Grayscale8, white background
-    QList<ZplCampo> campos;    // every field drawn, in the order of the text
+    QList<ZplField> campos;    // every field drawn, in the order of the text
     int copias = 1;            // ^PQ: how many of this label the printer prints
 };
 
-struct ZplResultado {
-    QList<ZplEtiqueta> etiquetas;
+struct ZplResult {
+    QList<ZplLabel> etiquetas;
     // Commands not understood ("^XY" or "~XY"), each once, in the order first met.
     QStringList naoSuportados;
     // Problems met in known commands (bar-code data refused by the symbology, bad parameters).
     QStringList avisos;
 };
 
-ZplResultado RenderizarZpl(const QByteArray &texto, const ZplOpcoes &opcoes = {});
+ZplResult renderZpl(const QByteArray &texto, const ZplOptions &opcoes = {});
 
 // The printer resolution of a workstation's resolution code: "1" 203, "2" 300, "3" 600 dpi;
 // any other code 203.
-int DpiDaResolucao(const QString &codigo);
+int dpiFromResolution(const QString &codigo);
 
 // Whether a printer text is ZPL (holds a ^XA command).
-bool EhZpl(const QByteArray &texto);
+bool isZpl(const QByteArray &texto);
 
 } // namespace labels

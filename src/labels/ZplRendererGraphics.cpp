@@ -173,7 +173,7 @@ void Interpretador::desenharEtiqueta()
     }
     m_pontos += qint64(largura) * altura;
 
-    ZplEtiqueta etq;
+    ZplLabel etq;
     etq.copias = m_fmt.copias;
     etq.imagem = QImage(largura, altura, QImage::Format_Grayscale8);
     etq.imagem.fill(255);
@@ -239,7 +239,7 @@ void Interpretador::desenharEtiqueta()
                 y1 = y;
             }
         }
-        ZplCampo c;
+        ZplField c;
         c.comando = d.comando;
         c.dados = d.dados;
         if (x1 >= 0)

@@ -158,7 +158,7 @@ class Interpretador {
     Q_DECLARE_TR_FUNCTIONS(ZplRenderer)
 
 public:
-    Interpretador(const QByteArray &texto, const ZplOpcoes &opcoes) : m_opcoes(opcoes)
+    Interpretador(const QByteArray &texto, const ZplOptions &opcoes) : m_opcoes(opcoes)
     {
         m_texto.reserve(texto.size());
         for (char c : texto)
@@ -171,7 +171,7 @@ public:
         }
     }
 
-    ZplResultado executar();
+    ZplResult executar();
 
 private:
     // state of the printer, kept from label to label
@@ -214,11 +214,11 @@ private:
     void naoSuportado(const QByteArray &nome, bool til);
 
     QByteArray m_texto;
-    ZplOpcoes m_opcoes;
+    ZplOptions m_opcoes;
     int m_dpi = 203;
     bool m_dentro = false;
     Campo m_campo;
-    ZplResultado m_res;
+    ZplResult m_res;
     qint64 m_pontos = 0;
     qint64 m_area = 0;
     const qint64 m_pontosTexto = std::min(m_opcoes.limites.pontosTexto, kPontosMaximosTexto);

@@ -1,7 +1,7 @@
 #include "ComprasDetalheFixture.h"
 
 #include "SeedWorld.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 
 #include "data/ChaveNFe.h"
 #include "db/Dataset.h"
@@ -186,7 +186,7 @@ void ComprasDetalheFixture::digitaCelula(Tela &t, int row, int col, const QStrin
 void ComprasDetalheFixture::digitaSemSair(Tela &t, int row, int col, const QString &texto)
 {
     ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
-    ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(grid, grid.model()->index(row, col), texto), nullptr)
+    ASSERT_NE(uitest::KeyboardUser::digitaSemSair(grid, grid.model()->index(row, col), texto), nullptr)
         << "no editor opened on row " << row << " column " << col;
 }
 

@@ -2,7 +2,7 @@
 // screen is open, or opens it in another language, and every text the screen shows and every
 // message it gives follow; Portuguese comes back exactly as it was.
 #include "ComprasDetalheFixture.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 
 #include "data/LangDispatcher.h"
 #include "db/Dataset.h"
@@ -206,9 +206,9 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
         EXPECT_EQ(t.windowTitle(), "Physical Check-in of Supplies Details");
         ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
         const int q = t.colunaQuantidade();
-        EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9001), q)));
+        EXPECT_TRUE(uitest::KeyboardUser::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9001), q)));
         QTest::mouseClick(t.B_ExcluirItemOC, Qt::LeftButton);
-        EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9005), q)));
+        EXPECT_TRUE(uitest::KeyboardUser::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9005), q)));
         dialogs->answer(false);
         QTest::mouseClick(t.B_ExcluirItemOC, Qt::LeftButton);
         QTest::mouseClick(t.B_Conferir, Qt::LeftButton);
@@ -236,7 +236,7 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
             EXPECT_EQ(botao->toolTip(), "Find Material");
         }
         // A code typed into the open editor, then the next column.
-        auto *editor = qobject_cast<QLineEdit *>(uitest::UsuarioTeclado::editorAberto(grid));
+        auto *editor = qobject_cast<QLineEdit *>(uitest::KeyboardUser::editorAberto(grid));
         EXPECT_NE(editor, nullptr);
         if (editor)
             QTest::keyClicks(editor, "424242");

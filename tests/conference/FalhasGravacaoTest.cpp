@@ -7,7 +7,7 @@
 #include "GTestPrinters.h"
 #include "ScriptedModalShow.h"
 #include "TestDatabase.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/TF_ConferenciaFisicaRedespachoComprasDetalhe.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-using uitest::UsuarioTeclado;
+using uitest::KeyboardUser;
 using Usuario = falhas::Usuario;
 
 constexpr int Ano = 2025;
@@ -158,13 +158,13 @@ protected:
         if (redespacho)
             principal->PgC_Suprimentos->setCurrentWidget(principal->TabS_Redespachos);
         else
-            UsuarioTeclado::clica(*principal->B_Localiza);
+            KeyboardUser::clica(*principal->B_Localiza);
         db::Dataset &lista = redespacho ? *principal->Q_Redespacho : *principal->Qr_Compras;
         ui::BandedGrid &grade = redespacho ? *principal->Grid_Redespacho : *principal->Grid_Compras;
         const QString documento = QStringLiteral("%1/%2").arg(Ano).arg(numero);
         for (int linha = 0; linha < lista.recordCount(); ++linha) {
             if (lista.valueAt(linha, QStringLiteral("DOCUMENTO_OC")).toString() == documento) {
-                ASSERT_TRUE(UsuarioTeclado::clicaCelula(
+                ASSERT_TRUE(KeyboardUser::clicaCelula(
                     grade, grade.model()->index(linha, grade.columnOf(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")))));
                 return;
             }
@@ -210,16 +210,16 @@ protected:
     // The count typed into a grid's cell, the editor left open; `sai` then leaves it with a key.
     static void digita(ui::BandedGrid &grade, int linha, int coluna, const QString &texto, int sai = 0)
     {
-        ASSERT_NE(UsuarioTeclado::digitaSemSair(grade, grade.model()->index(linha, coluna), texto), nullptr)
+        ASSERT_NE(KeyboardUser::digitaSemSair(grade, grade.model()->index(linha, coluna), texto), nullptr)
             << "no editor on row " << linha << ", column " << coluna;
         if (sai)
-            UsuarioTeclado::tecla(grade, sai);
+            KeyboardUser::tecla(grade, sai);
     }
 
     // What a grid's cell shows.
     static QString celula(ui::BandedGrid &grade, int linha, int coluna)
     {
-        if (QWidget *editor = UsuarioTeclado::editorAberto(grade)) {
+        if (QWidget *editor = KeyboardUser::editorAberto(grade)) {
             if (grade.currentIndex() == grade.model()->index(linha, coluna))
                 if (auto *l = qobject_cast<QLineEdit *>(editor))
                     return l->text();
@@ -285,7 +285,7 @@ SELECT concat_ws(E'\n',
                 naTela(t);
             return int(QDialog::Rejected);
         });
-        u.faz(QStringLiteral("Conferir na tela principal"), [this] { UsuarioTeclado::clica(*principal->B_Conferir); });
+        u.faz(QStringLiteral("Conferir na tela principal"), [this] { KeyboardUser::clica(*principal->B_Conferir); });
     }
 
     // The redispatch detail opened from the main screen's "&Conferir" on the redispatch tab.
@@ -299,7 +299,7 @@ SELECT concat_ws(E'\n',
             return int(QDialog::Rejected);
         });
         u.faz(QStringLiteral("Conferir redespacho na tela principal"),
-              [this] { UsuarioTeclado::clica(*principal->B_Conferir); });
+              [this] { KeyboardUser::clica(*principal->B_Conferir); });
     }
 
     // The counts of the redispatch order 2025/20 typed (100 and 30) and one gesture that writes.
@@ -331,7 +331,7 @@ SELECT concat_ws(E'\n',
                     digita(g, 0, 3, QStringLiteral("100"), Qt::Key_Down);
                     digita(g, 1, 3, QStringLiteral("30"));
                 }
-                u.faz(gesto, [&t, botao] { UsuarioTeclado::clica(*botao(t)); }, [&t, &g, situacao] {
+                u.faz(gesto, [&t, botao] { KeyboardUser::clica(*botao(t)); }, [&t, &g, situacao] {
                     if (!t.isVisible() || situacao == QLatin1String("F"))
                         return;
                     EXPECT_EQ(celula(g, 0, 3), QStringLiteral("100"));
@@ -377,7 +377,7 @@ SELECT concat_ws(E'\n',
         u.faz(QStringLiteral("Contagem de 9001"), [&] { digita(g, a, q, QStringLiteral("10"), Qt::Key_Down); },
               [&] { EXPECT_EQ(celula(g, a, q).toDouble(), 10); });
         digita(g, b, q, QStringLiteral("5"));
-        u.faz(gesto, [botao] { UsuarioTeclado::clica(*botao); }, [&] {
+        u.faz(gesto, [botao] { KeyboardUser::clica(*botao); }, [&] {
             if (!t.isVisible())
                 return;
             EXPECT_EQ(celula(g, a, q).toDouble(), 10);
@@ -411,7 +411,7 @@ SELECT concat_ws(E'\n',
                     QTest::keyClicks(t.edtMotorista, QStringLiteral("joao da silva"));
                     ui::BandedGrid &g = *t.grd_LiberacaoConferenciaFisica;
                     digita(g, 0, t.colunaChave(), chave(1, 5501), Qt::Key_Return);
-                    u.faz(QStringLiteral("Liberar"), [&t] { UsuarioTeclado::clica(*t.B_Liberar); }, [&t, &g] {
+                    u.faz(QStringLiteral("Liberar"), [&t] { KeyboardUser::clica(*t.B_Liberar); }, [&t, &g] {
                         if (!t.isVisible())
                             return;
                         EXPECT_EQ(t.edtPlaca->text(), QStringLiteral("ABC 1D23"));
@@ -422,7 +422,7 @@ SELECT concat_ws(E'\n',
                 });
                 u.faz(QStringLiteral("Liberar na tela principal"), [this] {
                     marca(1);
-                    UsuarioTeclado::clica(*principal->B_Liberar);
+                    KeyboardUser::clica(*principal->B_Liberar);
                 });
             };
             a.encerra = [this] { encerra(); };
@@ -457,7 +457,7 @@ SELECT concat_ws(E'\n',
                 u.faz(QStringLiteral("Desfazer liberação"), [this] {
                     marca(1);
                     marca(2);
-                    UsuarioTeclado::clica(*principal->B_Liberar);
+                    KeyboardUser::clica(*principal->B_Liberar);
                 });
             };
             a.encerra = [this] { encerra(); };
@@ -509,7 +509,7 @@ SELECT concat_ws(E'\n',
                                                      .arg(chave(1, 5501)));
                            },
                            [](Usuario &u, TF_ConferenciaFisicaRedespachoComprasDetalhe &t) {
-                               u.faz(QStringLiteral("Reabrir"), [&t] { UsuarioTeclado::clica(*t.B_Conferir); });
+                               u.faz(QStringLiteral("Reabrir"), [&t] { KeyboardUser::clica(*t.B_Conferir); });
                            });
         };
 
@@ -519,18 +519,18 @@ SELECT concat_ws(E'\n',
             return compras(QStringLiteral("unplanned item added"), QStringLiteral("E"), {},
                            [](Usuario &u, TF_ConferenciaFisicaRedespachoComprasDetalhe &t) {
                                ui::BandedGrid &g = *t.Grid_ItensOrdemCompra;
-                               u.faz(QStringLiteral("Incluir"), [&t] { UsuarioTeclado::clica(*t.B_IncluirItemOC); });
+                               u.faz(QStringLiteral("Incluir"), [&t] { KeyboardUser::clica(*t.B_IncluirItemOC); });
                                u.faz(QStringLiteral("Material do item"),
                                      [&] {
                                          // A code taken by a write that failed is left as it is.
                                          const int linha = t.Q_ItemConferenciaFisica->recordCount() - 1;
                                          if (linhaMaterial(t, 9005) == linha)
-                                             UsuarioTeclado::tecla(g, Qt::Key_Up);
+                                             KeyboardUser::tecla(g, Qt::Key_Up);
                                          else
                                              digita(g, linha, t.colunaMaterial(), QStringLiteral("9005"), Qt::Key_Up);
                                      },
                                      [&] { EXPECT_GE(linhaMaterial(t, 9005), 0) << "the typed code is gone"; });
-                               u.faz(QStringLiteral("Gravar"), [&t] { UsuarioTeclado::clica(*t.B_Gravar); }, [&] {
+                               u.faz(QStringLiteral("Gravar"), [&t] { KeyboardUser::clica(*t.B_Gravar); }, [&] {
                                    if (t.isVisible()) {
                                        EXPECT_GE(linhaMaterial(t, 9005), 0) << "the typed item is gone";
                                    }
@@ -553,12 +553,12 @@ SELECT concat_ws(E'\n',
                                auto clicaItem = [&] {
                                    const int linha = linhaMaterial(t, 9005);
                                    ASSERT_GE(linha, 0);
-                                   ASSERT_TRUE(UsuarioTeclado::clicaCelula(g, g.model()->index(linha, t.colunaQuantidade())));
+                                   ASSERT_TRUE(KeyboardUser::clicaCelula(g, g.model()->index(linha, t.colunaQuantidade())));
                                };
                                u.faz(QStringLiteral("Excluir"),
                                      [&] {
                                          clicaItem();
-                                         UsuarioTeclado::clica(*t.B_ExcluirItemOC);
+                                         KeyboardUser::clica(*t.B_ExcluirItemOC);
                                      },
                                      [&] {
                                          // An item not deleted is still on the screen, to be deleted again.
@@ -593,7 +593,7 @@ SELECT concat_ws(E'\n',
                                          QApplication::processEvents();
                                      },
                                      mostraChave);
-                               u.faz(QStringLiteral("Gravar"), [&t] { UsuarioTeclado::clica(*t.B_Gravar); }, [&] {
+                               u.faz(QStringLiteral("Gravar"), [&t] { KeyboardUser::clica(*t.B_Gravar); }, [&] {
                                    mostraChave();
                                    if (t.isVisible()) {
                                        EXPECT_EQ(t.Edt_Documento->text(), QStringLiteral("5501"));

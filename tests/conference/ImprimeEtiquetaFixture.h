@@ -7,7 +7,7 @@
 #include "TelasFixture.h"
 
 #include "ScriptedDialogs.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
@@ -102,7 +102,7 @@ protected:
     // click on its cell.
     void marca(int material, std::optional<int> etiquetas = {}, std::optional<int> pecas = {})
     {
-        using U = uitest::UsuarioTeclado;
+        using U = uitest::KeyboardUser;
         ui::BandedGrid &g = *m_tela->grdRecepcaoFisicaMaterial;
         const QString codigo = QString::number(material);
         const auto digita = [&](const char *coluna, int valor) {

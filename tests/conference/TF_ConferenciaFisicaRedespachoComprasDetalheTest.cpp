@@ -1,6 +1,6 @@
 #include "ComprasDetalheFixture.h"
 #include "CountSummary.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
@@ -439,7 +439,7 @@ TEST_F(ComprasDetalheTest, CountsAreWrittenWhenTheCursorLeavesTheRowAndByGravar)
                   "12.5000");
         // The next count typed, and "&Gravar" clicked without leaving the cell.
         digitaSemSair(t, linhaMaterial(t, 9002), q, "3,25");
-        uitest::UsuarioTeclado::clica(*t.B_Gravar);
+        uitest::KeyboardUser::clica(*t.B_Gravar);
         EXPECT_FALSE(t.isVisible());
         return int(QDialog::Rejected);
     });
@@ -526,12 +526,12 @@ TEST_F(ComprasDetalheTest, SairKeepsTheScreenOpenWhenItsSaveFails)
     confere(731, [&](Tela &t) {
         const int linha = linhaMaterial(t, 9001);
         digitaSemSair(t, linha, t.colunaQuantidade(), "4");
-        uitest::UsuarioTeclado::clica(*t.B_Sair);
+        uitest::KeyboardUser::clica(*t.B_Sair);
         EXPECT_TRUE(t.isVisible());
         EXPECT_EQ(erros->messages.size(), 1);
         EXPECT_EQ(t.Q_ItemConferenciaFisica->valueAt(linha, "QUANTIDADE_CONFERIDA").toDouble(), 4);
         testsupport::exec("DROP TRIGGER recusa_item ON norax_mat.item_conferencia_fisica_oc");
-        uitest::UsuarioTeclado::clica(*t.B_Sair);
+        uitest::KeyboardUser::clica(*t.B_Sair);
         EXPECT_FALSE(t.isVisible());
         return int(QDialog::Rejected);
     });
@@ -553,10 +553,10 @@ TEST_F(ComprasDetalheTest, ALostConnectionDuringASaveGivesOneMessageAndWritesNot
     confere(741, [&](Tela &t) {
         const int q = t.colunaQuantidade();
         digitaSemSair(t, linhaMaterial(t, 9001), q, "5");
-        uitest::UsuarioTeclado::tecla(*t.Grid_ItensOrdemCompra, Qt::Key_Down); // the row left: written at once
+        uitest::KeyboardUser::tecla(*t.Grid_ItensOrdemCompra, Qt::Key_Down); // the row left: written at once
         const int r9002 = linhaMaterial(t, 9002);
         digitaSemSair(t, r9002, q, "66");
-        uitest::UsuarioTeclado::clica(*t.B_Gravar);
+        uitest::KeyboardUser::clica(*t.B_Gravar);
         EXPECT_TRUE(t.isVisible());
         EXPECT_EQ(erros->messages.size(), 1) << erros->messages.join(" | ").toStdString();
         EXPECT_EQ(t.Q_ItemConferenciaFisica->valueAt(r9002, "QUANTIDADE_CONFERIDA").toDouble(), 66);
@@ -611,7 +611,7 @@ TEST_F(ComprasDetalheTest, TheMaterialLookupOffersOnlyFreeUnblockedMaterialsAndC
         EXPECT_FALSE(editavel(t, t.colunaNome()));
         EXPECT_FALSE(editavel(t, t.colunaUnidade()));
         digitaSemSair(t, linha, t.colunaQuantidade(), "2");
-        uitest::UsuarioTeclado::clica(*t.B_Gravar);
+        uitest::KeyboardUser::clica(*t.B_Gravar);
         return int(QDialog::Rejected);
     });
     // Ordered 9001 and 9002 are in the conference, 9003 is a service, 9004 is blocked; 9005 was
@@ -726,13 +726,13 @@ TEST_F(ComprasDetalheTest, ExcluirAsksForUnplannedRowsAndRefusesPlannedOnes)
         ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
         const int q = t.colunaQuantidade();
         // A planned row is refused before any question.
-        EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9001), q)));
+        EXPECT_TRUE(uitest::KeyboardUser::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9001), q)));
         t.B_ExcluirItemOC->click();
         EXPECT_EQ(dialogs->texts(), QStringList{"Não é permitido excluir materiais originados da Ordem de Compra"});
         EXPECT_EQ(dialogs->texts(Kind::Question), QStringList());
         // "No" keeps the row.
         dialogs->clear();
-        EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9005), q)));
+        EXPECT_TRUE(uitest::KeyboardUser::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9005), q)));
         dialogs->answer(false);
         t.B_ExcluirItemOC->click();
         EXPECT_EQ(dialogs->texts(Kind::Question), QStringList{"Confirma a exclusão do registro?"});

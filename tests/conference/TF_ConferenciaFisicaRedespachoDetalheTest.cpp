@@ -3,7 +3,7 @@
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
@@ -63,7 +63,7 @@ protected:
     static void digita(TF_ConferenciaFisicaRedespachoDetalhe &tela, int linha, const QString &texto,
                        int sai = Qt::Key_Return)
     {
-        using U = uitest::UsuarioTeclado;
+        using U = uitest::KeyboardUser;
         ui::BandedGrid &g = *tela.Grid_ItensOrdemCompra;
         ASSERT_NE(U::digitaSemSair(g, tela.View_ItensOrdemCompra->index(linha, 3), texto), nullptr);
         if (sai != 0)
@@ -161,7 +161,7 @@ TEST_F(Detalhe, FecharSavesTheTypedCounts)
     const int resultado = mostra(tela, 10, QStringLiteral("P"), [](auto &t) {
         digita(t, 0, QStringLiteral("98"));
         digita(t, 1, QStringLiteral("0"), 0);
-        uitest::UsuarioTeclado::clica(*t.B_Conferir);
+        uitest::KeyboardUser::clica(*t.B_Conferir);
     });
     EXPECT_EQ(resultado, QDialog::Accepted);
     EXPECT_EQ(contagens(), "10=98.0000 20=0.0000");
@@ -194,7 +194,7 @@ TEST_F(Detalhe, SairStoresTheRowStillBeingEdited)
     const int resultado = mostra(tela, 10, QStringLiteral("P"), [](auto &t) {
         digita(t, 0, QStringLiteral("7,5"));
         digita(t, 1, QStringLiteral("3"), 0);
-        uitest::UsuarioTeclado::clica(*t.B_Sair);
+        uitest::KeyboardUser::clica(*t.B_Sair);
     });
     EXPECT_EQ(resultado, QDialog::Rejected);
     EXPECT_FALSE(tela.isVisible());
@@ -218,7 +218,7 @@ END $$)"));
     const int resultado = mostra(tela, 10, QStringLiteral("P"), [&](auto &t) {
         digita(t, 0, QStringLiteral("11"));
         digita(t, 1, QStringLiteral("22"), 0);
-        uitest::UsuarioTeclado::clica(*t.B_Conferir);
+        uitest::KeyboardUser::clica(*t.B_Conferir);
         EXPECT_EQ(excecoes.messages.size(), 1);
         EXPECT_EQ(contagens(), "10=- 20=-");
         EXPECT_TRUE(situacaoGravada(10).isEmpty() || situacaoGravada(10) == "||");
@@ -245,7 +245,7 @@ TEST_F(Detalhe, ACountAndEnterStoreTheRowAndMoveToTheNext)
     QList<int> linhas;
     QList<int> estados;
     mostra(tela, 10, QStringLiteral("P"), [&](auto &t) {
-        using U = uitest::UsuarioTeclado;
+        using U = uitest::KeyboardUser;
         ui::BandedGrid &g = *t.Grid_ItensOrdemCompra;
         ASSERT_TRUE(U::clicaCelula(g, t.View_ItensOrdemCompra->index(0, 3)));
         // A user counts item after item: the number typed straight into the cell, one Enter.

@@ -6,7 +6,7 @@
 #include "PrinterCapture.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiqueta.h"
 #include "conference/TelasConferencia.h"
@@ -75,8 +75,8 @@ TEST_F(ImprimeEtiqueta, PiecesPerLabel)
     ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
     // A user types "Peças" into the material's cell and presses Enter.
     auto pecas = [&](const QString &material, const QString &texto) {
-        ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(g, celula(material, "PECAS"), texto), nullptr);
-        uitest::UsuarioTeclado::tecla(g, Qt::Key_Return);
+        ASSERT_NE(uitest::KeyboardUser::digitaSemSair(g, celula(material, "PECAS"), texto), nullptr);
+        uitest::KeyboardUser::tecla(g, Qt::Key_Return);
     };
 
     pecas(QStringLiteral("10"), QStringLiteral("3"));
@@ -267,8 +267,8 @@ TEST_F(ImprimeEtiqueta, BlankPortReachesTheRequestEmpty)
     ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
     // A user ticks material 10, types one label, and blanks over the port.
     const QString material = QStringLiteral("10");
-    ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(g, celula(material, "QTDE_IMPRESSAO"), QStringLiteral("1")), nullptr);
-    uitest::UsuarioTeclado::tecla(g, Qt::Key_Return);
+    ASSERT_NE(uitest::KeyboardUser::digitaSemSair(g, celula(material, "QTDE_IMPRESSAO"), QStringLiteral("1")), nullptr);
+    uitest::KeyboardUser::tecla(g, Qt::Key_Return);
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(celula(material, "IMPRIMIR")).center());
     EXPECT_EQ(campo(10, "IMPRIMIR"), "1");
     QLineEdit *porta = t.cbPorta->lineEdit();
@@ -465,7 +465,7 @@ TEST_F(VisualizaEtiqueta, ShowsTheItemsNextLabelAsItPrintsAndWritesNothing)
     t.cbPorta->setEditText(pty.slavePath());
     // A user types one label for material 30, presses Enter and ticks it.
     {
-        using U = uitest::UsuarioTeclado;
+        using U = uitest::KeyboardUser;
         ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
         const int linha = int(materiais().indexOf(QStringLiteral("30")));
         db::DatasetModel &m = *t.view_RecepcaoFisicaMaterial;
@@ -480,7 +480,7 @@ TEST_F(VisualizaEtiqueta, ShowsTheItemsNextLabelAsItPrintsAndWritesNothing)
     ASSERT_TRUE(aguardaTrabalhosEtiqueta(60000));
     const QByteArray impresso = pty.read(2000);
     EXPECT_TRUE(impresso.contains("(2)30(Q)1")) << impresso.toStdString();
-    const labels::ZplResultado r = labels::RenderizarZpl(impresso);
+    const labels::ZplResult r = labels::renderZpl(impresso);
     ASSERT_EQ(r.etiquetas.size(), 1);
     EXPECT_EQ(r.etiquetas[0].imagem, imagens[0].imagem);
 }

@@ -3,7 +3,7 @@
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "conference/DelegateChaveNFe.h"
 #include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
@@ -60,7 +60,7 @@ protected:
     static void informa(TF_ConferenciaFisicaRedespachoLiberar &tela, const QString &placa,
                         const QString &motorista, const QStringList &chaves, bool ultimaAberta = false)
     {
-        using U = uitest::UsuarioTeclado;
+        using U = uitest::KeyboardUser;
         QTest::keyClicks(tela.edtPlaca, placa);
         QTest::keyClicks(tela.edtMotorista, motorista);
         ui::BandedGrid &g = *tela.grd_LiberacaoConferenciaFisica;
@@ -91,7 +91,7 @@ TEST_F(Liberar, EmptyListPassesAndWritesNothing)
     const int resultado = mostra(tela, [](auto &t) {
         EXPECT_EQ(t.Q_LiberacaoConferenciaFisica.recordCount(), 0);
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), {});
-        uitest::UsuarioTeclado::clica(*t.B_Liberar);
+        uitest::KeyboardUser::clica(*t.B_Liberar);
     });
     EXPECT_EQ(resultado, QDialog::Accepted);
     EXPECT_EQ(dialogs.texts(), QStringList{Pergunta});
@@ -111,7 +111,7 @@ TEST_F(Liberar, ThreeOrdersGiveThreeRowsOfOneConference)
         informa(t, QStringLiteral("abc1d23"), QStringLiteral("joao motorista"), chaves, true);
         EXPECT_EQ(t.edtPlaca->text(), "ABC 1D23");
         EXPECT_EQ(t.edtMotorista->text(), "JOAO MOTORISTA");
-        uitest::UsuarioTeclado::clica(*t.B_Liberar);
+        uitest::KeyboardUser::clica(*t.B_Liberar);
     });
     EXPECT_EQ(resultado, QDialog::Accepted);
     EXPECT_TRUE(excecoes.messages.isEmpty()) << excecoes.messages.join('\n').toStdString();
@@ -161,7 +161,7 @@ TEST_F(Liberar, OtherSituationRefusesEveryOrderInSingularOrPlural)
             chaves << chaveValida(i + 1);
         const int resultado = mostra(tela, [&](auto &t) {
             informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), chaves);
-            uitest::UsuarioTeclado::clica(*t.B_Liberar);
+            uitest::KeyboardUser::clica(*t.B_Liberar);
         });
         EXPECT_EQ(resultado, QDialog::Accepted);
         EXPECT_EQ(dialogs.texts(Kind::Warning), QStringList{caso.mensagem});
@@ -229,7 +229,7 @@ TEST_F(Liberar, CompletenessCheck)
                     caso.todasAsChaves ? QStringList{chaveValida(1), chaveValida(2)}
                                        : QStringList{chaveValida(1)});
             placaDigitada = t.edtPlaca->text();
-            uitest::UsuarioTeclado::clica(*t.B_Liberar);
+            uitest::KeyboardUser::clica(*t.B_Liberar);
         });
         if (caso.grava) {
             EXPECT_EQ(resultado, QDialog::Accepted);
@@ -255,7 +255,7 @@ TEST_F(Liberar, AnswerNoWritesNothing)
     dialogs.answer(false);
     const int resultado = mostra(tela, [](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"), {chaveValida(1)});
-        uitest::UsuarioTeclado::clica(*t.B_Liberar);
+        uitest::KeyboardUser::clica(*t.B_Liberar);
     });
     EXPECT_EQ(resultado, QDialog::Rejected);
     EXPECT_EQ(liberacoes(), 0);
@@ -282,7 +282,7 @@ TEST_F(Liberar, InvalidKeyReportedWhenTypedAndRefusedOnRelease)
                   errada);
         EXPECT_EQ(grid->currentIndex().column(), t.colunaChave());
         EXPECT_EQ(grid->currentIndex().row(), 1);
-        uitest::UsuarioTeclado::clica(*t.B_Liberar);
+        uitest::KeyboardUser::clica(*t.B_Liberar);
     });
     EXPECT_EQ(dialogs.texts(Kind::Error), (QStringList{mensagem, mensagem}));
     EXPECT_EQ(liberacoes(), 0);
@@ -305,7 +305,7 @@ END $$)"));
     const int resultado = mostra(tela, [](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"),
                 {chaveValida(1), chaveValida(2), chaveValida(3)});
-        uitest::UsuarioTeclado::clica(*t.B_Liberar);
+        uitest::KeyboardUser::clica(*t.B_Liberar);
         EXPECT_TRUE(t.isVisible());
     });
     EXPECT_EQ(resultado, QDialog::Rejected);
@@ -348,7 +348,7 @@ TEST_F(Liberar, AKeyTypedAndEnterMoveToTheNextOrdersKey)
     tela.situacao_OC = SituacaoConferencia::Compra::AguardandoChegada;
     QList<int> linhas;
     mostra(tela, [&](auto &t) {
-        using U = uitest::UsuarioTeclado;
+        using U = uitest::KeyboardUser;
         auto &g = *t.grd_LiberacaoConferenciaFisica;
         for (int ordem = 1; ordem <= 2; ++ordem) {
             const QModelIndex celula = ordem == 1 ? t.view_LiberacaoConferenciaFisica->index(0, t.colunaChave())
@@ -378,7 +378,7 @@ TEST_F(Liberar, AnOrderWithAConferenceOfItsOwnIsReleasedOnThatConference)
     mostra(tela, [&](auto &t) {
         informa(t, QStringLiteral("ABC1D23"), QStringLiteral("JOAO"),
                 {chaveValida(1), chaveValida(2), chaveValida(3)});
-        uitest::UsuarioTeclado::clica(*t.B_Liberar);
+        uitest::KeyboardUser::clica(*t.B_Liberar);
     });
     EXPECT_EQ(text(QStringLiteral("SELECT string_agg(numero_ordem_compra || ':' || id_conferencia_fisica_oc, ' ' "
                                   "ORDER BY numero_ordem_compra) FROM norax_mat.liberacao_confere_fisica")),

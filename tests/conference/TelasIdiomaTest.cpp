@@ -6,7 +6,7 @@
 
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
@@ -143,8 +143,8 @@ TEST_F(TelasIdioma, TheReleaseFollowsTheSessionsLanguage)
         QTest::keyClicks(tela.edtMotorista, QStringLiteral("JOAO"));
         for (int linha = 0; linha < 2; ++linha) {
             const QModelIndex celula = tela.view_LiberacaoConferenciaFisica->index(linha, tela.colunaChave());
-            ASSERT_NE(uitest::UsuarioTeclado::digitaSemSair(grid, celula, chaveValida(linha + 1)), nullptr);
-            uitest::UsuarioTeclado::tecla(grid, Qt::Key_Return);
+            ASSERT_NE(uitest::KeyboardUser::digitaSemSair(grid, celula, chaveValida(linha + 1)), nullptr);
+            uitest::KeyboardUser::tecla(grid, Qt::Key_Return);
         }
         dialogs.clear();
         dialogs.answer(true);

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
 {
     fuzz::Entrada e(dados, tamanho);
     const uint8_t a = e.byte();
-    labels::ZplOpcoes opcoes;
+    labels::ZplOptions opcoes;
     opcoes.dpi = a % 3 == 0 ? 203 : a % 3 == 1 ? 300 : 600;
     // Small labels by default, so that a run tries many; ^PW and ^LL still reach the limits.
     opcoes.larguraMm = 5 + (a / 3) % 8 * 5;
@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     // tried, without filling hundreds of megabytes on every run.
     opcoes.limites = {2'000'000, 8'000'000, 1'000'000};
     const QByteArray zpl = e.resto();
-    const labels::ZplResultado r = labels::RenderizarZpl(zpl, opcoes);
+    const labels::ZplResult r = labels::renderZpl(zpl, opcoes);
 
     qint64 pontos = 0;
-    for (const labels::ZplEtiqueta &etq : r.etiquetas) {
+    for (const labels::ZplLabel &etq : r.etiquetas) {
         const QImage &img = etq.imagem;
         exige(!img.isNull() && img.format() == QImage::Format_Grayscale8,
               "uma imagem em tons de cinza");
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
               QStringLiteral("%1 x %2").arg(img.width()).arg(img.height()));
         pontos += qint64(img.width()) * img.height();
         exige(etq.copias >= 1, "ao menos uma cópia");
-        for (const labels::ZplCampo &c : etq.campos)
+        for (const labels::ZplField &c : etq.campos)
             exige(c.tinta.isNull() || img.rect().contains(c.tinta),
                   "a tinta de um campo está na etiqueta", c.comando);
     }

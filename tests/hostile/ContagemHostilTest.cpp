@@ -4,7 +4,7 @@
 #include "Hostile.h"
 #include "TelasFixture.h"
 
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
@@ -94,7 +94,7 @@ TEST_P(RedespachoHostil, QuantidadeConferida)
     QString mostrado;
     modal.then([&](QDialog &) {
         mostrado = hostile::digitaNaCelula(*tela.Grid_ItensOrdemCompra, tela.View_ItensOrdemCompra->index(0, 3), GetParam());
-        uitest::UsuarioTeclado::clica(*tela.B_Conferir);
+        uitest::KeyboardUser::clica(*tela.B_Conferir);
         return int(QDialog::Rejected);
     });
     ui::showModal(tela);
@@ -143,7 +143,7 @@ TEST_P(ComprasHostil, QuantidadeConferida)
     confere(911, [&](Tela &t) {
         mostrado = hostile::digitaNaCelula(*t.Grid_ItensOrdemCompra,
                                   t.View_ItensOrdemCompra->index(linhaMaterial(t, 9001), t.colunaQuantidade()), GetParam());
-        uitest::UsuarioTeclado::clica(*t.B_Gravar);
+        uitest::KeyboardUser::clica(*t.B_Gravar);
         gravou = !t.isVisible();
         return int(QDialog::Rejected);
     });
@@ -162,11 +162,11 @@ void ComprasHostil::codigoNovoItem(int (Tela::*coluna)() const, const char *camp
 {
     const QString antes = hostile::estado();
     confere(911, [&](Tela &t) {
-        uitest::UsuarioTeclado::clica(*t.B_IncluirItemOC);
+        uitest::KeyboardUser::clica(*t.B_IncluirItemOC);
         const int linha = t.Q_ItemConferenciaFisica->recNo() - 1;
         hostile::digitaNaCelula(*t.Grid_ItensOrdemCompra, t.View_ItensOrdemCompra->index(linha, (t.*coluna)()),
                                GetParam());
-        uitest::UsuarioTeclado::tecla(*t.Grid_ItensOrdemCompra, tecla);
+        uitest::KeyboardUser::tecla(*t.Grid_ItensOrdemCompra, tecla);
         const QString codigo = t.Q_ItemConferenciaFisica->fieldByName(QString::fromLatin1(campo)).asString();
         const QStringList mensagens = dialogs->texts();
         if (!codigo.trimmed().isEmpty())

@@ -4,7 +4,7 @@
 
 #include "ExceptionRecorder.h"
 #include "PrinterCapture.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "db/DatasetModel.h"
 #include "ui/framework/BandedGrid.h"
 
@@ -116,7 +116,7 @@ TEST_P(EtiquetaHostil, Porta)
     Tela &t = abre();
     const hostile::Valor um{"um", QStringLiteral("1")};
     hostile::digitaNaCelula(*t.grdRecepcaoFisicaMaterial, celula(QStringLiteral("10"), "QTDE_IMPRESSAO"), um);
-    uitest::UsuarioTeclado::tecla(*t.grdRecepcaoFisicaMaterial, Qt::Key_Return);
+    uitest::KeyboardUser::tecla(*t.grdRecepcaoFisicaMaterial, Qt::Key_Return);
     marca(QStringLiteral("10"));
     digitaPorta(GetParam());
     const QString mostrado = t.cbPorta->currentText();
@@ -159,7 +159,7 @@ TEST_P(EtiquetaHostil, Pecas)
     Tela &t = abre();
     ui::BandedGrid &g = *t.grdRecepcaoFisicaMaterial;
     const QString mostrado = hostile::digitaNaCelula(g, celula(QStringLiteral("30"), "PECAS"), GetParam());
-    uitest::UsuarioTeclado::tecla(g, Qt::Key_Return);
+    uitest::KeyboardUser::tecla(g, Qt::Key_Return);
     EXPECT_TRUE(excecoes.messages.isEmpty()) << excecoes.messages.join('\n').toStdString();
     const QStringList mensagens = dialogos.texts();
     const QString pecas = campo(30, "PECAS");

@@ -1,7 +1,7 @@
 #include "Hostile.h"
 
 #include "TestDatabase.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,7 +67,7 @@ void digita(QWidget *editor, const Valor &valor)
 QString digitaNaCelula(QAbstractItemView &grid, const QModelIndex &celula, const Valor &valor)
 {
     // Opened and selected as for any typing; the hostile value then goes in as it must.
-    QWidget *editor = uitest::UsuarioTeclado::digitaSemSair(grid, celula, QString());
+    QWidget *editor = uitest::KeyboardUser::digitaSemSair(grid, celula, QString());
     EXPECT_NE(editor, nullptr);
     auto *linha = qobject_cast<QLineEdit *>(editor);
     if (!linha)

@@ -5,7 +5,7 @@
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 #include "conference/model/SituacaoConferencia.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberar.h"
 #include "data/RotinasBanco.h"
@@ -70,9 +70,9 @@ protected:
             preenche(tela.edtMotorista, Campo::Motorista, QStringLiteral("JOAO"));
             auto &grid = *tela.grd_LiberacaoConferenciaFisica;
             const QModelIndex celula = tela.view_LiberacaoConferenciaFisica->index(0, tela.colunaChave());
-            EXPECT_TRUE(uitest::UsuarioTeclado::clicaCelula(grid, celula));
+            EXPECT_TRUE(uitest::KeyboardUser::clicaCelula(grid, celula));
             QTest::keyClick(&grid, Qt::Key_F2);
-            QWidget *editor = uitest::UsuarioTeclado::editorAberto(grid);
+            QWidget *editor = uitest::KeyboardUser::editorAberto(grid);
             EXPECT_NE(editor, nullptr);
             if (!editor)
                 return int(QDialog::Rejected);
@@ -82,7 +82,7 @@ protected:
             } else {
                 QTest::keyClicks(editor, chaveValida(4711));
             }
-            uitest::UsuarioTeclado::clica(*tela.B_Liberar);
+            uitest::KeyboardUser::clica(*tela.B_Liberar);
             return int(QDialog::Rejected);
         });
         ui::showModal(tela);

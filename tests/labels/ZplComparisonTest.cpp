@@ -216,9 +216,9 @@ TEST_P(ZplComparisonTest, FieldsLandWhereTheOtherRendererPutsThem)
         zploracles::RenderizarNoOraculo(textos, f.larguraMm, f.alturaMm, dpmm, &erro);
     ASSERT_EQ(oraculo.size(), textos.size()) << "the ZPL oracle did not run: " << erro.toStdString();
 
-    const labels::ZplOpcoes opcoes{f.dpi, f.larguraMm, f.alturaMm, {}};
+    const labels::ZplOptions opcoes{f.dpi, f.larguraMm, f.alturaMm, {}};
     auto nosso = [&](const QByteArray &texto) {
-        const labels::ZplResultado r = labels::RenderizarZpl(texto, opcoes);
+        const labels::ZplResult r = labels::renderZpl(texto, opcoes);
         EXPECT_TRUE(r.naoSuportados.isEmpty()) << r.naoSuportados.join(' ').toStdString();
         return r.etiquetas.isEmpty() ? QImage() : r.etiquetas.first().imagem;
     };

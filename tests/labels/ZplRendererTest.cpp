@@ -12,9 +12,9 @@
 #include <optional>
 #include <random>
 
-using labels::RenderizarZpl;
-using labels::ZplOpcoes;
-using labels::ZplResultado;
+using labels::renderZpl;
+using labels::ZplOptions;
+using labels::ZplResult;
 
 namespace {
 
@@ -49,9 +49,9 @@ int pontos(const QImage &img, QRect area = {})
 }
 
 // One label, drawn; the test fails when the text makes no label.
-QImage etiqueta(const QByteArray &zpl, ZplResultado *saida = nullptr, ZplOpcoes opcoes = {})
+QImage etiqueta(const QByteArray &zpl, ZplResult *saida = nullptr, ZplOptions opcoes = {})
 {
-    ZplResultado r = RenderizarZpl(zpl, opcoes);
+    ZplResult r = renderZpl(zpl, opcoes);
     EXPECT_EQ(r.etiquetas.size(), 1) << zpl.toStdString();
     const QImage img = r.etiquetas.isEmpty() ? QImage() : r.etiquetas.first().imagem;
     if (saida)
@@ -100,7 +100,7 @@ TEST(ZplGraphics, BoxesCirclesAndDiagonalsInkExactlyTheirDots)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.zpl);
-        ZplResultado r;
+        ZplResult r;
         const QImage img = etiqueta(QByteArray("^XA") + c.zpl + "^XZ", &r);
         ASSERT_EQ(img.size(), QSize(800, 1200));
         EXPECT_EQ(tinta(img), c.esperado) << str(tinta(img));
@@ -131,7 +131,7 @@ TEST(ZplGraphics, FieldReverseFlipsWhatLiesUnderIt)
         EXPECT_EQ(pontos(img, {20, 20, 60, 60}), 0);
     }
     // reversed text over a box takes out exactly the dots the text would ink on white
-    ZplResultado solo, sobre;
+    ZplResult solo, sobre;
     const QImage texto = etiqueta("^XA^FO10,10^A0N,40,40^FDREV 12^FS^XZ", &solo);
     const QImage reverso = etiqueta("^XA^FO0,0^GB200,80,80^FS^FO10,10^A0N,40,40^FR^FDREV 12^FS^XZ", &sobre);
     const int dotsTexto = pontos(texto);
@@ -165,18 +165,18 @@ TEST(ZplLabel, SizeComesFromPrintWidthAndLengthOrFromTheOptionsAtThePrinterResol
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.zpl) + " code " + c.resolucao.toStdString());
-        ZplOpcoes o;
-        o.dpi = labels::DpiDaResolucao(c.resolucao);
+        ZplOptions o;
+        o.dpi = labels::dpiFromResolution(c.resolucao);
         o.larguraMm = c.larguraMm;
         o.alturaMm = c.alturaMm;
-        ZplResultado r;
+        ZplResult r;
         const QImage img = etiqueta(c.zpl, &r, o);
         EXPECT_EQ(img.size(), c.esperado);
         EXPECT_EQ(img.format(), QImage::Format_Grayscale8);
         EXPECT_EQ(pontos(img), 0);
     }
     // the printer keeps ^PW and ^LL for the next label; ^PQ counts copies
-    const ZplResultado r = RenderizarZpl("^XA^PW400^LL200^PQ3^XZ^XA^FO0,0^GB10,10,10^FS^XZ");
+    const ZplResult r = renderZpl("^XA^PW400^LL200^PQ3^XZ^XA^FO0,0^GB10,10,10^FS^XZ");
     ASSERT_EQ(r.etiquetas.size(), 2);
     EXPECT_EQ(r.etiquetas[0].copias, 3);
     EXPECT_EQ(r.etiquetas[1].copias, 1);
@@ -316,13 +316,13 @@ TEST(ZplText, CodePagesAndHexEscapesGiveTheSameWords)
         "^XA" + campo + "^FH\\^FDS\\C6o Jo\\C6o^FS^XZ",
         "^XA^CI28^XZ^XA" + campo + "^FDS\xC3\xA3o Jo\xC3\xA3o^FS^XZ", // ^CI stays for the next label
     };
-    ZplResultado primeiro;
+    ZplResult primeiro;
     const QImage esperado = etiqueta(casos[0], &primeiro);
     ASSERT_EQ(primeiro.etiquetas[0].campos.size(), 1);
     EXPECT_EQ(primeiro.etiquetas[0].campos[0].dados, QStringLiteral("São João"));
     for (const QByteArray &zpl : casos) {
         SCOPED_TRACE(zpl.toStdString());
-        const ZplResultado r = RenderizarZpl(zpl);
+        const ZplResult r = renderZpl(zpl);
         ASSERT_FALSE(r.etiquetas.isEmpty());
         const auto &e = r.etiquetas.last();
         ASSERT_EQ(e.campos.size(), 1);
@@ -341,7 +341,7 @@ TEST(ZplCommands, DataKeepsItsCommasLineBreaksAreDroppedAndUnknownCommandsAreLis
     const QByteArray zpl = "^XA^MD10\r\n^FO10,\r\n20^A0N,30,30^FDa,b~c\r\nd^FS"
                            "^FXa comment, ~ZZ and all^FS^XYZ~JA^MD5^PR4"
                            "^CC+\n+MD3+FO10,100+GB50,10,10+FS+CC^^FO10,200^GB20,20,20^FS^XZ";
-    const ZplResultado r = RenderizarZpl(zpl);
+    const ZplResult r = renderZpl(zpl);
     EXPECT_EQ(r.naoSuportados, QStringList({"^MD", "^XY", "~JA", "^PR"}));
     ASSERT_EQ(r.etiquetas.size(), 1);
     const auto &campos = r.etiquetas[0].campos;
@@ -352,12 +352,12 @@ TEST(ZplCommands, DataKeepsItsCommasLineBreaksAreDroppedAndUnknownCommandsAreLis
     EXPECT_EQ(campos[1].tinta, QRect(10, 100, 50, 10));
     EXPECT_EQ(campos[2].tinta, QRect(10, 200, 20, 20));
     // outside a label only the ~ commands count
-    const ZplResultado fora = RenderizarZpl("~JA^FO1,1^FDx^FS~HS junk ^XA^XZ ~JA");
+    const ZplResult fora = renderZpl("~JA^FO1,1^FDx^FS~HS junk ^XA^XZ ~JA");
     EXPECT_EQ(fora.naoSuportados, QStringList({"~JA", "~HS"}));
     ASSERT_EQ(fora.etiquetas.size(), 1);
     EXPECT_TRUE(fora.etiquetas[0].campos.isEmpty());
-    EXPECT_TRUE(labels::EhZpl("x^XA^XZ"));
-    EXPECT_FALSE(labels::EhZpl("N\r\nA50,50,0,3,1,1,N,\"X\"\r\nP1"));
+    EXPECT_TRUE(labels::isZpl("x^XA^XZ"));
+    EXPECT_FALSE(labels::isZpl("N\r\nA50,50,0,3,1,1,N,\"X\"\r\nP1"));
 }
 
 TEST(ZplBarCodes, TypesetOriginIsTheBottomLeftOfTheBarsInEveryOrientation)
@@ -427,7 +427,7 @@ TEST(ZplMalformed, AnyInputDrawsWithinBoundsAndReportsWhatItSkipped)
         {"control bytes", QByteArray(controle, sizeof controle - 1), 1, {}, false},
         {"many giant labels", QByteArray("^XA^PW4000^LL8000^XZ").repeated(10), 4, {}, true},
     };
-    auto conferir = [](const ZplResultado &r) {
+    auto conferir = [](const ZplResult &r) {
         qint64 total = 0;
         for (const auto &e : r.etiquetas) {
             EXPECT_FALSE(e.imagem.isNull());
@@ -441,7 +441,7 @@ TEST(ZplMalformed, AnyInputDrawsWithinBoundsAndReportsWhatItSkipped)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const ZplResultado r = RenderizarZpl(c.zpl);
+        const ZplResult r = renderZpl(c.zpl);
         conferir(r);
         EXPECT_EQ(r.etiquetas.size(), c.etiquetas);
         EXPECT_EQ(r.naoSuportados, c.naoSuportados);
@@ -464,7 +464,7 @@ TEST(ZplMalformed, AnyInputDrawsWithinBoundsAndReportsWhatItSkipped)
                 zpl.append(pecas[aleatorio() % std::size(pecas)]);
         }
         SCOPED_TRACE(zpl.toHex().toStdString());
-        conferir(RenderizarZpl(zpl));
+        conferir(renderZpl(zpl));
     }
 }
 
@@ -507,7 +507,7 @@ TEST(ZplMalformed, AHostileLabelOfAFewKilobytesStaysWithinAFewHundredMegabytes)
         const qint64 antes = picoMemoriaMb(true);
         if (antes < 0)
             GTEST_SKIP() << "no /proc/self/clear_refs";
-        const ZplResultado r = RenderizarZpl(c.zpl, {203, 100, 150, {}});
+        const ZplResult r = renderZpl(c.zpl, {203, 100, 150, {}});
         EXPECT_LT(picoMemoriaMb(false) - antes, 768);
         ASSERT_EQ(r.etiquetas.size(), 1);
         EXPECT_EQ(r.etiquetas.first().campos.size(), c.campos);
@@ -526,29 +526,29 @@ TEST(ZplMalformed, LoweredBudgetsLeaveOutWhatTheyCannotHoldAndRaisedOnesAreCut)
     const QByteArray zpl = QByteArray("^XA^PW400^LL400^FO0,0^GB400,400,10^FS"
                                       "^FO20,20^BY2^BCN,100,N^FD123456^FS^XZ")
                                .repeated(2);
-    ZplOpcoes amplos{203, 100, 150, {}};
-    const ZplResultado todos = RenderizarZpl(zpl, amplos);
+    ZplOptions amplos{203, 100, 150, {}};
+    const ZplResult todos = renderZpl(zpl, amplos);
     ASSERT_EQ(todos.etiquetas.size(), 2);
     EXPECT_EQ(todos.etiquetas.first().campos.size(), 2);
 
-    ZplOpcoes umaEtiqueta = amplos;
+    ZplOptions umaEtiqueta = amplos;
     umaEtiqueta.limites.pontosTexto = 200'000; // room for one label of 160,000 dots
-    const ZplResultado r1 = RenderizarZpl(zpl, umaEtiqueta);
+    const ZplResult r1 = renderZpl(zpl, umaEtiqueta);
     EXPECT_EQ(r1.etiquetas.size(), 1);
     EXPECT_TRUE(r1.avisos.join(u'|').contains(QStringLiteral("não foram desenhadas")))
         << r1.avisos.join(u'|').toStdString();
 
-    ZplOpcoes semBarras = amplos;
+    ZplOptions semBarras = amplos;
     semBarras.limites.pontosGuardados = 1'000; // the bar code holds more dots than that
-    const ZplResultado r2 = RenderizarZpl(zpl, semBarras);
+    const ZplResult r2 = renderZpl(zpl, semBarras);
     ASSERT_EQ(r2.etiquetas.size(), 2);
     EXPECT_EQ(r2.etiquetas.first().campos.size(), 1);
     EXPECT_EQ(r2.etiquetas.first().campos.first().comando, QStringLiteral("^GB"));
 
-    ZplOpcoes acima = amplos; // a budget above the renderer's own limits changes nothing
+    ZplOptions acima = amplos; // a budget above the renderer's own limits changes nothing
     acima.limites = {qint64(1) << 40, qint64(1) << 40, qint64(1) << 40};
     const QByteArray grande = "^XA^PW4000^LL8000^FO0,0^GB10,10,1^FS^XZ";
-    EXPECT_EQ(RenderizarZpl(grande.repeated(5), acima).etiquetas.size(), 4); // 128 million dots
+    EXPECT_EQ(renderZpl(grande.repeated(5), acima).etiquetas.size(), 4); // 128 million dots
 }
 
 TEST(ZplMalformed, NotesComeOutInTheLanguageInUseAndCommandNamesStayAsTheyAre)
@@ -613,7 +613,7 @@ TEST(ZplMalformed, NotesComeOutInTheLanguageInUseAndCommandNamesStayAsTheyAre)
         ASSERT_EQ(LangDispatcher::installedLanguage(), l);
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.nome);
-            const ZplResultado r = RenderizarZpl(c.zpl);
+            const ZplResult r = renderZpl(c.zpl);
             EXPECT_EQ(r.etiquetas.size(), 1);
             EXPECT_EQ(r.naoSuportados, c.naoSuportados);
             EXPECT_EQ(r.avisos, c.avisos[l - 1]) << r.avisos.join(u'|').toStdString();

@@ -20,7 +20,7 @@
 //   le GRADE COLUNA                       dados: what the column shows, an open editor's text
 //   sai                                   LibExit, then the program ends (a host ends the
 //                                         module once its screens are closed)
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -55,7 +55,7 @@ namespace {
 using DBSyncFn = void (*)(void *, PGconn *, void *);
 using ExFn = void (*)(void *, bool);
 using LibExitFn = void (*)();
-using U = uitest::UsuarioTeclado;
+using U = uitest::KeyboardUser;
 
 struct ConnCloser {
     void operator()(PGconn *c) const { PQfinish(c); }

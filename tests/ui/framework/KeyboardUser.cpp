@@ -1,4 +1,4 @@
-#include "UsuarioTeclado.h"
+#include "KeyboardUser.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -8,7 +8,7 @@
 
 namespace uitest {
 
-bool UsuarioTeclado::clicaCelula(QAbstractItemView &grid, const QModelIndex &celula)
+bool KeyboardUser::clicaCelula(QAbstractItemView &grid, const QModelIndex &celula)
 {
     // A user works in the window in front (a dialog closed just before may have left another).
     if (!grid.window()->isActiveWindow()) {
@@ -21,13 +21,13 @@ bool UsuarioTeclado::clicaCelula(QAbstractItemView &grid, const QModelIndex &cel
     return grid.currentIndex() == celula;
 }
 
-QWidget *UsuarioTeclado::editorAberto(QAbstractItemView &grid)
+QWidget *KeyboardUser::editorAberto(QAbstractItemView &grid)
 {
     QWidget *foco = QApplication::focusWidget();
     return foco && grid.viewport()->isAncestorOf(foco) ? foco : nullptr;
 }
 
-QWidget *UsuarioTeclado::digitaSemSair(QAbstractItemView &grid, const QModelIndex &celula,
+QWidget *KeyboardUser::digitaSemSair(QAbstractItemView &grid, const QModelIndex &celula,
                                        const QString &texto)
 {
     if (!clicaCelula(grid, celula))
@@ -42,14 +42,14 @@ QWidget *UsuarioTeclado::digitaSemSair(QAbstractItemView &grid, const QModelInde
     return editor;
 }
 
-void UsuarioTeclado::tecla(QAbstractItemView &grid, int tecla)
+void KeyboardUser::tecla(QAbstractItemView &grid, int tecla)
 {
     QWidget *alvo = editorAberto(grid);
     QTest::keyClick(alvo ? alvo : &grid, Qt::Key(tecla));
     QApplication::processEvents();
 }
 
-void UsuarioTeclado::clica(QAbstractButton &botao)
+void KeyboardUser::clica(QAbstractButton &botao)
 {
     QTest::mouseClick(&botao, Qt::LeftButton);
     QApplication::processEvents();

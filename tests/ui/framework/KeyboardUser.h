@@ -12,7 +12,7 @@ namespace uitest {
 // A user at the keyboard and the mouse on a real grid: every step goes through QTest events on
 // the widgets, never through the model, so the paths where typed data gets lost are the ones
 // exercised.
-class UsuarioTeclado {
+class KeyboardUser {
 public:
     // Clicks the cell with the mouse; returns false when the cell did not become current.
     static bool clicaCelula(QAbstractItemView &grid, const QModelIndex &celula);
