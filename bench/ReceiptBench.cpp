@@ -10,6 +10,7 @@
 #include "data/TDataModule_Library.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,8 +52,8 @@ QString nomeUltimoItem(int itens) { return QStringLiteral("ULTIMO ITEM %1").arg(
 void criaConferencia(db::Connection &banco, int itens)
 {
     const double numero = BaseNumeros + itens;
-    banco.startTransaction();
-    try {
+    db::Transaction transacao(banco);
+    {
         auto executa = [&](const QString &sql, bool comItens = false) {
             db::Query q(banco);
             q.setSql(sql);
@@ -109,11 +110,8 @@ SELECT nextval('norax_mat.sq_item_conferencia_fisica_oc'), c.id_conferencia_fisi
         if (confere.field(0).asInteger() != itens)
             throw std::runtime_error("o banco precisa de uma empresa, um fornecedor e ao menos dois "
                                      "materiais (erp/load --demo ou erp/bench/generate)");
-        banco.commit();
-    } catch (...) {
-        banco.rollback();
-        throw;
     }
+    transacao.commit();
 }
 
 struct Medida {

@@ -1,6 +1,7 @@
 #include "ErpFixture.h"
 
 #include "db/Error.h"
+#include "db/Transaction.h"
 
 // Packages of the label pipeline: layout usage mark, lot account, production-order state and
 // the cancellation reason of a deleted lot entry.
@@ -78,11 +79,13 @@ TEST_F(LabelPackages, LotAccountMovementIsRecorded)
 TEST_F(LabelPackages, CancellationReasonOfADeletedLotEntryIsRecorded)
 {
     // The cancellation as one transaction: package state, delete; the state ends with it.
-    conn.startTransaction();
-    exec("SELECT norax_pcp.pkg_lote_entrada_set_cancelamento(1, :motivo)",
-         {QStringLiteral("04-Falha na impressão")});
-    exec("DELETE FROM norax_pcp.lote_entrada WHERE id_lote_entrada = :id", {900.0});
-    conn.commit();
+    {
+        db::Transaction cancelamento(conn);
+        exec("SELECT norax_pcp.pkg_lote_entrada_set_cancelamento(1, :motivo)",
+             {QStringLiteral("04-Falha na impressão")});
+        exec("DELETE FROM norax_pcp.lote_entrada WHERE id_lote_entrada = :id", {900.0});
+        cancelamento.commit();
+    }
     EXPECT_TRUE(text("SELECT current_setting('norax_pcp.pkg_lote_entrada.v_cancelando_impressao', true)")
                     .isEmpty());
 

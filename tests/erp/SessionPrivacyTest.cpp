@@ -1,5 +1,7 @@
 #include "ErpFixture.h"
 
+#include "db/Transaction.h"
+
 #include <QThread>
 
 // NORAX.CLAUSULA_IN and NORAX.NORAX_SESSION show each database session only its own rows.
@@ -100,14 +102,17 @@ TEST_F(SessionPrivacy, RowsOfEndedSessionsArePurgedAlsoWhenTheirProcessIdIsReuse
 TEST_F(SessionPrivacy, SessionKeepsItsRowsAcrossTransactions)
 {
     // The first use of the list happens in a transaction that is rolled back.
-    conn.startTransaction();
-    exec("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1)");
-    conn.rollback();
+    {
+        db::Transaction descartada(conn);
+        exec("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1)");
+    }
     EXPECT_EQ(value("SELECT count(*) FROM NORAX.CLAUSULA_IN").toInt(), 0);
 
-    conn.startTransaction();
-    exec("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 2)");
-    conn.commit();
+    {
+        db::Transaction gravada(conn);
+        exec("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 2)");
+        gravada.commit();
+    }
     exec("INSERT INTO NORAX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 3)");
     EXPECT_EQ(value("SELECT string_agg(NUMERO::text, ',' ORDER BY NUMERO) "
                     "FROM NORAX.CLAUSULA_IN").toString(),
