@@ -1,5 +1,6 @@
 #include "ui/framework/ExceptionHook.h"
 
+#include "db/Error.h"
 #include "ui/framework/Dialogs.h"
 
 #include <QString>
@@ -20,7 +21,12 @@ void showRaw(const std::exception &error) noexcept
     try {
         dialogs().error(QString::fromUtf8(error.what()));
     } catch (...) {
-        qWarning("%s", error.what());
+        // The log names the failed statement; the user's message never does.
+        const auto *banco = dynamic_cast<const db::Error *>(&error);
+        if (banco && !banco->statement().isEmpty())
+            qWarning("%s [SQL: %s]", error.what(), qPrintable(banco->statement()));
+        else
+            qWarning("%s", error.what());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ScriptedModalShow.h"
 
 #include "db/Abort.h"
+#include "db/Error.h"
 #include "ui/framework/BandedGrid.h"
 #include "ui/framework/HandlerGuard.h"
 #include "ui/framework/OrganizaBarraFerramentas.h"
@@ -247,4 +248,42 @@ TEST(HandlerGuard, ExceptionsGoToTheHookAndAbortIsSilent)
     runGuarded(&sender, [] { throw std::runtime_error("original"); });
     ExceptionHook::uninstall();
     EXPECT_EQ(dialogs.shown.last().text, "original");
+}
+
+namespace {
+
+// Message boxes that cannot be shown (a display gone): the hook's last resort is the log.
+class FailingDialogs : public Dialogs {
+public:
+    void warning(const QString &) override { throw std::runtime_error("no display"); }
+    void information(const QString &) override { throw std::runtime_error("no display"); }
+    void error(const QString &) override { throw std::runtime_error("no display"); }
+    bool question(const QString &) override { throw std::runtime_error("no display"); }
+    void standardMessage(const QString &, int, bool) override { throw std::runtime_error("no display"); }
+};
+
+QStringList logged;
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; }
+
+} // namespace
+
+TEST(ExceptionHookLog, NamesTheFailedStatementWhenNoMessageCanBeShown)
+{
+    FailingDialogs failing;
+    Dialogs *previous = Dialogs::install(&failing);
+    logged.clear();
+    const QtMessageHandler previousHandler = qInstallMessageHandler(captureLog);
+    QObject sender;
+    db::Error named(QStringLiteral("relação inexistente"), QStringLiteral("42P01"));
+    named.setStatement(QStringLiteral("TF_ConferenciaFisicaRedespacho.Compras"));
+    runGuarded(&sender, [&] { throw named; });
+    runGuarded(&sender, [] { throw std::runtime_error("sem instrução"); });
+    qInstallMessageHandler(previousHandler);
+    Dialogs::install(previous);
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged[0].contains("relação inexistente")) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].contains("[SQL: TF_ConferenciaFisicaRedespacho.Compras]"))
+        << logged[0].toStdString();
+    EXPECT_EQ(logged[1], "sem instrução");
 }
