@@ -3,6 +3,7 @@
 #include "ExceptionRecorder.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedModalShow.h"
+#include "GTestPrinters.h"
 #include "TestDatabase.h"
 
 #include "conference/TF_ConferenciaFisicaRedespacho.h"
@@ -19,8 +20,6 @@
 #include <optional>
 #include <ostream>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // The module's data module on this test's database, the ERP rows of one warehouse (company 7,
 // whose user may confer and release), scripted dialogs and modal show, and stand-ins for the
