@@ -444,7 +444,7 @@ Outcome ConferenciaCompra::gravaTudo(const std::function<Outcome()> &mais)
         else
             transacao.rollback();
     } catch (...) {
-        transacao.rollback();
+        // the guard rolls back as the exception leaves its scope
         itensEmEdicao();
         throw;
     }

@@ -60,7 +60,7 @@ void ConferenciaRedespacho::gravaItens()
         m_itens.applyUpdates();
         transacao.commit();
     } catch (...) {
-        transacao.rollback();
+        // the guard rolls back as the exception leaves its scope
         mantemEdicao();
         throw;
     }
@@ -95,7 +95,7 @@ ConferenciaRedespacho::Conferencia ConferenciaRedespacho::conferir()
         gravaSituacao(alvo);
         transacao.commit();
     } catch (...) {
-        transacao.rollback();
+        // the guard rolls back as the exception leaves its scope
         mantemEdicao();
         throw;
     }
