@@ -254,6 +254,16 @@ void Connection::open(const QString &conninfo)
     }
 }
 
+void Connection::resetSession()
+{
+    if (!m_conn || !m_owned || m_transaction)
+        throw Error(QStringLiteral("Só uma conexão própria, fora de transação, pode ser reiniciada."));
+    auto r = adoptResult(PQexec(m_conn, "DISCARD ALL"));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        throwResultError(m_conn, r.get());
+    prepareSession(m_conn);
+}
+
 void Connection::close()
 {
     closeDatasets();

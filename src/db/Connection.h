@@ -73,6 +73,10 @@ public:
     void open(const QString &conninfo);
     // Closes the open datasets, then lets go of an adopted handle or finishes an owned one.
     void close();
+    // An owned connection as a new one would be: DISCARD ALL (settings, role, prepared
+    // statements, temporary tables), then the module's session settings again. Outside a
+    // transaction only; an adopted handle is its owner's and is refused.
+    void resetSession();
 
     bool isOpen() const;
     bool ownsHandle() const { return m_owned; }

@@ -185,6 +185,36 @@ TEST_F(TransactionTest, UnreachableServerIsAConnectionError)
     EXPECT_FALSE(c.isOpen());
 }
 
+// A pooled connection handed to another job: what a previous user set on it is gone, the
+// module's own settings are back, and only an owned connection outside a transaction is reset.
+TEST_F(TransactionTest, ResetSessionForgetsWhatTheLastUserSet)
+{
+    auto value = [&](const char *sql) {
+        db::Query q(conn);
+        q.setSql(sql);
+        q.open();
+        return q.field(0).asString();
+    };
+    conn.execute(QStringLiteral("SET DateStyle TO German"));
+    conn.execute(QStringLiteral("SELECT set_config('norax.empresa', '7', false)"));
+    conn.execute(QStringLiteral("PREPARE antigo AS SELECT 1"));
+    conn.resetSession();
+    EXPECT_EQ(value("SELECT current_setting('norax.empresa', true)"), "");
+    EXPECT_EQ(value("SELECT count(*) FROM pg_prepared_statements"), "0");
+    EXPECT_TRUE(value("SHOW DateStyle").startsWith("ISO"));
+    EXPECT_EQ(value("SHOW client_encoding"), "UTF8");
+
+    conn.startTransaction();
+    EXPECT_THROW(conn.resetSession(), db::Error);
+    conn.rollback();
+    PGconn *host = PQconnectdb(testsupport::conninfo().toUtf8().constData());
+    db::Connection adopted;
+    adopted.adopt(host);
+    EXPECT_THROW(adopted.resetSession(), db::Error);
+    adopted.close();
+    PQfinish(host);
+}
+
 // Settings of one statement: seen by it, gone after it, in or out of the caller's transaction.
 TEST_F(TransactionTest, StatementSettingsHoldForTheStatementOnly)
 {
