@@ -92,6 +92,25 @@ QString arredonda(double valor, int casas)
 
 bool ehMarcador(QChar c) { return c == u'0' || c == u'#'; }
 
+// `figura` with each quoted text, its quotes included, blanked out: the marks left ("0", "#",
+// ".", ",") are the picture's own, at their places, whichever quote kind the literals use.
+QString marcasDaFigura(const QString &figura)
+{
+    QString r = figura;
+    QChar aspas;
+    for (QChar &c : r) {
+        if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+            c = u' ';
+        } else if (c == u'"' || c == u'\'') {
+            aspas = c;
+            c = u' ';
+        }
+    }
+    return r;
+}
+
 // Formats |valor| through one section.
 // A piece of the integer picture: a digit placeholder or a literal text.
 struct Peca {
@@ -189,13 +208,15 @@ QString aplicaSecao(const QString &secao, double valor)
     const QString sufixo = semAspas(secao.mid(ultimo + 1));
     const QString numero = secao.mid(primeiro, ultimo - primeiro + 1);
 
-    const qsizetype ponto = numero.indexOf(u'.');
+    const QString marcas = marcasDaFigura(numero);
+    const qsizetype ponto = marcas.indexOf(u'.');
     const QString inteira = ponto < 0 ? numero : numero.left(ponto);
-    const QString fracao = ponto < 0 ? QString() : numero.mid(ponto + 1);
-    const bool milhar = inteira.contains(u',');
-    const int minInteiros = int(inteira.count(u'0'));
+    const QString marcasInteira = ponto < 0 ? marcas : marcas.left(ponto);
+    const QString marcasFracao = ponto < 0 ? QString() : marcas.mid(ponto + 1);
+    const bool milhar = marcasInteira.contains(u',');
+    const int minInteiros = int(marcasInteira.count(u'0'));
     int minDecimais = 0, maxDecimais = 0;
-    for (QChar c : fracao) {
+    for (QChar c : marcasFracao) {
         if (ehMarcador(c)) {
             ++maxDecimais;
             if (c == u'0')

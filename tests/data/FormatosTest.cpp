@@ -43,6 +43,15 @@ TEST(FormatFloat, Pictures)
         {"##-##", 5, "5"},
         {"##-##", 123, "1-23"},
         {"0'/'000", 12.4, "0/012"},
+        // Literals in either quote kind are text, also a "." or "," or a "0" in them.
+        {"00\".\"000", 12345, "12.345"},
+        {"00'.'000", 12345, "12.345"},
+        {"00\".\"000", 7, "00.007"},
+        {"000\",\"00", 12345, "123,45"},
+        {"0\".\"0\".\"0", 123, "1.2.3"},
+        {"\"Nº 0\" 000", 42, "Nº 0 042"},
+        {"'n.'0.00", 1.5, "n.1,50"},
+        {"0.00\" un.\"", 1.5, "1,50 un."},
     };
     for (const auto &c : casos)
         EXPECT_EQ(FormatFloat(c.formato, c.valor), c.esperado) << c.formato << " " << c.valor;
