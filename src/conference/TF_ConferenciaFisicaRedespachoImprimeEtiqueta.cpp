@@ -11,6 +11,7 @@
 #include "db/DatasetModel.h"
 #include "db/Error.h"
 #include "labels/LabelJob.h"
+#include "labels/PortIni.h"
 #include "labels/TEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "labels/VisualizacaoEtiqueta.h"
@@ -32,7 +33,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -363,22 +363,12 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::Q_ItemConferenciaFisicaBefor
         empresa.setFloat(codigoEmpresa.toDouble());
 }
 
-QString TF_ConferenciaFisicaRedespachoImprimeEtiqueta::PortaDoArquivo(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream in(&f);
-    return in.readLine().mid(7).trimmed();
-}
-
 void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::FormShow()
 {
     TF_Single_Form5::FormShow();
     ui::OrganizaBarraFerramentas(ToolBar1);
-    const QString ini = QDir::current().filePath(QStringLiteral("PORT.INI"));
-    if (QFile::exists(ini))
-        cbPorta->setEditText(PortaDoArquivo(ini));
+    if (!labels::portIniPath().isEmpty())
+        cbPorta->setEditText(labels::readPortIni());
     Q_CabecalhoDetalhes.close();
     Q_CabecalhoDetalhes.open();
     Q_ItemConferenciaFisica.close();

@@ -86,8 +86,6 @@ public:
 
     static int ArredondarQuantidade(double valor);
     static QColor ClarearCor(const QColor &cor, int percentual);
-    // The port named in the first line of `arquivo` (from its eighth character, trimmed).
-    static QString PortaDoArquivo(const QString &arquivo);
 
     // Makes "&Imprimir Etiqueta" of the main screen open this screen and sends the label
     // workers' messages to the standard message dialog. Run once at start-up.

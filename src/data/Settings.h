@@ -8,6 +8,7 @@ namespace settings {
 
 inline constexpr char LayoutLimitMs[] = "CONFERENCIA_LAYOUT_LIMITE_MS";
 inline constexpr char LockLimitMs[] = "CONFERENCIA_BLOQUEIO_LIMITE_MS";
+inline constexpr char PortLimitMs[] = "CONFERENCIA_PORTA_LIMITE_MS";
 
 // A whole, non-negative number of milliseconds; `fallback` when unset or not such a number.
 int milliseconds(const char *name, int fallback);

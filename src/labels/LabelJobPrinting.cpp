@@ -529,7 +529,8 @@ int LabelJob::ImprimirPorta(const QString &arquivo, const QString &porta)
         textoProprio(QT_TRANSLATE_NOOP("LabelJob", "Problemas ao abrir conexão com a porta %1 da impressora !"))
             .arg(porta);
     if (porta.toUpper() == u"GENERIC") {
-        ImprimirSpoolRaw(porta, texto + QStringLiteral("\r\n"));
+        if (!ImprimirSpoolRaw(porta, texto + QStringLiteral("\r\n")))
+            MostrarMensagem(geral, 20);
     } else if (porta == u"TSPRN" || porta == u"PRN") {
         if (!Spooler::imprimir({}, bytesDaPorta(texto, porta), Spooler::formatoTexto,
                                QStringLiteral("Etiqueta"))

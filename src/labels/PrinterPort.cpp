@@ -1,5 +1,7 @@
 #include "labels/PrinterPort.h"
 
+#include "data/Settings.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -102,7 +104,7 @@ PrinterPort::Destino PrinterPort::destino(const QString &porta)
 int PrinterPort::limiteMs()
 {
     bool ok = false;
-    const int valor = qEnvironmentVariableIntValue("CONFERENCIA_PORTA_LIMITE_MS", &ok);
+    const int valor = qEnvironmentVariableIntValue(settings::PortLimitMs, &ok);
     return ok && valor > 0 ? valor : kLimitePadraoMs;
 }
 
@@ -131,18 +133,24 @@ void PrinterPort::abrir(const QString &porta)
     // Non-blocking, so that neither a serial port waiting for its carrier nor a printer that
     // takes no more data holds the label past the limit. A device is never created; a file is
     // emptied only once it is locked, as another label may still be going into it.
+    // A file is never reached through a link planted in its place, is private to this user
+    // when created, and is named in full: the working folder is nobody's choice.
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (d.tipo == Tipo::Arquivo)
-        flags |= O_CREAT;
+        flags |= O_CREAT | O_NOFOLLOW;
     // A NUL would end the name early and open another file; any other name is the file's own,
     // in the file-name encoding (UTF-8) whatever the locale.
     if (m_alvo.contains(QChar(u'\0')))
         throw falha(QStringLiteral("não foi possível abrir"),
                     QString(m_alvo).replace(QChar(u'\0'), QStringLiteral("\\0")), EINVAL);
+    if (d.tipo == Tipo::Arquivo && !m_alvo.startsWith(u'/'))
+        throw falha(QStringLiteral("não foi possível abrir (um arquivo se indica pelo caminho "
+                                   "completo)"),
+                    m_alvo, EINVAL);
     const QByteArray nativo = QFile::encodeName(m_alvo);
     int fd;
     do
-        fd = ::open(nativo.constData(), flags, 0666);
+        fd = ::open(nativo.constData(), flags, 0600);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw falha(QStringLiteral("não foi possível abrir"), m_alvo, errno);

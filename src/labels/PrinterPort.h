@@ -30,7 +30,9 @@ public:
     //                  maps it elsewhere. It must exist: it is never created.
     //   Compartilhada  "\\host\queue" (or "//host/queue"): a raw job to the queue of the CUPS
     //                  server on that host, at the IPP port (ippPort()).
-    //   Arquivo        any other name: the file it names, created when missing and rewritten.
+    //   Arquivo        any other name: the file it names, created when missing (mode 0600) and
+    //                  rewritten. Only an absolute path opens: a relative one, or a name whose
+    //                  last part is a symbolic link, is refused.
     struct Destino {
         Tipo tipo = Tipo::Arquivo;
         QString caminho;  // Arquivo, Dispositivo

@@ -1,5 +1,7 @@
 #include "labels/Spooler.h"
 
+#include "labels/PrinterPort.h"
+
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -17,10 +19,51 @@ namespace {
 QMutex g_mutex;
 QString g_selecionada; // guarded by g_mutex
 
+// Called while a network wait finds nothing: it goes on waiting until the step's deadline.
+int aguardar(http_t *, void *prazo)
+{
+    return static_cast<QDeadlineTimer *>(prazo)->hasExpired() ? 0 : 1;
+}
+
+// A connection of its own to the CUPS server of the process (CUPS_SERVER, client.conf) whose
+// every wait ends at the deadline of the step under way: a server that takes the connection and
+// never answers fails the step instead of holding the label's thread.
+struct ConexaoLocal {
+    http_t *http = nullptr;
+    int limiteMs;
+    QDeadlineTimer prazo;
+
+    ConexaoLocal() : limiteMs(PrinterPort::limiteMs())
+    {
+        etapa();
+        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                            limiteMs, nullptr);
+        if (http)
+            httpSetTimeout(http, std::min(limiteMs, 100) / 1000.0, aguardar, &prazo);
+    }
+    ~ConexaoLocal() { httpClose(http); }
+    ConexaoLocal(const ConexaoLocal &) = delete;
+    ConexaoLocal &operator=(const ConexaoLocal &) = delete;
+
+    void etapa() { prazo.setRemainingTime(limiteMs); }
+    // The status of a failed step; a step that timed out may leave none of its own.
+    static int codigo()
+    {
+        const ipp_status_t estado = cupsLastError();
+        return estado > IPP_STATUS_OK_EVENTS_COMPLETE ? int(estado)
+                                                      : int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+    }
+};
+
 struct Destinos {
     cups_dest_t *lista = nullptr;
     int quantos = 0;
-    Destinos() { quantos = cupsGetDests2(CUPS_HTTP_DEFAULT, &lista); }
+    explicit Destinos(ConexaoLocal &c)
+    {
+        c.etapa();
+        if (c.http)
+            quantos = cupsGetDests2(c.http, &lista);
+    }
     ~Destinos() { cupsFreeDests(quantos, lista); }
 };
 
@@ -33,12 +76,6 @@ struct Destino {
             cupsFreeDests(1, d);
     }
 };
-
-// Called while a network wait finds nothing: it goes on waiting until the step's deadline.
-int aguardar(http_t *, void *prazo)
-{
-    return static_cast<QDeadlineTimer *>(prazo)->hasExpired() ? 0 : 1;
-}
 
 std::runtime_error falhaCups(const QString &o_que, const QString &onde, http_t *http = nullptr)
 {
@@ -178,7 +215,8 @@ void Spooler::Remessa::concluir()
 
 QStringList Spooler::impressoras()
 {
-    Destinos destinos;
+    ConexaoLocal conexao;
+    Destinos destinos(conexao);
     QStringList nomes;
     for (int i = 0; i < destinos.quantos; ++i)
         if (!destinos.lista[i].instance)
@@ -193,7 +231,10 @@ QString Spooler::impressoraAtual()
         if (!g_selecionada.isEmpty())
             return g_selecionada;
     }
-    Destino padrao(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    ConexaoLocal conexao;
+    if (!conexao.http)
+        return {};
+    Destino padrao(cupsGetNamedDest(conexao.http, nullptr, nullptr));
     return padrao.d ? QString::fromUtf8(padrao.d->name) : QString();
 }
 
@@ -209,36 +250,63 @@ Spooler::Resultado Spooler::imprimir(const QString &impressora, const QByteArray
     Resultado r;
     const QString nome = impressora.trimmed().isEmpty() ? impressoraAtual() : impressora.trimmed();
     const QByteArray nomeUtf8 = nome.toUtf8();
-    Destino destino(nome.isEmpty() ? nullptr
-                                   : cupsGetNamedDest(CUPS_HTTP_DEFAULT, nomeUtf8.constData(),
-                                                      nullptr));
-    if (!destino.d) {
+    ConexaoLocal conexao;
+    http_t *http = conexao.http;
+    if (nome.isEmpty() || !http) {
         r.falhou = Etapa::Abrir;
-        r.codigo = nome.isEmpty() ? int(IPP_STATUS_ERROR_NOT_FOUND) : int(cupsLastError());
+        r.codigo = nome.isEmpty() ? int(IPP_STATUS_ERROR_NOT_FOUND) : ConexaoLocal::codigo();
         return r;
     }
-    const char *fila = destino.d->name;
+    // The queue is asked for by its address alone: cupsGetNamedDest would go on to browse the
+    // network for it, with waits of its own, when the server does not answer.
+    {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", nomeUtf8.constData());
+        ipp_t *pedido = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                     nullptr, "printer-name");
+        conexao.etapa();
+        ipp_t *resposta = cupsDoRequest(http, pedido, "/"); // frees the request
+        const bool existe = resposta && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        ippDelete(resposta);
+        if (!existe) {
+            r.falhou = Etapa::Abrir;
+            r.codigo = ConexaoLocal::codigo();
+            return r;
+        }
+    }
+    const char *fila = nomeUtf8.constData();
     const QByteArray tituloUtf8 = titulo.toUtf8();
-    const int trabalho =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, fila, tituloUtf8.constData(), 0, nullptr);
+    conexao.etapa();
+    const int trabalho = cupsCreateJob(http, fila, tituloUtf8.constData(), 0, nullptr);
     if (trabalho <= 0) {
         r.falhou = Etapa::AdicionarTrabalho;
-        r.codigo = int(cupsLastError());
+        r.codigo = ConexaoLocal::codigo();
         return r;
     }
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, fila, trabalho, tituloUtf8.constData(), formato, 1) !=
-            HTTP_STATUS_CONTINUE ||
-        (!dados.isEmpty() && cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(),
-                                                  size_t(dados.size())) != HTTP_STATUS_CONTINUE)) {
+    conexao.etapa();
+    bool transferido =
+        cupsStartDocument(http, fila, trabalho, tituloUtf8.constData(), formato, 1) ==
+        HTTP_STATUS_CONTINUE;
+    conexao.etapa();
+    transferido = transferido && (dados.isEmpty() ||
+                                  cupsWriteRequestData(http, dados.constData(),
+                                                       size_t(dados.size())) == HTTP_STATUS_CONTINUE);
+    if (!transferido) {
         r.falhou = Etapa::Transferir;
-        r.codigo = int(cupsLastError());
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, fila);
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, fila, trabalho, 0);
+        r.codigo = ConexaoLocal::codigo();
+        // The request may be half sent: the job is cancelled over a fresh connection.
+        ConexaoLocal outra;
+        if (outra.http)
+            cupsCancelJob2(outra.http, fila, trabalho, 0);
         return r;
     }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, fila) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    conexao.etapa();
+    if (cupsFinishDocument(http, fila) > IPP_STATUS_OK_EVENTS_COMPLETE) {
         r.falhou = Etapa::Escalonar;
-        r.codigo = int(cupsLastError());
+        r.codigo = ConexaoLocal::codigo();
     }
     return r;
 }

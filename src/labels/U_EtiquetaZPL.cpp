@@ -21,7 +21,8 @@ void EnviarImpressora(const QString &texto, const QString &porta)
                 .arg(porta));
     };
     if (porta.toUpper() == u"GENERIC") {
-        ImprimirSpoolRaw(QStringLiteral("Generic"), texto);
+        if (!ImprimirSpoolRaw(QStringLiteral("Generic"), texto))
+            throw erro();
         return;
     }
     const QByteArray dados = texto.toUtf8() + "\r\n";
@@ -40,15 +41,18 @@ void EnviarImpressora(const QString &texto, const QString &porta)
     }
 }
 
-void ImprimirSpoolRaw(const QString &parteNome, const QString &texto)
+bool ImprimirSpoolRaw(const QString &parteNome, const QString &texto)
 {
     const QString procurada = parteNome.toUpper();
     for (const QString &nome : Spooler::impressoras()) {
         if (nome.toUpper().contains(procurada)) {
             Spooler::selecionarImpressora(nome);
-            break;
+            // By its name: another label may select another printer meanwhile.
+            return Spooler::imprimir(nome, texto.toUtf8(), Spooler::formatoRaw,
+                                     QStringLiteral("Spooler Document Name"))
+                .ok();
         }
     }
-    Spooler::imprimir({}, texto.toUtf8(), Spooler::formatoRaw,
-                      QStringLiteral("Spooler Document Name"));
+    // Whatever printer happens to be current is not the one a "GENERIC" port asks for.
+    return false;
 }

@@ -140,34 +140,34 @@ TEST_F(ImprimeEtiqueta, GridColoursOfTheLabelColumns)
     EXPECT_EQ(g.cellStyle(t.view_RecepcaoFisicaMaterial->index(1, 0)).background, ui::windowsColor(15593713));
 }
 
+// The port box starts with the port of the user's PORT.INI; one left in the working folder is
+// not read (how PORT.INI is found and read: tests/labels/PortIniTest.cpp).
 TEST_F(ImprimeEtiqueta, PortFile)
 {
-    QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
-    const QString ini = pasta.filePath(QStringLiteral("PORT.INI"));
-    const struct {
-        QByteArray conteudo;
-        QString porta;
-    } casos[] = {{"PORTA= LPT2\nCOM1\n", "LPT2"}, {"1234567  LPT2  \n", "LPT2"}, {"1234567\n", ""}, {"abc", ""}};
-    for (const auto &c : casos) {
-        QFile f(ini);
+    QTemporaryDir config, trabalho;
+    ASSERT_TRUE(config.isValid() && trabalho.isValid());
+    const auto grava = [](const QString &caminho, const QByteArray &conteudo) {
+        QDir().mkpath(QFileInfo(caminho).path());
+        QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.conteudo);
-        f.close();
-        EXPECT_EQ(Tela::PortaDoArquivo(ini), c.porta) << c.conteudo.toStdString();
-    }
-    // The screen reads it from the current folder when it opens.
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("PORTA= COM3\n");
-    f.close();
+        f.write(conteudo);
+    };
+    grava(trabalho.filePath(QStringLiteral("PORT.INI")), "PORTA= COM3\n");
+    const QByteArray xdgAntes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     const QString antes = QDir::currentPath();
-    QDir::setCurrent(pasta.path());
-    Tela &t = abre();
-    QDir::setCurrent(antes);
-    EXPECT_EQ(t.cbPorta->currentText(), QStringLiteral("COM3"));
+    QDir::setCurrent(trabalho.path());
+
+    EXPECT_EQ(abre().cbPorta->currentText(), QString()) << "the working folder's PORT.INI was read";
     m_tela.reset();
-    EXPECT_EQ(abre().cbPorta->currentText(), QString()) << "no file: the box stays empty";
+    grava(config.filePath(QStringLiteral("conferencia/PORT.INI")), "PORTA= LPT2\n");
+    EXPECT_EQ(abre().cbPorta->currentText(), QStringLiteral("LPT2"));
+
+    QDir::setCurrent(antes);
+    if (xdgAntes.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", xdgAntes);
 }
 
 TEST_F(ImprimeEtiqueta, PrintingWarnings)

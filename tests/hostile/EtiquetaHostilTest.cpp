@@ -135,8 +135,10 @@ TEST_P(EtiquetaHostil, Porta)
     }
     EXPECT_EQ(dialogos.texts(Kind::Information), QStringList{"Impressão enviada!"});
     const QStringList mensagens = dialogos.texts(Kind::StandardMessage);
-    // No file may be named by a blank, a NUL or more than the system's 255 bytes.
-    const bool impossivel = porta.isEmpty() || porta.contains(QChar(u'\0')) || QFile::encodeName(porta).size() > 255;
+    // No file may be named by a blank, a NUL or more than the system's 255 bytes, nor by a path
+    // relative to the working folder.
+    const bool impossivel = porta.isEmpty() || porta.contains(QChar(u'\0')) ||
+                            QFile::encodeName(porta).size() > 255 || !porta.startsWith(u'/');
     if (impossivel || !mensagens.isEmpty()) {
         EXPECT_TRUE(impossivel) << mensagens.join('\n').toStdString();
         EXPECT_EQ(mensagens.size(), 1) << mensagens.join('\n').toStdString();

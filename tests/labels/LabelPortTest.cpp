@@ -4,6 +4,7 @@
 #include "LabelJobFixture.h"
 #include "PortTestSupport.h"
 #include "PrinterCapture.h"
+#include "labels/Spooler.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,6 +21,7 @@ using labeltest::CaptureQueue;
 using labeltest::PastaAtual;
 using labeltest::Pty;
 using labeltest::TravaExterna;
+using labels::Spooler;
 
 namespace {
 
@@ -128,4 +130,85 @@ TEST_F(PortJob, SharedPrinterGetsThePrintFileAsARawJob)
     // The device's code page, as a port gets it; nothing of the failed ones.
     EXPECT_EQ(fila.captured(), QByteArray("^XA^FDS\xe3o Jo\xe3o^FS^XZ\r\n"));
     EXPECT_TRUE(QDir(m_pasta.path()).isEmpty());
+}
+
+// "GENERIC" prints on the "Generic" printer or fails the label with the port's message: without
+// such a printer, or with one that refuses the job, nothing goes to any other printer.
+TEST_F(PortJob, GenericPrintsOnTheGenericPrinterOrFails)
+{
+    labeltest::GenericQueues so;
+    CaptureQueue atual(QStringLiteral("Atual"));
+    Spooler::selecionarImpressora(atual.name());
+    arquivo("^XA\r\n^FDx^FS\r\n^XZ\r\n");
+    LabelJob &j = job(pedido());
+    const QStringList mensagem{QStringLiteral("Problemas ao abrir conexão com a porta GENERIC da impressora !")};
+
+    EXPECT_EQ(j.ImprimirPorta(m_arquivo, QStringLiteral("GENERIC")), 1);
+    EXPECT_EQ(dialogos.texts(), mensagem);
+    {
+        CaptureQueue recusa(QStringLiteral("Zebra_Generic_Fora"));
+        recusa.reject();
+        dialogos.clear();
+        EXPECT_EQ(j.ImprimirPorta(m_arquivo, QStringLiteral("generic")), 1);
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Problemas ao abrir conexão com a porta generic da impressora !")});
+        EXPECT_EQ(recusa.captured(), QByteArray());
+    }
+    {
+        CaptureQueue generic(QStringLiteral("Zebra_Generic_Ok"));
+        dialogos.clear();
+        EXPECT_EQ(j.ImprimirPorta(m_arquivo, QStringLiteral("GENERIC")), 0);
+        EXPECT_TRUE(dialogos.shown.isEmpty());
+        EXPECT_EQ(generic.captured(), QByteArray("^XA^FDx^FS^XZ\r\n"));
+    }
+    EXPECT_EQ(atual.captured(), QByteArray());
+}
+
+// A template label for "GENERIC" with no "Generic" printer is not printed, and its box goes.
+TEST_F(PortJob, TemplateLabelForGenericWithoutTheGenericPrinterCancelsItsBox)
+{
+    labeltest::GenericQueues so;
+    CaptureQueue atual(QStringLiteral("Atual"));
+    Spooler::selecionarImpressora(atual.name());
+    sql(QStringLiteral("INSERT INTO norax_ven.layout_exp (id_layout_exp, descricao, sql, ativo, "
+                       "novo_layout, layout_etiqueta) VALUES (900, 'ZPL', 'SELECT 1 n', 1, 1, "
+                       "'^XA^FD<<N>>^FS^XZ')"));
+    sql("INSERT INTO norax_pcp.lote_entrada (id_lote_entrada, numero_caixa) VALUES (31, 'CX1')");
+    TEtiqueta e = pedido();
+    e.numeroCaixa = QStringLiteral("CX1");
+    e.idLayoutImpressao = 900;
+    e.portaImpressora = QStringLiteral("GENERIC");
+    e.geraLoteEntrada = true;
+    LabelJob &j = job(e);
+    j.etiqueta.idLoteEntradaGerado = 31;
+
+    EXPECT_FALSE(j.ImprimirEtiquetaLayout(false));
+    EXPECT_FALSE(j.etiquetaImpressa);
+    const QString mensagem = QStringLiteral("Problemas ao abrir conexão com a porta GENERIC da impressora !");
+    EXPECT_EQ(dialogos.texts(), QStringList{mensagem});
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 0);
+    EXPECT_EQ(valor("SELECT motivo_nao_impressao FROM norax_pcp.lote_entrada_cancelamento"),
+              QStringLiteral("03-") + mensagem);
+    EXPECT_EQ(atual.captured(), QByteArray());
+}
+
+// A spooler label whose CUPS server takes the job's connection and never answers ends with the
+// spooler's message after the port's limit, and its result cancels the box.
+TEST_F(PortJob, SpoolerLabelOnAHungServerEndsWithItsMessage)
+{
+    Ajuste limite("CONFERENCIA_PORTA_LIMITE_MS", "300");
+    arquivo("^XA\r\n^FDx^FS\r\n^XZ\r\n");
+    LabelJob &j = job(pedido());
+    labeltest::ServidorMudo mudo;
+    int resultado = 0;
+    {
+        labeltest::ServidorCups cups(mudo.endereco());
+        Spooler::selecionarImpressora(QString());
+        resultado = j.ImprimirSpool(m_arquivo, QString());
+    }
+    EXPECT_FALSE(mudo.desistiu()) << "the job waited on the server without a limit";
+    EXPECT_NE(resultado, 0);
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão "
+                                         "Instale uma ou use impressão diretamente para porta da Impressora "
+                                         "selecionando por exemplo a porta \"LPT1\"!")});
 }

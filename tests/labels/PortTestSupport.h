@@ -14,8 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace labeltest {
 
@@ -124,6 +133,77 @@ public:
 private:
     QProcess m_processo;
     bool m_ativa = false;
+};
+
+// A server that takes every connection at a TCP port of its own and never answers, as a hung CUPS
+// server does. Should a client not give up, the server does after `desisteMs`, closing every
+// connection, so that the test ends; desistiu() then tells it had to.
+class ServidorMudo {
+public:
+    explicit ServidorMudo(int desisteMs = 30000)
+    {
+        m_escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr *>(&endereco), tamanho) != 0 ||
+            ::listen(m_escuta, 16) != 0 ||
+            ::getsockname(m_escuta, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+            throw std::runtime_error("ServidorMudo: no port");
+        m_porta = ntohs(endereco.sin_port);
+        m_thread = std::thread([this, desisteMs] {
+            const QDeadlineTimer prazo(desisteMs);
+            std::vector<int> conexoes;
+            while (!m_parar) {
+                if (prazo.hasExpired()) {
+                    m_desistiu = true;
+                    break;
+                }
+                pollfd p{m_escuta, POLLIN, 0};
+                if (::poll(&p, 1, 20) > 0)
+                    if (const int c = ::accept4(m_escuta, nullptr, nullptr, SOCK_CLOEXEC); c >= 0)
+                        conexoes.push_back(c); // taken, and never answered
+            }
+            for (const int c : conexoes)
+                ::close(c);
+        });
+    }
+    ~ServidorMudo()
+    {
+        m_parar = true;
+        m_thread.join();
+        ::close(m_escuta);
+    }
+    ServidorMudo(const ServidorMudo &) = delete;
+    ServidorMudo &operator=(const ServidorMudo &) = delete;
+
+    // "127.0.0.1:<port>", as CUPS_SERVER names a server.
+    QString endereco() const { return QStringLiteral("127.0.0.1:%1").arg(m_porta); }
+    bool desistiu() const { return m_desistiu; }
+
+private:
+    int m_escuta = -1;
+    int m_porta = 0;
+    std::atomic<bool> m_parar{false};
+    std::atomic<bool> m_desistiu{false};
+    std::thread m_thread;
+};
+
+// CUPS_SERVER set to `servidor` for the life of the object, on this thread's CUPS connection too
+// (libcups keeps the server it read for each thread); the former one comes back afterwards.
+class ServidorCups {
+public:
+    explicit ServidorCups(const QString &servidor) : m_ajuste("CUPS_SERVER", servidor)
+    {
+        cupsSetServer(nullptr);
+    }
+    ~ServidorCups() { cupsSetServer(nullptr); } // before the setting comes back: read anew
+    ServidorCups(const ServidorCups &) = delete;
+    ServidorCups &operator=(const ServidorCups &) = delete;
+
+private:
+    Ajuste m_ajuste;
 };
 
 // "\\host\queue" of a queue of the private CUPS daemon, which also listens on 127.0.0.1 at the

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -90,6 +91,25 @@ CaptureQueue::~CaptureQueue()
         // the daemon goes with the run anyway
     }
     QFile::remove(m_file);
+}
+
+void CaptureQueue::reject() const { run("cupsreject", {m_name}); }
+
+GenericQueues::GenericQueues()
+{
+    if (!CaptureQueue::available())
+        throw std::runtime_error("no private CUPS daemon: run the tests through scripts/test");
+    const QByteArray trava =
+        QFile::encodeName(qEnvironmentVariable("CONFERENCIA_CUPS_DIR") + "/generic.lock");
+    m_fd = ::open(trava.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
+        throw std::runtime_error("cannot lock the Generic queues");
+}
+
+GenericQueues::~GenericQueues()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 QByteArray CaptureQueue::captured(int ms) const

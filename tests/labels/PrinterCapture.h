@@ -37,6 +37,8 @@ public:
     const QString &name() const { return m_name; }
     // The bytes of every job printed so far, once the queue has no pending job.
     QByteArray captured(int ms = 10000) const;
+    // The queue refuses new jobs from now on (cupsreject), as a printer taken out of service.
+    void reject() const;
 
     // The daemon is there (CUPS_SERVER set by scripts/test).
     static bool available();
@@ -44,6 +46,19 @@ public:
 private:
     QString m_name;
     QString m_file;
+};
+
+// The queues whose name contains "Generic" belong to one test at a time, of any test process
+// on the private CUPS daemon: a "GENERIC" port prints on the first of them.
+class GenericQueues {
+public:
+    GenericQueues();
+    ~GenericQueues();
+    GenericQueues(const GenericQueues &) = delete;
+    GenericQueues &operator=(const GenericQueues &) = delete;
+
+private:
+    int m_fd = -1;
 };
 
 } // namespace labeltest

@@ -151,6 +151,40 @@ TEST(EnviarImpressora, FileGetsUtf8TextAndOneCrLfAndIsRewritten)
     EXPECT_EQ(readFile(file), QByteArray("segunda\r\n"));
 }
 
+// A file port is created for this user alone, is never a link planted in its place, and is named
+// by its full path: a name relative to whatever folder the program runs in creates nothing.
+TEST(EnviarImpressora, FilePortIsPrivateNeverThroughALinkAndOnlyByItsFullPath)
+{
+    QTemporaryDir dir;
+    const QString criado = dir.filePath("nova.prn");
+    EnviarImpressora(QStringLiteral("^XA^XZ"), criado);
+    EXPECT_EQ(QFile::permissions(criado) & ~(QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions()) << "group or others may use it";
+    EXPECT_EQ(readFile(criado), QByteArray("^XA^XZ\r\n"));
+
+    const QString alvo = dir.filePath("alvo.txt");
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intocado");
+    }
+    const QString elo = dir.filePath("elo.prn");
+    ASSERT_TRUE(QFile::link(alvo, elo));
+    const QString eloSolto = dir.filePath("solto.prn");
+    ASSERT_TRUE(QFile::link(dir.filePath("ainda-nao.txt"), eloSolto));
+    for (const QString &porta : {elo, eloSolto})
+        EXPECT_EQ(falhaAoEnviar(QStringLiteral("^XA~JR^XZ"), porta), mensagemAbrir(porta));
+    EXPECT_EQ(readFile(alvo), QByteArray("intocado"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("ainda-nao.txt")));
+
+    QTemporaryDir pasta;
+    PastaAtual aqui(pasta.path());
+    for (const QString porta : {"etiqueta.prn", "./etiqueta.prn", "sub/../etiqueta.prn", "tsprn"})
+        EXPECT_EQ(falhaAoEnviar(QStringLiteral("x"), porta), mensagemAbrir(porta));
+    EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+}
+
 TEST(EnviarImpressora, BlankTextSendsNothing)
 {
     QTemporaryDir dir;

@@ -25,7 +25,7 @@ TEST(ImprimirSpoolRaw, SelectsThePrinterByPartOfItsNameAndSendsTheBytes)
 {
     CaptureQueue queue("RawZebra");
     const QString text = QStringLiteral("^XA^FDSão João^FS^XZ");
-    ImprimirSpoolRaw(QStringLiteral("rawzebra"), text);
+    EXPECT_TRUE(ImprimirSpoolRaw(QStringLiteral("rawzebra"), text));
     EXPECT_EQ(queue.captured(), text.toUtf8()); // raw: no line end added
     EXPECT_EQ(Spooler::impressoraAtual(), queue.name());
 
@@ -34,17 +34,53 @@ TEST(ImprimirSpoolRaw, SelectsThePrinterByPartOfItsNameAndSendsTheBytes)
     EXPECT_EQ(queue.captured(), text.toUtf8() + "linha\r\n");
 }
 
-TEST(ImprimirSpoolRaw, WithoutAMatchTheCurrentPrinterStays)
+// Without a printer of that name nothing prints: the current printer is some other printer.
+TEST(ImprimirSpoolRaw, WithoutAMatchNothingPrintsAndTheCurrentPrinterStays)
 {
     CaptureQueue chosen("Escolhida");
     Spooler::selecionarImpressora(chosen.name());
-    ImprimirSpoolRaw(QStringLiteral("NenhumaImpressoraComEsteNome"), QStringLiteral("abc"));
+    EXPECT_FALSE(ImprimirSpoolRaw(QStringLiteral("NenhumaImpressoraComEsteNome"), QStringLiteral("abc")));
     EXPECT_EQ(Spooler::impressoraAtual(), chosen.name());
-    EXPECT_EQ(chosen.captured(), QByteArray("abc"));
+    EXPECT_EQ(chosen.captured(), QByteArray());
+}
+
+TEST(ImprimirSpoolRaw, APrinterThatRefusesTheJobIsAFailure)
+{
+    CaptureQueue fora("ForaDeServico");
+    fora.reject();
+    EXPECT_FALSE(ImprimirSpoolRaw(QStringLiteral("foradeservico"), QStringLiteral("abc")));
+    EXPECT_EQ(fora.captured(), QByteArray());
+}
+
+// A "GENERIC" port without a "Generic" printer, or with one that refuses the job, fails the label
+// with the single message and prints nowhere else.
+TEST(EnviarImpressora, GenericWithoutAWorkingGenericPrinterFailsWithTheSingleMessage)
+{
+    labeltest::GenericQueues so;
+    CaptureQueue atual("Atual");
+    Spooler::selecionarImpressora(atual.name());
+    const auto falha = [](const QString &porta) -> QString {
+        try {
+            EnviarImpressora(QStringLiteral("^XA^XZ"), porta);
+        } catch (const std::runtime_error &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    };
+    const QString mensagem = QStringLiteral("Problemas ao abrir conexão com a porta GENERIC da impressora !");
+    EXPECT_EQ(falha(QStringLiteral("GENERIC")), mensagem);
+    {
+        CaptureQueue recusa("Zebra_Generic_Fora");
+        recusa.reject();
+        EXPECT_EQ(falha(QStringLiteral("GENERIC")), mensagem);
+        EXPECT_EQ(recusa.captured(), QByteArray());
+    }
+    EXPECT_EQ(atual.captured(), QByteArray());
 }
 
 TEST(EnviarImpressora, GenericInAnyCaseGoesRawToTheGenericPrinter)
 {
+    labeltest::GenericQueues so;
     CaptureQueue generic("Zebra_Generic_Cap");
     EnviarImpressora(QStringLiteral("^XA^XZ"), QStringLiteral("generic"));
     EnviarImpressora(QStringLiteral("^XA2^XZ"), QStringLiteral("GeNeRiC"));
@@ -165,4 +201,37 @@ TEST(EnviarImpressora, SharedPrinterThatCannotBeReachedFailsWithTheSingleMessage
     }
     ::close(mudo);
     EXPECT_EQ(fila.captured(), QByteArray());
+}
+
+// ---- a CUPS server that never answers ----------------------------------------------------------
+
+// Every step through the process's CUPS server ends within the port's limit when the server takes
+// the connection and never answers: no printer, no job, nothing printed, and the caller told.
+TEST(Spooler, HungServerFailsEveryStepWithinThePortsLimit)
+{
+    labeltest::Ajuste limite("CONFERENCIA_PORTA_LIMITE_MS", "300");
+    labeltest::ServidorMudo mudo;
+    {
+        labeltest::ServidorCups cups(mudo.endereco());
+        Spooler::selecionarImpressora(QString());
+        EXPECT_EQ(Spooler::impressoraAtual(), QString());
+        EXPECT_EQ(Spooler::impressoras(), QStringList());
+        const Spooler::Resultado r =
+            Spooler::imprimir(QStringLiteral("Captura"), "x", Spooler::formatoRaw, QStringLiteral("t"));
+        EXPECT_EQ(r.falhou, Spooler::Etapa::Abrir);
+        EXPECT_NE(r.codigo, 0);
+        EXPECT_FALSE(ImprimirSpoolRaw(QStringLiteral("Generic"), QStringLiteral("^XA^XZ")));
+        for (const QString porta : {"TSPRN", "GENERIC"}) {
+            try {
+                EnviarImpressora(QStringLiteral("^XA^XZ"), porta);
+                ADD_FAILURE() << porta.toStdString() << ": no error";
+            } catch (const std::runtime_error &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                          QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta));
+            }
+        }
+    }
+    EXPECT_FALSE(mudo.desistiu()) << "a step waited on the server without a limit";
+    // The process's own server serves again.
+    EXPECT_EQ(Spooler::impressoraAtual(), QStringLiteral("Captura"));
 }
