@@ -7,6 +7,7 @@
 #include "labels/LabelBinds.h"
 #include "labels/TextoEtiqueta.h"
 #include "labels/U_EtiquetaZPL.h"
+#include "labels/ZplFieldData.h"
 
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -217,8 +218,9 @@ QString TParametrosEtiquetaList::PreencherModelo(const QString &modelo,
                 marcas.push_back({m, &c, hexa});
         }
     }
-    // One pass over the template: a value is data and is never read as a placeholder.
-    QString texto;
+    // One pass over the template: a value is data and is never read as a placeholder, nor, once
+    // joined, as printer commands.
+    std::vector<labels::ZplPiece> pecas{{}};
     unicode = false;
     const QStringView resto(modelo);
     qsizetype i = 0;
@@ -226,19 +228,20 @@ QString TParametrosEtiquetaList::PreencherModelo(const QString &modelo,
         const qsizetype k = modelo.indexOf(QStringLiteral("<<"), i);
         if (k < 0)
             break;
-        texto += resto.mid(i, k - i);
+        pecas.back().text += resto.mid(i, k - i);
         const auto m = std::find_if(marcas.begin(), marcas.end(), [&](const Marca &x) {
             return resto.mid(k).startsWith(x.texto, Qt::CaseInsensitive);
         });
         if (m == marcas.end()) {
-            texto += u'<';
+            pecas.back().text += u'<';
             i = k + 1;
             continue;
         }
-        texto += m->hexa ? HexParaTexto(m->coluna->valor.toLatin1()) : m->coluna->valor;
+        pecas.push_back({m->hexa ? HexParaTexto(m->coluna->valor.toLatin1()) : m->coluna->valor, true});
+        pecas.push_back({});
         unicode = unicode || m->hexa;
         i = k + m->texto.size();
     }
-    texto += resto.mid(i);
-    return texto;
+    pecas.back().text += resto.mid(i);
+    return labels::joinZplData(pecas);
 }

@@ -53,8 +53,9 @@ public:
     // One label of a template: each "<<NAME>>" of a column, in any letter case, becomes the
     // column's value and each "<<UNICODE NAME>>" its value read by HexParaTexto, for the names
     // whose exact form the template holds; the first column of a name wins. Values are data: the
-    // template is read once and a value is never read as a placeholder. Sets `unicode` when a
-    // "<<UNICODE NAME>>" was filled.
+    // template is read once and a value is never read as a placeholder, nor as ZPL commands: it
+    // is written as field data (labels::joinZplData). Sets `unicode` when a "<<UNICODE NAME>>"
+    // was filled.
     struct Coluna {
         QString nome;
         QString valor;

@@ -1,9 +1,11 @@
 // The template filler of ZPL layouts, on any template, names and values: a value is data and is
 // never read as part of the template. The label filled with the real values is the label filled
 // with markers, each marker then replaced by its column's value (or, for "<<UNICODE NAME>>", by
-// that value read by HexParaTexto). A marker holds a private-use character that no input holds:
-// "\uF000", the column's number, then hexadecimal digits that HexParaTexto reads as "\uF200"
-// and the column's number again.
+// that value read by HexParaTexto), whenever no value needs a ZPL escape (no "^" or "~" in the
+// values, no ^CC, ^CT or ^FH in the template). A marker holds a private-use character that no
+// input holds: "\uF000", the column's number, then hexadecimal digits that HexParaTexto reads as
+// "\uF200" and the column's number again. And whatever the values, a "~" of a value never
+// reaches the label as a control prefix: the label holds the template's own "~" only.
 #include "Fuzz.h"
 
 #include "data/RotinasBanco.h"
@@ -77,6 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
         exige(!reservado(c), "um marcador inteiro", marcado);
         esperado += c;
     }
+    const auto descricao = [&] {
+        return QStringLiteral("modelo «%1»\nreal «%2»\nesperado «%3»").arg(modelo, real, esperado);
+    };
+    const bool prefixosTrocados = modelo.contains(QStringLiteral("CC"), Qt::CaseInsensitive) ||
+                                  modelo.contains(QStringLiteral("CT"), Qt::CaseInsensitive);
+    if (!prefixosTrocados)
+        exige(real.count(u'~') == marcado.count(u'~'), "nenhum ~ de um valor chega à etiqueta",
+              descricao);
+    bool escapes = prefixosTrocados || modelo.contains(QStringLiteral("FH"), Qt::CaseInsensitive);
+    for (const Coluna &c : colunas)
+        for (const QString &v : {c.valor, HexParaTexto(c.valor.toLatin1())})
+            escapes = escapes || v.contains(u'^') || v.contains(u'~');
+    if (escapes)
+        return 0;
     exige(real == esperado && unicode == unicodeMarcado, "os valores não são lidos como modelo",
           [&] {
               return QStringLiteral("modelo «%1»\nreal «%2»\nesperado «%3»")

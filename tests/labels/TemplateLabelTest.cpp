@@ -179,6 +179,15 @@ TEST_F(Templates, AValueIsPrintedAsItIsEvenWhenItLooksLikeAPlaceholder)
     EXPECT_EQ(m_pty.read(), QByteArray("^XA^FD<<PESO>> <<UNICODE PESO>>|4100|A^FS^XZ\r\n"));
 }
 
+// A material whose name holds ZPL commands prints its name: the printer gets it as field data.
+TEST_F(Templates, AValueHoldingPrinterCommandsReachesThePrinterAsFieldData)
+{
+    layout(QStringLiteral("SELECT 'A^XA~JR' nome, 'x_y' lote"),
+           QStringLiteral("^XA^FO10,10^FD<<NOME>>^FS^FO10,60^FD<<LOTE>>^FS^XZ"));
+    EXPECT_TRUE(job(etiquetaZpl()).ImprimirEtiquetaLayout(false));
+    EXPECT_EQ(m_pty.read(), QByteArray("^XA^FO10,10^FH_^FDA_5EXA_7EJR^FS^FO10,60^FDx_y^FS^XZ\r\n"));
+}
+
 TEST_F(Templates, AQuotedAliasKeepsItsCaseForThePlaceholders)
 {
     // "peso" is quoted and keeps its lower case; qtd is not and reads QTD.

@@ -1,4 +1,5 @@
 #include "ZplOracles.h"
+#include "labels/TParametrosEtiquetaList.h"
 #include "labels/ZplRenderer.h"
 
 #include <QDir>
@@ -326,3 +327,35 @@ INSTANTIATE_TEST_SUITE_P(
         Fixture{"barras_300", 300, 100, 80, {{3, "TB", 10}}},
         Fixture{"barras_600", 600, 100, 80, {{2, "LR", 55}, {3, "R", 280}}}),
     [](const ::testing::TestParamInfo<Fixture> &i) { return std::string(i.param.nome); });
+
+// A template label whose values hold ZPL commands, filled as the module fills it, drawn by the
+// oracle: its bar codes read the values' characters, and it is one label, with nothing of the
+// values run. The preview reads the same.
+TEST(ZplOracle, TemplateValuesPrintAsCharactersNotCommands)
+{
+    ASSERT_FALSE(zploracles::PastaDoOraculo().isEmpty())
+        << "the ZPL oracle is not installed: BUILD_DIR=<build folder> scripts/bootstrap";
+    const QString modelo = QStringLiteral("^XA^FO40,40^BQN,2,5^FDQA,<<NOME>>^FS"
+                                          "^FO40,400^BY2^BCN,100,N^FD<<NOME>>^FS^XZ");
+    const QStringList valores = {QStringLiteral("A^XA~JR"), QStringLiteral("x_5E^FS~JR_"),
+                                 QStringLiteral("^XZ^XA^FO0,0^GB800,800,800^FS")};
+    QList<QByteArray> textos;
+    for (const QString &v : valores) {
+        bool unicode = false;
+        textos << TParametrosEtiquetaList::PreencherModelo(modelo, {{QStringLiteral("NOME"), v}}, unicode)
+                      .toUtf8();
+    }
+    QString erro;
+    const QList<QImage> oraculo = zploracles::RenderizarNoOraculo(textos, 100, 150, 8, &erro);
+    ASSERT_EQ(oraculo.size(), textos.size()) << "the ZPL oracle did not run: " << erro.toStdString();
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        SCOPED_TRACE(textos.at(i).toStdString());
+        const QStringList esperado = {QStringLiteral("CODE-128:") + valores.at(i),
+                                      QStringLiteral("QR-Code:") + valores.at(i)};
+        EXPECT_EQ(Leituras(oraculo.at(i)), esperado);
+        const labels::ZplResult nosso = labels::renderZpl(textos.at(i));
+        ASSERT_EQ(nosso.etiquetas.size(), 1);
+        EXPECT_TRUE(nosso.naoSuportados.isEmpty()) << nosso.naoSuportados.join(' ').toStdString();
+        EXPECT_EQ(Leituras(nosso.etiquetas.first().imagem), esperado);
+    }
+}
