@@ -78,7 +78,16 @@ void LayoutSandbox::end()
         return;
     m_ended = true;
     if (!m_savepoint) {
-        m_connection.rollback();
+        // Sent as a statement of its own: a connection lost here fails like any other statement
+        // (Connection::rollback would let it pass unseen).
+        try {
+            if (m_connection.inTransaction())
+                m_connection.execute(Sql::Rollback());
+        } catch (...) {
+            m_connection.rollback();
+            throw;
+        }
+        m_connection.rollback(); // the connection's own account of the transaction ends too
         return;
     }
     if (!m_connection.inTransaction())

@@ -14,6 +14,12 @@ db::Statement TimeLimit()
             QStringLiteral(R"(SELECT set_config('statement_timeout', :limite, true))")};
 }
 
+db::Statement Rollback()
+{
+    return db::Statement::libpq(QStringLiteral("LayoutSandbox.Rollback"),
+                                QStringLiteral(R"(ROLLBACK)"));
+}
+
 db::Statement Savepoint()
 {
     return db::Statement::libpq(QStringLiteral("LayoutSandbox.Savepoint"),
@@ -35,7 +41,7 @@ db::Statement ReleaseSavepoint()
 db::Statements catalogo()
 {
     return {
-        ReadOnly(), TimeLimit(), Savepoint(), RollbackToSavepoint(), ReleaseSavepoint(),
+        ReadOnly(), TimeLimit(), Rollback(), Savepoint(), RollbackToSavepoint(), ReleaseSavepoint(),
     };
 }
 
