@@ -247,6 +247,18 @@
     </message>
 </context>
 <context>
+    <name>LayoutSandbox</name>
+    <message>
+        <source>O comando SQL do Layout de Etiqueta passou do tempo limite de %1 ms.</source>
+        <extracomment>%1 is the limit in milliseconds</extracomment>
+        <translation>The SQL command of the Label Layout exceeded the time limit of %1 ms.</translation>
+    </message>
+    <message>
+        <source>O comando SQL do Layout de Etiqueta não pode encerrar a transação.</source>
+        <translation>The SQL command of the Label Layout cannot end the transaction.</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogs</name>
     <message>
         <source>Aviso</source>
@@ -1219,6 +1231,11 @@
         <source>%1: comandos não suportados na visualização: %2</source>
         <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
         <translation>%1: commands not supported in the preview: %2</translation>
+    </message>
+    <message>
+        <source>%1 etiquetas não foram mostradas: a visualização mostra no máximo %2 páginas e %3 milhões de pontos.</source>
+        <extracomment>%1 is the number of labels; %2 the most pages; %3 the most dots, in millions</extracomment>
+        <translation>%1 labels were not shown: the preview shows at most %2 pages and %3 million dots.</translation>
     </message>
 </context>
 <context>

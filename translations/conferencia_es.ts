@@ -247,6 +247,18 @@
     </message>
 </context>
 <context>
+    <name>LayoutSandbox</name>
+    <message>
+        <source>O comando SQL do Layout de Etiqueta passou do tempo limite de %1 ms.</source>
+        <extracomment>%1 is the limit in milliseconds</extracomment>
+        <translation>El comando SQL del Layout de Etiqueta superó el tiempo límite de %1 ms.</translation>
+    </message>
+    <message>
+        <source>O comando SQL do Layout de Etiqueta não pode encerrar a transação.</source>
+        <translation>El comando SQL del Layout de Etiqueta no puede terminar la transacción.</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogs</name>
     <message>
         <source>Aviso</source>
@@ -1219,6 +1231,11 @@
         <source>%1: comandos não suportados na visualização: %2</source>
         <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
         <translation>%1: comandos no soportados en la vista previa: %2</translation>
+    </message>
+    <message>
+        <source>%1 etiquetas não foram mostradas: a visualização mostra no máximo %2 páginas e %3 milhões de pontos.</source>
+        <extracomment>%1 is the number of labels; %2 the most pages; %3 the most dots, in millions</extracomment>
+        <translation>%1 etiquetas no fueron mostradas: la vista previa muestra como máximo %2 páginas y %3 millones de puntos.</translation>
     </message>
 </context>
 <context>

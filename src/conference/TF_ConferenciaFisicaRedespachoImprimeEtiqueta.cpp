@@ -10,8 +10,10 @@
 #include "db/Connection.h"
 #include "db/DatasetModel.h"
 #include "db/Error.h"
+#include "labels/ConnectionPool.h"
 #include "labels/LabelJob.h"
 #include "labels/PortIni.h"
+#include "labels/LayoutSandbox.h"
 #include "labels/TEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "labels/VisualizacaoEtiqueta.h"
@@ -530,7 +532,8 @@ void TF_ConferenciaFisicaRedespachoImprimeEtiqueta::B_VisualizarClick()
         ui::dialogs().warning(tr("O Layout não gerou nenhuma etiqueta para este Material!"));
         return;
     }
-    const labels::VisualizacaoEtiqueta v = labels::MontarVisualizacao(textos);
+    const labels::VisualizacaoEtiqueta v =
+        labels::MontarVisualizacao(textos, job.textosNaoVisualizados());
     QList<ui::TF_Preview::Imagem> imagens;
     for (const labels::PaginaEtiqueta &p : v.paginas)
         imagens.append({p.imagem, p.dpi});
@@ -563,13 +566,18 @@ TEtiqueta TF_ConferenciaFisicaRedespachoImprimeEtiqueta::EtiquetaDoItem(double q
 
     const QString codigoMaterial = item.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
     {
-        db::Query teste(m_connection);
+        // The layout's statement is data of the layout: it runs on a label connection of its
+        // own, read only, never on this session.
+        labels::ConnectionLease conexao(m_connection.conninfo(), LabelJob::empresaDe(m_connection),
+                                        LabelJob::papelDe(m_connection));
+        db::Query teste(conexao.connection());
         try {
             teste.setSql(sql);
             teste.paramByName(QStringLiteral("QUANTIDADE")).setFloat(1);
             if (db::Param *produto = teste.findParam(QStringLiteral("codigo_produto")))
                 produto->setFloat(item.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
-            teste.open();
+            labels::LayoutSandbox sandbox(conexao.connection());
+            sandbox.open(teste);
         } catch (const db::Abort &) {
             throw;
         } catch (const std::exception &e) {

@@ -24,10 +24,21 @@ struct IdleConnection {
     QElapsedTimer desde;
 };
 
-QString poolKey(const QString &conninfo, const QVariant &empresa)
+// Sets a connection's session to the role and company it serves.
+void prepararSessao(db::Connection &c, const QVariant &empresa, const QString &papel)
 {
-    // The company is part of the session: a connection set to one company never serves another.
-    return conninfo + QChar(0x1f) + (empresa.isValid() ? empresa.toString() : QStringLiteral("-"));
+    if (!papel.isEmpty()) {
+        db::Query define(c);
+        define.setSql(ConnectionPoolSql::DefinePapel());
+        define.paramByName(QStringLiteral("papel")).setString(papel);
+        define.open();
+    }
+    if (empresa.isValid()) {
+        db::Query define(c);
+        define.setSql(ConnectionPoolSql::DefineEmpresa());
+        define.paramByName(QStringLiteral("empresa")).setFloat(empresa.toDouble());
+        define.open();
+    }
 }
 
 // Whether an idle connection can still run a statement. Nothing arrives unasked on an idle
@@ -44,6 +55,28 @@ bool stillOpen(db::Connection &c)
 
 } // namespace
 
+QString ConnectionPool::poolKey(const QString &conninfo, const QVariant &empresa,
+                                const QString &papel)
+{
+    // The settings as libpq reads them, in its order, less the password: a key sits in memory
+    // that any dump shows. Settings libpq cannot read open no connection, so share a key safely.
+    QString semSenha;
+    char *erro = nullptr;
+    if (PQconninfoOption *opcoes = PQconninfoParse(conninfo.toUtf8().constData(), &erro)) {
+        for (PQconninfoOption *o = opcoes; o->keyword; ++o)
+            if (o->val && qstrcmp(o->keyword, "password") != 0)
+                semSenha += QString::fromUtf8(o->keyword) + u'=' + QString::fromUtf8(o->val) +
+                            QChar(0x1e);
+        PQconninfoFree(opcoes);
+    } else {
+        semSenha = QStringLiteral("?");
+    }
+    PQfreemem(erro);
+    // The company and role are part of the session: a connection set to one never serves another.
+    return semSenha + QChar(0x1f) + (empresa.isValid() ? empresa.toString() : QStringLiteral("-")) +
+           QChar(0x1f) + papel;
+}
+
 struct ConnectionPool::Data {
     mutable QMutex mutex;
     std::map<QString, std::deque<IdleConnection>> idle;
@@ -58,9 +91,10 @@ ConnectionPool &ConnectionPool::instance()
     return *p;
 }
 
-std::unique_ptr<db::Connection> ConnectionPool::take(const QString &conninfo, const QVariant &empresa)
+std::unique_ptr<db::Connection> ConnectionPool::take(const QString &conninfo,
+                                                     const QVariant &empresa, const QString &papel)
 {
-    const QString k = poolKey(conninfo, empresa);
+    const QString k = poolKey(conninfo, empresa, papel);
     for (;;) {
         IdleConnection o;
         {
@@ -72,28 +106,31 @@ std::unique_ptr<db::Connection> ConnectionPool::take(const QString &conninfo, co
             o = std::move(it->second.back());
             it->second.pop_back();
         }
-        if (o.desde.elapsed() <= maxIdleMs && stillOpen(*o.conexao))
-            return std::move(o.conexao);
+        if (o.desde.elapsed() <= maxIdleMs && stillOpen(*o.conexao)) {
+            try {
+                // Nothing of the last job's session reaches the next one.
+                o.conexao->resetSession();
+                prepararSessao(*o.conexao, empresa, papel);
+                return std::move(o.conexao);
+            } catch (const std::exception &) {
+                // a session that cannot be reset is not handed out: a new one follows
+            }
+        }
         o.conexao->close();
     }
     auto conexao = std::make_unique<db::Connection>();
     // Opened now, and again when the server loses it while a job holds it: the job's next
     // statement (a label's cancellation, say) then finds the same settings and company.
-    conexao->setConnector([conninfo, empresa](db::Connection &c) {
+    conexao->setConnector([conninfo, empresa, papel](db::Connection &c) {
         c.open(conninfo);
-        if (empresa.isValid()) {
-            db::Query define(c);
-            define.setSql(ConnectionPoolSql::DefineEmpresa());
-            define.paramByName(QStringLiteral("empresa")).setFloat(empresa.toDouble());
-            define.open();
-        }
+        prepararSessao(c, empresa, papel);
     });
     conexao->ensureOpen();
     return conexao;
 }
 
 void ConnectionPool::giveBack(const QString &conninfo, const QVariant &empresa,
-                              std::unique_ptr<db::Connection> conexao)
+                              const QString &papel, std::unique_ptr<db::Connection> conexao)
 {
     if (!conexao)
         return;
@@ -105,7 +142,7 @@ void ConnectionPool::giveBack(const QString &conninfo, const QVariant &empresa,
         IdleConnection o{std::move(conexao), {}};
         o.desde.start();
         QMutexLocker trava(&m_data->mutex);
-        std::deque<IdleConnection> &fila = m_data->idle[poolKey(conninfo, empresa)];
+        std::deque<IdleConnection> &fila = m_data->idle[poolKey(conninfo, empresa, papel)];
         if (int(fila.size()) < maxIdlePerKey) {
             fila.push_back(std::move(o));
             return;
@@ -134,6 +171,18 @@ int ConnectionPool::idleCount() const
     for (const auto &[k, fila] : m_data->idle)
         n += int(fila.size());
     return n;
+}
+
+ConnectionLease::ConnectionLease(const QString &conninfo, const QVariant &empresa,
+                                 const QString &papel)
+    : m_conninfo(conninfo), m_empresa(empresa), m_papel(papel),
+      m_conexao(ConnectionPool::instance().take(conninfo, empresa, papel))
+{
+}
+
+ConnectionLease::~ConnectionLease()
+{
+    ConnectionPool::instance().giveBack(m_conninfo, m_empresa, m_papel, std::move(m_conexao));
 }
 
 } // namespace labels

@@ -11,9 +11,16 @@ db::Statement DefineEmpresa()
             {{"empresa", T::Float}}};
 }
 
+db::Statement DefinePapel()
+{
+    return {QStringLiteral("ConnectionPool.DefinePapel"),
+            QStringLiteral(R"(SELECT set_config('role', :papel, false))")};
+}
+
 db::Statements catalogo()
 {
     return {
+        DefinePapel(),
         DefineEmpresa(),
     };
 }

@@ -52,7 +52,15 @@ LabelJob::~LabelJob() = default;
 
 void LabelJob::abrirConexao(db::Connection &principal)
 {
-    abrirConexao(principal.conninfo(), empresaDe(principal));
+    abrirConexao(principal.conninfo(), empresaDe(principal), papelDe(principal));
+}
+
+QString LabelJob::papelDe(db::Connection &principal)
+{
+    db::Query papel(principal);
+    papel.setSql(Sql::PapelDaSessao());
+    papel.open();
+    return papel.fieldByName(QStringLiteral("PAPEL")).asString();
 }
 
 QVariant LabelJob::empresaDe(db::Connection &principal)
@@ -66,19 +74,20 @@ QVariant LabelJob::empresaDe(db::Connection &principal)
     return codigo;
 }
 
-void LabelJob::abrirConexao(const QString &conninfo, const QVariant &codigo)
+void LabelJob::abrirConexao(const QString &conninfo, const QVariant &codigo, const QString &papel)
 {
     fecharConexao();
-    m_conexao = labels::ConnectionPool::instance().take(conninfo, codigo);
+    m_conexao = labels::ConnectionPool::instance().take(conninfo, codigo, papel);
     m_conninfoConexao = conninfo;
     m_empresaConexao = codigo;
+    m_papelConexao = papel;
 }
 
 void LabelJob::fecharConexao()
 {
     if (m_conexao)
         labels::ConnectionPool::instance().giveBack(m_conninfoConexao, m_empresaConexao,
-                                                   std::move(m_conexao));
+                                                   m_papelConexao, std::move(m_conexao));
     m_conexao.reset();
 }
 

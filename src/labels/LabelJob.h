@@ -4,6 +4,8 @@
 #include "labels/TRastreioOrigem.h"
 #include "labels/TextoEtiqueta.h"
 
+#include "db/FieldType.h"
+
 #include <QPointer>
 #include <QByteArray>
 #include <QString>
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -46,13 +49,16 @@ public:
     LabelJob &operator=(const LabelJob &) = delete;
 
     // ---- the job's connection --------------------------------------------------------------
-    // Takes the job's connection, with the settings and the current company of `principal`, from
-    // the label connections pool (labels::ConnectionPool); fecharConexao gives it back.
+    // Takes the job's connection, with the settings, the current company and the role of
+    // `principal`, from the label connections pool (labels::ConnectionPool); fecharConexao gives
+    // it back.
     void abrirConexao(db::Connection &principal);
-    // The same from settings and a company read beforehand on the thread that owns the main
-    // connection (empresaDe): a worker must not touch that connection.
-    void abrirConexao(const QString &conninfo, const QVariant &empresa);
+    // The same from settings, a company and a role read beforehand on the thread that owns the
+    // main connection (empresaDe, papelDe): a worker must not touch that connection.
+    void abrirConexao(const QString &conninfo, const QVariant &empresa, const QString &papel);
     static QVariant empresaDe(db::Connection &principal);
+    // The role the main session acts as (its current_user, after the module's SET ROLE).
+    static QString papelDe(db::Connection &principal);
     void fecharConexao();
     db::Connection &bd(); // throws db::Error when no connection is open
 
@@ -104,6 +110,27 @@ public:
 
     // ---- rendering and printing ------------------------------------------------------------
     bool ImprimirEtiquetaLayout(bool secundario);
+
+    // A field of a field layout, as the layout's tables give it.
+    struct CampoLayout {
+        QString tipo;                // "V" a column, "U" a hex-coded column, else a constant
+        QString conteudo;            // the constant, or the name of the column
+        QString formato;             // of numbers and dates; empty is none
+        std::optional<int> tamanho;  // the width a fixed record pads to; none pads nothing
+        bool fixo = false;           // a fixed-width record
+        bool elimina = false;        // trimmed instead of padded
+        int ordemRegistro = 0;       // the record's order: the alias that groups a line
+    };
+    // The data statement's column that a "V" or "U" field names: its position and type.
+    struct ColunaLayout {
+        int indice = 0;
+        db::FieldType tipo = db::FieldType::Unknown;
+    };
+    // MontarCampoLayout without the database: the select list `selecao` with the field's
+    // expression appended (unchanged when the field gives none); sets `unicode` for a "U" field.
+    // Layout texts reach the statement only as string literals, numbers only as integers.
+    static QString MontarCampoLayout(const CampoLayout &campo, const ColunaLayout &coluna,
+                                     const QString &selecao, bool &unicode);
     int ImprimirPorta(const QString &arquivo, const QString &porta);
     int ImprimirSpool(const QString &arquivo, const QString &impressora);
 
@@ -124,8 +151,12 @@ public:
     // cancelled and no layout is marked as used. Runs on the job's connection inside a
     // read-only transaction that is rolled back. A layout problem is shown as printing would
     // show it and leaves that layout out.
+    // A preview keeps at most limiteTextosVisualizacao texts (a template layout gives one per
+    // data row); the others are only counted (textosNaoVisualizados).
     std::vector<TextoImpressao> VisualizarEtiqueta();
     bool visualizando() const { return m_visualizando; }
+    static constexpr int limiteTextosVisualizacao = 50;
+    int textosNaoVisualizados() const { return m_textosNaoVisualizados; }
 
     // ---- job state -------------------------------------------------------------------------
     bool validouEtq = false;
@@ -171,10 +202,12 @@ private:
     bool m_secundarioAtual = false;
     QString m_codigoResolucao;
     std::vector<TextoImpressao> m_visualizacao;
+    int m_textosNaoVisualizados = 0;
 
     std::unique_ptr<db::Connection> m_conexao;
     QString m_conninfoConexao; // what m_conexao was taken from the pool for
     QVariant m_empresaConexao;
+    QString m_papelConexao;
     QPointer<QObject> m_contextoUi;
     Exibidor m_exibidor;
     std::atomic<bool> m_processoTerminado{false};

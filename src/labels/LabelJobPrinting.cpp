@@ -4,6 +4,7 @@
 #include "labels/LabelJobPrintingSql.h"
 #include "labels/LabelJobRoutines.h"
 #include "labels/LabelParameters.h"
+#include "labels/LayoutSandbox.h"
 #include "data/Formatos.h"
 #include "labels/PrintFolder.h"
 #include "labels/PrinterPort.h"
@@ -26,6 +27,7 @@
 #include <QStringConverter>
 
 #include <cmath>
+#include <optional>
 #include <unistd.h>
 #include <exception>
 
@@ -226,51 +228,72 @@ void LabelJob::ligarParametrosCampos(db::Query &dados)
     }
 }
 
-void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &selecao)
+QString LabelJob::MontarCampoLayout(const CampoLayout &campo, const ColunaLayout &coluna,
+                                   const QString &selecao, bool &unicode)
 {
-    const QString tipo = campo.fieldByName(QStringLiteral("TIPO")).asString();
-    const QString conteudo = campo.fieldByName(QStringLiteral("CONTEUDO")).asString();
-    const bool fixo = campo.fieldByName(QStringLiteral("FIXO")).asInteger() == 1;
-    const bool elimina = campo.fieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asInteger() == 1;
-    const QString formato = campo.fieldByName(QStringLiteral("FORMATO")).asString();
-    const QString n = campo.fieldByName(QStringLiteral("TAMANHO")).asString();
-
+    const QString n = campo.tamanho ? QString::number(*campo.tamanho) : QStringLiteral("NULL");
     QString sufixo;
-    if (tipo == u"U") {
+    if (campo.tipo == u"U") {
         sufixo = QStringLiteral("UNICODE");
-        Impressaodll = true;
+        unicode = true;
     }
 
     QString expressao;
-    if (tipo != u"V" && tipo != u"U") {
+    if (campo.tipo != u"V" && campo.tipo != u"U") {
         sufixo.clear(); // a constant never carries the suffix
-        expressao = Sql::Constante(conteudo, fixo, elimina, n);
+        expressao = Sql::Constante(campo.conteudo, campo.fixo, campo.elimina, n);
     } else {
-        // The column is found without regard to case and named by its position, so the
-        // layout's text never becomes part of the statement as an identifier.
-        const db::Field &coluna = dados.fieldByName(conteudo);
-        const QString col = Sql::ColunaDados(coluna.index());
-        switch (coluna.dataType()) {
+        // The column is named by its position, so the layout's text never becomes part of the
+        // statement as an identifier.
+        const QString col = Sql::ColunaDados(coluna.indice);
+        switch (coluna.tipo) {
         case db::FieldType::Integer:
         case db::FieldType::Float:
-            expressao = Sql::Numero(col, formato, fixo, elimina, n);
+            expressao = Sql::Numero(col, campo.formato, campo.fixo, campo.elimina, n);
             break;
         case db::FieldType::Date:
         case db::FieldType::DateTime:
-            expressao = Sql::Data(col, formato, fixo, elimina, n);
+            expressao = Sql::Data(col, campo.formato, campo.fixo, campo.elimina, n);
             break;
         case db::FieldType::String:
         case db::FieldType::Memo:
-            expressao = Sql::Texto(col, fixo, elimina, n);
+            expressao = Sql::Texto(col, campo.fixo, campo.elimina, n);
             break;
         default:
-            return; // no expression for any other column type
+            return selecao; // no expression for any other column type
         }
     }
-    expressao = Sql::Campo(expressao, campo.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asString(), sufixo);
+    expressao = Sql::Campo(expressao, QString::number(campo.ordemRegistro), sufixo);
     if (expressao.trimmed().isEmpty())
-        return;
-    selecao = Sql::AcrescentaCampo(selecao, expressao);
+        return selecao;
+    return Sql::AcrescentaCampo(selecao, expressao);
+}
+
+void LabelJob::MontarCampoLayout(db::Query &campo, db::Query &dados, QString &selecao)
+{
+    auto inteiro = [&](const QString &nome) -> std::optional<int> {
+        const db::Field &f = campo.fieldByName(nome);
+        if (f.isNull())
+            return std::nullopt;
+        return int(f.asInteger());
+    };
+    CampoLayout c;
+    c.tipo = campo.fieldByName(QStringLiteral("TIPO")).asString();
+    c.conteudo = campo.fieldByName(QStringLiteral("CONTEUDO")).asString();
+    c.formato = campo.fieldByName(QStringLiteral("FORMATO")).asString();
+    c.tamanho = inteiro(QStringLiteral("TAMANHO"));
+    c.fixo = campo.fieldByName(QStringLiteral("FIXO")).asInteger() == 1;
+    c.elimina = campo.fieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asInteger() == 1;
+    c.ordemRegistro = int(campo.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asInteger());
+    ColunaLayout coluna;
+    if (c.tipo == u"V" || c.tipo == u"U") {
+        // Found without regard to case; a missing column is the layout's error.
+        const db::Field &f = dados.fieldByName(c.conteudo);
+        coluna = {f.index(), f.dataType()};
+    }
+    bool unicode = false;
+    selecao = MontarCampoLayout(c, coluna, selecao, unicode);
+    Impressaodll = Impressaodll || unicode;
 }
 
 bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
@@ -314,7 +337,9 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
         db::Query dados(bd());
         dados.setSql(fixa ? etiqueta.sqlFixaImpressao : sqlLayout);
         ligarParametrosCampos(dados);
-        dados.open();
+        // The layout's statements read, and only read, before anything of the job is written.
+        LayoutSandbox sandbox(bd());
+        sandbox.open(dados);
 
         QString selecao;
         {
@@ -331,7 +356,8 @@ bool LabelJob::imprimirCampos(db::Query &cabecalho, double idLayout)
         db::Query final(bd());
         final.setSql(Sql::Final(selecao, textoDados, dados.fieldCount()));
         final.assignParamValues(dados);
-        final.open();
+        sandbox.open(final);
+        sandbox.end();
 
         if (final.isEmpty()) {
             QString linhas;
@@ -469,6 +495,10 @@ void LabelJob::guardarVisualizacao(bool modelo, const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
+    if (int(m_visualizacao.size()) >= limiteTextosVisualizacao) {
+        ++m_textosNaoVisualizados;
+        return;
+    }
     TextoImpressao texto;
     texto.idLayout = m_layoutAtual;
     texto.secundario = m_secundarioAtual;
@@ -482,6 +512,7 @@ std::vector<LabelJob::TextoImpressao> LabelJob::VisualizarEtiqueta()
 {
     db::Connection &conexao = bd();
     m_visualizacao.clear();
+    m_textosNaoVisualizados = 0;
     m_visualizando = true;
     const TEtiqueta original = etiqueta;
     // Read-only and never committed: whatever a layout's query or a lookup might try to write

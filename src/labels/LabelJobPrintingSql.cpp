@@ -116,10 +116,13 @@ db::Statement Final(const QString &selecao, const QString &dados, int colunas)
     for (int i = 0; i < colunas; ++i)
         nomes << ColunaDados(i);
     const QString colunasDados = nomes.join(QStringLiteral(", "));
+    // The data statement ends on a line of its own: a closing line comment there stays its own.
     return {QStringLiteral("LabelJobPrinting.Final"),
             selecao.isEmpty()
-                ? QStringLiteral(R"(SELECT NULL LINHA FROM (%1) T(%2))").arg(dados, colunasDados)
-                : QStringLiteral(R"(%1   FROM (%2) T(%3))").arg(selecao, dados, colunasDados)};
+                ? QStringLiteral(R"(SELECT NULL LINHA FROM (%1
+) T(%2))").arg(dados, colunasDados)
+                : QStringLiteral(R"(%1   FROM (%2
+) T(%3))").arg(selecao, dados, colunasDados)};
 }
 
 db::Statements catalogo()

@@ -8,10 +8,17 @@ db::Statement EmpresaDaSessao()
             QStringLiteral(R"(SELECT norax.pkg_norax_get_empresa() AS empresa)")};
 }
 
+db::Statement PapelDaSessao()
+{
+    return {QStringLiteral("LabelJob.PapelDaSessao"),
+            QStringLiteral(R"(SELECT current_user AS papel)")};
+}
+
 db::Statements catalogo()
 {
     return {
         EmpresaDaSessao(),
+        PapelDaSessao(),
     };
 }
 

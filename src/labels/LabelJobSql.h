@@ -7,6 +7,8 @@ namespace LabelJobSql {
 
 // The company the session is set to, which the job's own connection takes over.
 db::Statement EmpresaDaSessao();
+// The role the session acts as, which the job's own connection takes over.
+db::Statement PapelDaSessao();
 
 db::Statements catalogo();
 

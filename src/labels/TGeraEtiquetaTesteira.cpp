@@ -39,11 +39,12 @@ labels::TextoEtiqueta problemasTesteira()
 std::atomic<int> g_pausa{-1};
 std::atomic<int> g_ativos{0}; // jobs queued or running, not yet freed
 
-// The settings and company of the module's main connection, which belongs to the user-interface
-// thread and is read there; when it cannot be read, `conninfo` holds the reason.
+// The settings, company and role of the module's main connection, which belongs to the
+// user-interface thread and is read there; when it cannot be read, `conninfo` holds the reason.
 struct ConexaoPrincipal {
     QString conninfo;
     QVariant empresa;
+    QString papel;
     bool lida = false;
 };
 
@@ -54,6 +55,7 @@ ConexaoPrincipal lerConexaoPrincipal()
         db::Connection &principal = Data_Base();
         c.conninfo = principal.conninfo();
         c.empresa = LabelJob::empresaDe(principal);
+        c.papel = LabelJob::papelDe(principal);
         c.lida = true;
     } catch (const std::exception &e) {
         c.conninfo = QString::fromUtf8(e.what());
@@ -160,7 +162,7 @@ struct FilaEtiquetas {
             }
             --l.restantes;
             auto *t = new TGeraEtiquetaTesteira(l.pedido, l.interna, l.conexao.conninfo,
-                                                l.conexao.empresa, l.conexao.lida);
+                                                l.conexao.empresa, l.conexao.papel, l.conexao.lida);
             if (l.restantes == 0)
                 itens.pop_front();
             // Freed by deferred deletion on the user-interface thread, as CriarEtq's jobs are.
@@ -282,15 +284,16 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInter
     const ConexaoPrincipal c = lerConexaoPrincipal();
     m_conninfo = c.conninfo;
     m_empresa = c.empresa;
+    m_papel = c.papel;
     m_empresaLida = c.lida;
 }
 
 // A job of a batch: counted when the batch was queued.
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna,
                                              const QString &conninfo, const QVariant &empresa,
-                                             bool empresaLida)
+                                             const QString &papel, bool empresaLida)
     : m_job(etq, etqInterna), etiqueta(m_job.etiqueta), m_conninfo(conninfo), m_empresa(empresa),
-      m_empresaLida(empresaLida)
+      m_papel(papel), m_empresaLida(empresaLida)
 {
 }
 
@@ -321,7 +324,7 @@ void TGeraEtiquetaTesteira::run()
         try {
             if (!m_empresaLida)
                 throw db::Error(m_conninfo);
-            m_job.abrirConexao(m_conninfo, m_empresa);
+            m_job.abrirConexao(m_conninfo, m_empresa, m_papel);
         } catch (const std::exception &e) {
             // Without a connection no label of the request can be made: say so.
             m_job.MostrarMensagem(problemasTesteira() + labels::textoDoErro(e), 12);

@@ -68,7 +68,7 @@ signals:
 private:
     TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna);
     TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna, const QString &conninfo,
-                          const QVariant &empresa, bool empresaLida);
+                          const QVariant &empresa, const QString &papel, bool empresaLida);
     friend struct FilaEtiquetas;
 
     void run(); // Execute, on a queue thread
@@ -94,6 +94,7 @@ private:
     TEtiqueta &etiqueta; // the job's copy
     QString m_conninfo;
     QVariant m_empresa;
+    QString m_papel;
     bool m_empresaLida = false;
     std::atomic<bool> m_interromper{false};
 };

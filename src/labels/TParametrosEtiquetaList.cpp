@@ -5,6 +5,7 @@
 #include "labels/LabelJobRoutines.h"
 #include "data/Formatos.h"
 #include "labels/LabelBinds.h"
+#include "labels/LayoutSandbox.h"
 #include "labels/TextoEtiqueta.h"
 #include "labels/U_EtiquetaZPL.h"
 #include "labels/ZplFieldData.h"
@@ -178,7 +179,11 @@ void TParametrosEtiquetaList::RenderizarZPL(db::Connection &bd, const QString &s
         }
     }
 
-    dados.open();
+    {
+        // The layout's statement reads, and only reads; its rows stay for the labels.
+        labels::LayoutSandbox sandbox(bd);
+        sandbox.open(dados);
+    }
     // A placeholder names a column as the query returns it: upper case, unless the query quotes
     // its alias ("peso"), which keeps its case.
     const QString textoDados = dados.sql().text();

@@ -88,19 +88,44 @@ QImage ImagemDeTexto(const QString &texto, int dpi)
     return imagem;
 }
 
-VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpressao> &textos)
+VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpressao> &textos,
+                                        int textosNaoVisualizados, const LimitesVisualizacao &limites)
 {
     VisualizacaoEtiqueta v;
+    qint64 pontos = 0;
+    int deixadas = textosNaoVisualizados; // labels left out
+    const auto cabe = [&](const QImage &imagem) {
+        const qint64 area = qint64(imagem.width()) * imagem.height();
+        if (int(v.paginas.size()) >= limites.paginas || pontos + area > limites.pontos)
+            return false;
+        pontos += area;
+        return true;
+    };
     for (const LabelJob::TextoImpressao &texto : textos) {
+        if (int(v.paginas.size()) >= limites.paginas || pontos >= limites.pontos) {
+            ++deixadas;
+            continue;
+        }
         const int dpi = dpiFromResolution(texto.codigoResolucao);
         const QString titulo = tituloDe(texto);
         if (!isZpl(texto.bytes)) {
-            v.paginas.push_back({ImagemDeTexto(TextoDosBytes(texto.bytes), dpi), dpi, titulo});
+            QImage imagem = ImagemDeTexto(TextoDosBytes(texto.bytes), dpi);
+            if (cabe(imagem))
+                v.paginas.push_back({std::move(imagem), dpi, titulo});
+            else
+                ++deixadas;
             continue;
         }
-        const ZplResult r = renderZpl(texto.bytes, OpcoesVisualizacao(dpi));
-        for (const ZplLabel &e : r.etiquetas)
-            v.paginas.push_back({e.imagem, dpi, titulo});
+        ZplOptions opcoes = OpcoesVisualizacao(dpi);
+        // What is left of the budget: later labels of this text are not even drawn.
+        opcoes.limites.pontosTexto = std::min(opcoes.limites.pontosTexto, limites.pontos - pontos);
+        const ZplResult r = renderZpl(texto.bytes, opcoes);
+        for (const ZplLabel &e : r.etiquetas) {
+            if (cabe(e.imagem))
+                v.paginas.push_back({e.imagem, dpi, titulo});
+            else
+                ++deixadas;
+        }
         if (!r.naoSuportados.isEmpty())
             //: %1 is the page's title; %2 the ZPL commands
             v.observacoes << QCoreApplication::translate("VisualizacaoEtiqueta",
@@ -109,6 +134,14 @@ VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpress
         for (const QString &aviso : r.avisos)
             v.observacoes << titulo + QStringLiteral(": ") + aviso;
     }
+    if (deixadas > 0)
+        //: %1 is the number of labels; %2 the most pages; %3 the most dots, in millions
+        v.observacoes << QCoreApplication::translate("VisualizacaoEtiqueta",
+                                                     "%1 etiquetas não foram mostradas: a visualização "
+                                                     "mostra no máximo %2 páginas e %3 milhões de pontos.")
+                             .arg(deixadas)
+                             .arg(limites.paginas)
+                             .arg(limites.pontos / 1'000'000);
     return v;
 }
 

@@ -30,9 +30,19 @@ struct VisualizacaoEtiqueta {
 // the common 4 x 6 inch label.
 ZplOptions OpcoesVisualizacao(int dpi);
 
+// What one preview draws at most, all texts together: it is drawn at once on the user-interface
+// thread, and a template layout gives one label per data row.
+struct LimitesVisualizacao {
+    int paginas = LabelJob::limiteTextosVisualizacao;
+    qint64 pontos = 128'000'000; // label dots of all pages
+};
+
 // Draws the printer texts of a label: ZPL as the printer would print it, at the workstation's
-// resolution; any other text as the plain text it is.
-VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpressao> &textos);
+// resolution; any other text as the plain text it is. Within `limites`: the labels left out, and
+// the `textosNaoVisualizados` that the job did not keep, are told in the notes.
+VisualizacaoEtiqueta MontarVisualizacao(const std::vector<LabelJob::TextoImpressao> &textos,
+                                        int textosNaoVisualizados = 0,
+                                        const LimitesVisualizacao &limites = {});
 
 // A printer text that is not ZPL, drawn as plain monospaced lines.
 QImage ImagemDeTexto(const QString &texto, int dpi);

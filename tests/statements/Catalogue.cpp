@@ -16,6 +16,7 @@
 #include "labels/LabelJobChecksSql.h"
 #include "labels/LabelParametersSql.h"
 #include "labels/ConnectionPoolSql.h"
+#include "labels/LayoutSandboxSql.h"
 #include "labels/TParametrosEtiquetaListSql.h"
 #include "ui/framework/TF_ErroSql.h"
 #include "ui/framework/TF_PesquisaGlobal5ReportSql.h"
@@ -50,6 +51,7 @@ db::Statements all()
              LabelJobChecksSql::catalogo(),
              LabelParametersSql::catalogo(),
              ConnectionPoolSql::catalogo(),
+             LayoutSandboxSql::catalogo(),
              TParametrosEtiquetaListSql::catalogo(),
              TF_ErroSql::catalogo(),
              TF_ProcessarContabilizacaoInconsistenciaSql::catalogo(),
