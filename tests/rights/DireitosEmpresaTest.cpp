@@ -8,6 +8,9 @@
 #include "SeedWorld.h"
 #include "TestDatabase.h"
 
+#include "ScriptedDialogs.h"
+#include "ScriptedModalShow.h"
+#include "conference/TF_ConferenciaFisicaRedespacho.h"
 #include "conference/TF_ConferenciaFisicaRedespachoImprimeEtiquetaSql.h"
 #include "conference/TF_ConferenciaFisicaRedespachoLiberarSql.h"
 #include "conference/TF_ConferenciaFisicaRedespachoSql.h"
@@ -16,13 +19,18 @@
 #include "conference/model/ListaConferencias.h"
 #include "conference/model/SituacaoConferencia.h"
 #include "data/RotinasBanco.h"
+#include "data/TDataModule_Library.h"
 #include "data/TDataModule_LibrarySql.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/StoredProc.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +189,44 @@ TEST_F(DireitosEmpresa, ListaSoAsOrdensDasEmpresasDoUsuario)
             empresas << l.empresas().fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString();
         EXPECT_EQ(empresas, QStringList{QString::number(caso.usuario->empresa)});
     }
+}
+
+// The main screen of the user of company 1, opened by a host whose session is in company 7: the
+// company box offers company 1 alone, and no search shows an order of company 7.
+TEST_F(DireitosEmpresa, TelaPrincipalNaoMostraOutraEmpresa)
+{
+    uitest::ScriptedDialogs dialogs;
+    uitest::ScriptedModalShow modal;
+    TDataModule_Library dm;
+    DataModule_Library = &dm;
+    entra(dm.Database1, usuarioUm());
+    dm.SetEmpresa(7);
+    {
+        TF_ConferenciaFisicaRedespacho tela;
+        tela.show();
+        QStringList empresas;
+        for (int i = 0; i < tela.cmbEmpresa->count(); ++i)
+            empresas << tela.cmbEmpresa->itemData(i).toString();
+        EXPECT_EQ(empresas, QStringList{QStringLiteral("1")});
+        tela.edtDataInicial->setDate(QDate(2026, 12, 15));
+        tela.edtDataFinal->setDate(QDate(2026, 12, 15));
+        for (QCheckBox *c : {tela.CkB_AguardandoCompra, tela.CkB_LiberadoCompra, tela.CkB_ConferenciaFisicaCompra,
+                             tela.CkB_ConferidoCompra, tela.CkB_ConcluidoCompra})
+            c->setChecked(true);
+        const auto listadas = [&] {
+            tela.B_Localiza->click();
+            QStringList ordens;
+            for (tela.Qr_Compras->first(); !tela.Qr_Compras->eof(); tela.Qr_Compras->next())
+                ordens << tela.Qr_Compras->fieldByName(QStringLiteral("DOCUMENTO_OC")).asString();
+            return ordens;
+        };
+        EXPECT_EQ(listadas(), QStringList{}) << "no company chosen";
+        tela.cmbEmpresa->setCurrentIndex(0);
+        EXPECT_EQ(listadas(), QStringList({"2026/1", "2026/2", "2026/3"}));
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    dm.Database1.close();
+    DataModule_Library = nullptr;
 }
 
 // "&Conferir" generates a conference through the ERP's procedure: refused for an order of another
