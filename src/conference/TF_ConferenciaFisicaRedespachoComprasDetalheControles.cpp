@@ -179,6 +179,8 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::criaControles()
     auto valor = [this](const char *nome) {
         auto *l = new QLabel(gbOrdemCompra);
         l->setObjectName(QString::fromLatin1(nome));
+        // Names of companies and suppliers come from the database: a tag in them is text.
+        l->setTextFormat(Qt::PlainText);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return l;
     };

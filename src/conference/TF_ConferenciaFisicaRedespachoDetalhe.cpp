@@ -58,6 +58,9 @@ TF_ConferenciaFisicaRedespachoDetalhe::TF_ConferenciaFisicaRedespachoDetalhe(
     lblSituacao->setPalette(vermelho);
     m_lblTituloDocumento = new QLabel(grpOrdemCompra);
     m_lblTituloSituacao = new QLabel(grpOrdemCompra);
+    // Names of companies and suppliers come from the database: a tag in them is text.
+    for (QLabel *l : {lblDestino, lblFornecedor, lblEmissao, lblPrevisaoEntrega, lblDocumento, lblSituacao})
+        l->setTextFormat(Qt::PlainText);
     ordem->addRow(m_lblTituloDocumento, lblDocumento);
     ordem->addRow(m_lblTituloSituacao, lblSituacao);
     topo->addWidget(grpOrdemCompra);

@@ -155,6 +155,8 @@ TF_ConferenciaFisicaRedespachoImprimeEtiqueta::TF_ConferenciaFisicaRedespachoImp
     auto *cabecalho = new QFormLayout;
     auto rotuloDestaque = [&](QColor cor) {
         auto *l = new QLabel(clientArea());
+        // Names of companies and suppliers come from the database: a tag in them is text.
+        l->setTextFormat(Qt::PlainText);
         l->setFont(negrito);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, cor);

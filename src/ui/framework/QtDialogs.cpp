@@ -22,6 +22,8 @@ public:
         : QMessageBox(icon, QString(), text, buttons, QApplication::activeWindow())
         , m_titulo(titulo)
     {
+        // Messages carry names and server texts from the database: a tag in them is text.
+        setTextFormat(Qt::PlainText);
         traduzir();
     }
 

@@ -91,6 +91,7 @@ TF_Preview::TF_Preview(QWidget *parent)
     bar->addWidget(B_SalvarPNG);
     bar->addSpacing(12);
     m_paginacao = new QLabel(toolBar);
+    m_paginacao->setTextFormat(Qt::PlainText);
     bar->addWidget(m_paginacao);
     for (QWidget *w : {static_cast<QWidget *>(SpeedButton3), static_cast<QWidget *>(SpeedButton4),
                        static_cast<QWidget *>(NumEdit1), static_cast<QWidget *>(SpeedButton5),
@@ -98,6 +99,7 @@ TF_Preview::TF_Preview(QWidget *parent)
         bar->addWidget(w);
     bar->addSpacing(12);
     m_zoom = new QLabel(toolBar);
+    m_zoom->setTextFormat(Qt::PlainText);
     bar->addWidget(m_zoom);
     bar->addWidget(AdrockComboBox1);
     bar->addStretch(1);
@@ -111,6 +113,7 @@ TF_Preview::TF_Preview(QWidget *parent)
     status->setContentsMargins(4, 2, 4, 2);
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
     L_Status->setObjectName(QStringLiteral("L_Status"));
+    L_Status->setTextFormat(Qt::PlainText);
     status->addWidget(L_Status);
 
     auto *layout = new QVBoxLayout(this);
@@ -120,6 +123,8 @@ TF_Preview::TF_Preview(QWidget *parent)
     layout->addWidget(ppViewer1, 1);
     L_Observacoes = new QLabel(this);
     L_Observacoes->setObjectName(QStringLiteral("L_Observacoes"));
+    // The notes name the report's data (a layout's description, a material): a tag there is text.
+    L_Observacoes->setTextFormat(Qt::PlainText);
     L_Observacoes->setWordWrap(true);
     L_Observacoes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     L_Observacoes->setContentsMargins(6, 4, 6, 4);

@@ -59,6 +59,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Grid_Inconsistencia->setDateTimeColumn(1, QStringLiteral("dd/MM/yyyy"));
     L_Total = new QLabel(clientArea());
     L_Total->setObjectName(QStringLiteral("L_Total"));
+    L_Total->setTextFormat(Qt::PlainText);
 
     auto *layout = new QVBoxLayout(clientArea());
     layout->addWidget(Grid_Inconsistencia, 1);
