@@ -79,6 +79,10 @@ int parseDate(const char *s, int len, QDate *date)
 // Whether a double rounds to a qint64 (beyond that the conversion is undefined).
 bool cabeEmInteiro(double d) { return std::isfinite(d) && std::fabs(d) < 0x1p63; }
 
+// Half away from zero, exactly: qRound64 adds 0.5 first, which beyond 2^52 can round an odd
+// integer up to the next one.
+qint64 arredonda(double d) { return std::llround(d); }
+
 } // namespace
 
 FieldType typeOfOid(unsigned int oid)
@@ -122,7 +126,7 @@ qint64 toInteger(const char *s, int len, bool *ok)
         const bool inteiro = fok && cabeEmInteiro(d);
         if (ok)
             *ok = inteiro;
-        return inteiro ? qRound64(d) : 0;
+        return inteiro ? arredonda(d) : 0;
     }
     if (ok)
         *ok = true;
@@ -410,7 +414,7 @@ qint64 variantToInteger(const QVariant &value, const QString &what)
     case FieldType::Float:
         if (!cabeEmInteiro(value.toDouble()))
             badValue(value, what, "inteiro");
-        return qRound64(value.toDouble());
+        return arredonda(value.toDouble());
     case FieldType::String: {
         bool ok = false;
         const qint64 v = value.toString().trimmed().toLongLong(&ok);
@@ -419,7 +423,7 @@ qint64 variantToInteger(const QVariant &value, const QString &what)
         double d = 0;
         if (!textToDouble(value.toString(), &d) || !cabeEmInteiro(d))
             badValue(value, what, "inteiro");
-        return qRound64(d);
+        return arredonda(d);
     }
     default:
         badValue(value, what, "inteiro");

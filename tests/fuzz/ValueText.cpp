@@ -73,9 +73,10 @@ void inteiro(fuzz::Entrada &e)
     const QByteArray t = QByteArray::number(v);
     bool ok = false;
     exige(vt::toInteger(t.constData(), int(t.size()), &ok) == v && ok, "o inteiro volta", mostra(t));
-    // A numeric with a fraction rounds half away from zero, where a double holds it exactly.
-    const qint64 pequeno = v % (qint64(1) << 40);
-    const uint8_t fracao = e.byte() % 10;
+    // A numeric with a fraction rounds half away from zero where a double tells its tenths
+    // apart; up to 2^53 it still holds a whole number exactly.
+    const qint64 pequeno = v % (qint64(1) << 53);
+    const uint8_t fracao = std::abs(pequeno) >= (qint64(1) << 40) ? 0 : e.byte() % 10;
     const QByteArray f = QByteArray::number(pequeno) + '.' + QByteArray::number(fracao);
     const qint64 esperado = pequeno + (fracao >= 5 ? (pequeno < 0 ? -1 : 1) : 0);
     exige(vt::toInteger(f.constData(), int(f.size()), &ok) == esperado && ok,
@@ -94,7 +95,7 @@ void real(fuzz::Entrada &e)
     // Its integer value, when a qint64 holds it.
     const qint64 i = vt::toInteger(c.s(), c.len(), &ok);
     if (std::isfinite(d) && std::fabs(d) < 0x1p63)
-        exige(ok && i == qRound64(d), "o inteiro é o double arredondado", mostra(t));
+        exige(ok && i == std::llround(d), "o inteiro é o double arredondado", mostra(t));
     else
         exige(!ok && i == 0, "um número fora dos inteiros não é um inteiro", mostra(t));
 }
