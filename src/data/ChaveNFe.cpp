@@ -60,7 +60,7 @@ QString Modulo11(const QString &Digitos, int PesoMaximo, bool Resto)
 QString StrZero(const QString &Texto, int Largura)
 {
     const QString t = Texto.trimmed();
-    const qsizetype zeros = Largura - Texto.size();
+    const qsizetype zeros = Largura - t.size(); // the blanks trimmed off are not characters
     return zeros > 0 ? QString(zeros, u'0') + t : t;
 }
 

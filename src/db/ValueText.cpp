@@ -56,12 +56,16 @@ inline int digits(const char *s, int len, int at, int n)
     return v;
 }
 
-// "YYYY-MM-DD" at the start; returns the characters used (0 when none).
+// "YYYY-MM-DD" at the start; returns the characters used (0 when none). The server's years
+// have at most 7 digits; more than 9 would not fit an int and are no date.
 int parseDate(const char *s, int len, QDate *date)
 {
     int y = 0, i = 0;
-    while (i < len && s[i] >= '0' && s[i] <= '9')
+    while (i < len && s[i] >= '0' && s[i] <= '9') {
+        if (i == 9)
+            return 0;
         y = y * 10 + (s[i++] - '0');
+    }
     if (i < 4 || i + 6 > len || s[i] != '-' || s[i + 3] != '-')
         return 0;
     const int m = digits(s, len, i + 1, 2);
@@ -71,6 +75,13 @@ int parseDate(const char *s, int len, QDate *date)
     *date = QDate(y, m, d);
     return i + 6;
 }
+
+// Whether a double rounds to a qint64 (beyond that the conversion is undefined).
+bool cabeEmInteiro(double d) { return std::isfinite(d) && std::fabs(d) < 0x1p63; }
+
+// Half away from zero, exactly: qRound64 adds 0.5 first, which beyond 2^52 can round an odd
+// integer up to the next one.
+qint64 arredonda(double d) { return std::llround(d); }
 
 } // namespace
 
@@ -112,9 +123,10 @@ qint64 toInteger(const char *s, int len, bool *ok)
         // a number with a fraction or exponent: round it
         bool fok = false;
         const double d = toFloat(s, len, &fok);
+        const bool inteiro = fok && cabeEmInteiro(d);
         if (ok)
-            *ok = fok && std::isfinite(d);
-        return fok && std::isfinite(d) ? qRound64(d) : 0;
+            *ok = inteiro;
+        return inteiro ? arredonda(d) : 0;
     }
     if (ok)
         *ok = true;
@@ -186,9 +198,11 @@ QDateTime toDateTime(const char *s, int len)
 
 QByteArray toBytes(const char *s, int len)
 {
-    Q_UNUSED(len);
+    // libpq reads up to a zero byte: the cell is copied so that it ends at `len`.
+    const QByteArray texto(s, len);
     size_t n = 0;
-    unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(s), &n);
+    unsigned char *raw =
+        PQunescapeBytea(reinterpret_cast<const unsigned char *>(texto.constData()), &n);
     if (!raw)
         return {};
     QByteArray out(reinterpret_cast<const char *>(raw), qsizetype(n));
@@ -398,16 +412,18 @@ qint64 variantToInteger(const QVariant &value, const QString &what)
     case FieldType::Boolean:
         return value.toLongLong();
     case FieldType::Float:
-        return qRound64(value.toDouble());
+        if (!cabeEmInteiro(value.toDouble()))
+            badValue(value, what, "inteiro");
+        return arredonda(value.toDouble());
     case FieldType::String: {
         bool ok = false;
         const qint64 v = value.toString().trimmed().toLongLong(&ok);
         if (ok)
             return v;
         double d = 0;
-        if (!textToDouble(value.toString(), &d))
+        if (!textToDouble(value.toString(), &d) || !cabeEmInteiro(d))
             badValue(value, what, "inteiro");
-        return qRound64(d);
+        return arredonda(d);
     }
     default:
         badValue(value, what, "inteiro");

@@ -81,9 +81,10 @@ void finaliza()
 {
     if (!g_iniciado)
         return;
-    // Running label jobs show their messages through the dialogs and use the data module: they
+    // Running label jobs show their messages through the dialogs and update the screens: they
     // are waited for, but not without limit (CONFERENCIA_SAIDA_LIMITE_MS, 60 s by default, longer
-    // than a port write may take).
+    // than a port write may take), and one that outlives the wait is cut off from all of them
+    // before anything below is freed.
     bool ok = false;
     const int limite = qEnvironmentVariableIntValue("CONFERENCIA_SAIDA_LIMITE_MS", &ok);
     encerraTrabalhosEtiqueta(ok && limite >= 0 ? limite : 60000, stderr);

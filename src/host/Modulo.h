@@ -14,8 +14,9 @@ namespace modulo {
 // a message on standard error) when the host has created no Qt application.
 bool inicia();
 
-// Destroys TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5, TF_Erro and the data
-// module, in this order, each reference set to null before its object goes. The exception hook
+// Waits for the label jobs (encerraTrabalhosEtiqueta), leaving none that can still reach a
+// screen, then destroys TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5, TF_Erro and
+// the data module, in this order, each reference set to null before its object goes. The exception hook
 // is taken away first, so that an error after this point never reaches the destroyed dialog.
 void finaliza();
 

@@ -23,6 +23,7 @@ namespace {
 QMutex g_exibidorMutex;
 QPointer<QObject> g_contextoUi;     // guarded by g_exibidorMutex
 LabelJob::Exibidor g_exibidor;       // guarded by g_exibidorMutex
+std::atomic<quint64> g_geracaoChamadores{0}; // advanced by detachCallers
 
 } // namespace
 
@@ -43,6 +44,7 @@ LabelJob::LabelJob(const TEtiqueta &etq, bool etqInterna) : etiqueta(etq)
     if (dataBaseNameThread.isEmpty())
         dataBaseNameThread = QStringLiteral("data_base");
 
+    m_callerGeneration = g_geracaoChamadores.load();
     QMutexLocker trava(&g_exibidorMutex);
     m_contextoUi = g_contextoUi;
     m_exibidor = g_exibidor;
@@ -113,11 +115,20 @@ void LabelJob::definirExibidor(QObject *contextoUi, Exibidor exibidor)
     m_exibidor = std::move(exibidor);
 }
 
+void LabelJob::detachCallers() { ++g_geracaoChamadores; }
+
+quint64 LabelJob::callerGeneration() { return g_geracaoChamadores.load(); }
+
 void LabelJob::sincronizar(const std::function<void()> &fn) const
 {
+    // Checked where the call runs, on the user-interface thread, the only one that cuts jobs off.
+    const auto chamar = [geracao = m_callerGeneration, &fn] {
+        if (geracao == g_geracaoChamadores.load())
+            fn();
+    };
     QObject *alvo = m_contextoUi ? m_contextoUi.data() : QCoreApplication::instance();
     if (!alvo || QThread::currentThread() == alvo->thread()) {
-        fn();
+        chamar();
         return;
     }
     // The hand-off goes through a std::mutex both ways rather than Qt's blocking connection, so
@@ -150,13 +161,13 @@ void LabelJob::sincronizar(const std::function<void()> &fn) const
     }
     QMetaObject::invokeMethod(
         alvo,
-        [entrega, aviso = std::make_shared<Aviso>(entrega), &fn] {
+        [entrega, aviso = std::make_shared<Aviso>(entrega), &chamar] {
             {
                 std::lock_guard trava(entrega->mutex);
             }
             std::exception_ptr erro;
             try {
-                fn();
+                chamar();
             } catch (...) {
                 erro = std::current_exception();
             }

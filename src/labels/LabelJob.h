@@ -71,8 +71,17 @@ public:
     QObject *contextoUi() const { return m_contextoUi; }
 
     // Runs `fn` on the user-interface thread and waits for it (a direct call when the job
-    // already runs there).
+    // already runs there). Runs nothing once detachCallers has cut the job off.
     void sincronizar(const std::function<void()> &fn) const;
+
+    // Cuts every job made so far off its callers (LibExit, once its wait is over): their
+    // blocking calls run nothing from then on, so a job that outlives the module's objects and
+    // screens never reaches them. Jobs made later reach their callers. User-interface thread.
+    static void detachCallers();
+    // The callers a job made now belongs to; a job made later for an earlier request (a queued
+    // batch) takes its request's.
+    static quint64 callerGeneration();
+    void setCallerGeneration(quint64 geracao) { m_callerGeneration = geracao; }
 
     // Shows mensagemSincronizada with tamanhoFonteMsg and disparaSomErro (blocking).
     void ExibirMensagem();
@@ -210,5 +219,6 @@ private:
     QString m_papelConexao;
     QPointer<QObject> m_contextoUi;
     Exibidor m_exibidor;
+    quint64 m_callerGeneration = 0;
     std::atomic<bool> m_processoTerminado{false};
 };

@@ -175,10 +175,11 @@ bool LabelJob::imprimirTemplate(double idLayout, const QString &sqlLayout)
         if (p.modelo && usa(p.nome))
             lista.Add(p.nome, p.tipo, p.valor());
 
-    if (db::Dataset *adicionais = etiqueta.Q_ParametrosAdicionais) {
+    if (etiqueta.Q_ParametrosAdicionais) {
         QList<QPair<QString, QString>> linhas;
         sincronizar([&] {
-            if (!adicionais->isActive())
+            const db::Dataset *adicionais = etiqueta.Q_ParametrosAdicionais.get();
+            if (!adicionais || !adicionais->isActive())
                 return;
             for (int i = 0; i < adicionais->recordCount(); ++i)
                 linhas.append({adicionais->valueAt(i, QStringLiteral("parametro")).toString(),

@@ -256,11 +256,12 @@ void LabelJob::GerarLoteEntrada()
             });
         }
 
-        if (db::Dataset *internas = etiqueta.Q_EtiquetaInterna) {
+        if (etiqueta.Q_EtiquetaInterna) {
             QVariantList ids;
             bool aberta = false;
             sincronizar([&] {
-                aberta = internas->isActive();
+                const db::Dataset *internas = etiqueta.Q_EtiquetaInterna.get();
+                aberta = internas && internas->isActive();
                 if (!aberta)
                     return;
                 for (int i = 0; i < internas->recordCount(); ++i)
@@ -276,8 +277,10 @@ void LabelJob::GerarLoteEntrada()
                     vincula.execSql();
                 }
                 sincronizar([&] {
-                    internas->close();
-                    internas->open();
+                    if (db::Dataset *internas = etiqueta.Q_EtiquetaInterna.get()) {
+                        internas->close();
+                        internas->open();
+                    }
                 });
             }
         }

@@ -13,6 +13,51 @@ namespace db {
 class Dataset;
 }
 
+namespace labels {
+
+template <class T> class CallerRef;
+
+// The life of a caller's objects as label jobs see them: a screen keeps one beside the datasets
+// it hands to label requests and destroys it with them, so that a job that outlives the screen
+// finds its references gone instead of freed memory.
+class CallerLifetime {
+public:
+    CallerLifetime() : m_vivo(std::make_shared<char>()) {}
+    CallerLifetime(const CallerLifetime &) = delete;
+    CallerLifetime &operator=(const CallerLifetime &) = delete;
+
+    // A reference to `objeto` that lives as long as this lifetime does.
+    template <class T> CallerRef<T> ref(T *objeto) const { return CallerRef<T>(objeto, m_vivo); }
+
+private:
+    std::shared_ptr<char> m_vivo;
+};
+
+// A caller's object held by a request: copied freely on any thread, dereferenced only on the
+// user-interface thread (where its owner destroys it), and then only while its owner lives.
+template <class T> class CallerRef {
+public:
+    CallerRef() = default;
+    CallerRef(std::nullptr_t) {}
+
+    // Whether the caller gave an object (it may have gone since).
+    explicit operator bool() const { return m_objeto != nullptr; }
+    // The object, or null once its owner has gone. User-interface thread only.
+    T *get() const { return m_vivo.expired() ? nullptr : m_objeto; }
+
+private:
+    friend class CallerLifetime;
+    CallerRef(T *objeto, const std::shared_ptr<char> &vivo)
+        : m_objeto(objeto), m_vivo(objeto ? vivo : std::shared_ptr<char>())
+    {
+    }
+
+    T *m_objeto = nullptr;
+    std::weak_ptr<char> m_vivo;
+};
+
+} // namespace labels
+
 // A box-label request. The caller fills it; the label job keeps a copy of its own and never
 // changes the caller's record.
 //
@@ -23,14 +68,15 @@ class Dataset;
 // Object references point to objects the caller owns; any of them may be absent and is touched
 // only on the user-interface thread. Widgets (gauge, status bar, panel, timer) are held as
 // QObject so that the label logic does not depend on the widget library; the screen side casts
-// them back. Datasets are the caller's db::Dataset objects and must outlive the job.
+// them back. Datasets are the caller's db::Dataset objects, held through the caller's
+// labels::CallerLifetime: a job that outlives its screen skips them.
 struct TEtiqueta {
     QPointer<QObject> BarraProgressao;
     QPointer<QObject> BarraStatus;
-    db::Dataset *Q_Rastreabilidade = nullptr;
-    db::Dataset *Q_Resumo = nullptr;
-    db::Dataset *Q_BuscaPallet = nullptr;
-    db::Dataset *Q_SaldoProducao = nullptr;
+    labels::CallerRef<db::Dataset> Q_Rastreabilidade;
+    labels::CallerRef<db::Dataset> Q_Resumo;
+    labels::CallerRef<db::Dataset> Q_BuscaPallet;
+    labels::CallerRef<db::Dataset> Q_SaldoProducao;
     qint32 iteracaoEtiquetas = 0;
     bool geraLoteEntrada = false;
     bool geraProducaoAutomatica = false;
@@ -128,9 +174,9 @@ struct TEtiqueta {
     double idRecipienteIndustrial = 0;
     double taraTotalVara = 0;
     double pesoRecipiente = 0;
-    db::Dataset *Q_EtiquetaInterna = nullptr;
+    labels::CallerRef<db::Dataset> Q_EtiquetaInterna;
     QString rastreabilidade;
-    db::Dataset *Q_ParametrosAdicionais = nullptr;
+    labels::CallerRef<db::Dataset> Q_ParametrosAdicionais;
     bool etiquetaInterna = false;
     bool atualizarQuantidadeEtiquetasInternasImpressas = false;
     QString dataBaseName;

@@ -118,6 +118,7 @@ struct LoteEtiquetas {
     bool interna = false;
     int restantes = 0;
     ConexaoPrincipal conexao;
+    quint64 geracao = 0; // whose callers the request's jobs reach
 };
 
 // One queue of jobs and the threads serving it: a thread takes the next job, runs it and ends
@@ -163,6 +164,7 @@ struct FilaEtiquetas {
             --l.restantes;
             auto *t = new TGeraEtiquetaTesteira(l.pedido, l.interna, l.conexao.conninfo,
                                                 l.conexao.empresa, l.conexao.papel, l.conexao.lida);
+            t->m_job.setCallerGeneration(l.geracao);
             if (l.restantes == 0)
                 itens.pop_front();
             // Freed by deferred deletion on the user-interface thread, as CriarEtq's jobs are.
@@ -250,6 +252,7 @@ void TGeraEtiquetaTesteira::CriarEtqs(const TEtiqueta &etq, bool etqInterna, int
     lote->interna = etqInterna;
     lote->restantes = quantidade;
     lote->conexao = lerConexaoPrincipal(); // once for the whole batch
+    lote->geracao = LabelJob::callerGeneration();
     g_ativos += quantidade;
     filaDe(etq).enfileirar({nullptr, std::move(lote)});
 }
@@ -517,25 +520,31 @@ void TGeraEtiquetaTesteira::AtualizarStatusImpressas()
 
 void TGeraEtiquetaTesteira::AtualizarRastreabilidade()
 {
-    if (db::Dataset *ds = etiqueta.Q_Rastreabilidade)
-        m_job.sincronizar([ds] { reabrir(*ds); });
+    if (const labels::CallerRef<db::Dataset> &ref = etiqueta.Q_Rastreabilidade)
+        m_job.sincronizar([&ref] {
+            if (db::Dataset *ds = ref.get())
+                reabrir(*ds);
+        });
 }
 
 void TGeraEtiquetaTesteira::AtualizarResumo()
 {
-    if (db::Dataset *ds = etiqueta.Q_Resumo)
-        m_job.sincronizar([ds] { reabrir(*ds); });
+    if (const labels::CallerRef<db::Dataset> &ref = etiqueta.Q_Resumo)
+        m_job.sincronizar([&ref] {
+            if (db::Dataset *ds = ref.get())
+                reabrir(*ds);
+        });
 }
 
 void TGeraEtiquetaTesteira::AtualizarPallet()
 {
-    db::Dataset *ds = etiqueta.Q_BuscaPallet;
-    if (!ds)
+    if (!etiqueta.Q_BuscaPallet)
         return;
     bool reaberto = true;
     m_job.sincronizar([&] {
         try {
-            reaberto = reabrir(*ds);
+            if (db::Dataset *ds = etiqueta.Q_BuscaPallet.get())
+                reaberto = reabrir(*ds);
         } catch (const std::exception &) {
         }
     });
@@ -548,10 +557,12 @@ void TGeraEtiquetaTesteira::AtualizarPallet()
 
 void TGeraEtiquetaTesteira::AtualizarSaldoProducao()
 {
-    db::Dataset *ds = etiqueta.Q_SaldoProducao;
-    if (!ds)
+    if (!etiqueta.Q_SaldoProducao)
         return;
-    m_job.sincronizar([ds] {
+    m_job.sincronizar([this] {
+        db::Dataset *ds = etiqueta.Q_SaldoProducao.get();
+        if (!ds)
+            return;
         try {
             const QString campo = QStringLiteral("CODIGO_PRODUTO");
             QString codigo;
@@ -613,7 +624,11 @@ bool aguardaTrabalhosEtiqueta(int limiteMs)
 
 bool encerraTrabalhosEtiqueta(int limiteMs, std::FILE *relatorio)
 {
-    if (aguardaTrabalhosEtiqueta(limiteMs)) {
+    const bool todos = aguardaTrabalhosEtiqueta(limiteMs);
+    // What LibExit frees next (screens, dialogs, the data module) is out of every job's reach
+    // before it returns, however long a job that outlived the wait still runs.
+    LabelJob::detachCallers();
+    if (todos) {
         labels::ConnectionPool::instance().closeIdle();
         return true;
     }

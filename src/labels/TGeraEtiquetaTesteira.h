@@ -103,7 +103,9 @@ private:
 // freed (LibExit). With a limit (ms), gives up after it and returns false.
 bool aguardaTrabalhosEtiqueta(int limiteMs = -1);
 
-// Shut-down (LibExit): waits up to limiteMs for every label job. When some are left, drops the
-// jobs that have not started, asks the running ones to stop, waits a little more and writes to
-// `relatorio` what it left behind. True when every job had ended.
+// Shut-down (LibExit): waits up to limiteMs for every label job, then cuts every job off its
+// callers (LabelJob::detachCallers): a job still running goes on without touching a screen, a
+// dialog or the data module. When some are left, drops the jobs that have not started, asks the
+// running ones to stop, waits a little more and writes to `relatorio` what it left behind. True
+// when every job had ended.
 bool encerraTrabalhosEtiqueta(int limiteMs, std::FILE *relatorio);

@@ -283,8 +283,9 @@ TEST_F(Fixture, InternalLabelsAreLinkedAndTheirDatasetReopened)
         "SELECT id_etiqueta_interna id, id_lote_entrada FROM norax_pcp.etiqueta_interna "
         "WHERE id_etiqueta_interna IN (1, 3) ORDER BY 1"));
     internas.open();
+    const labels::CallerLifetime tela;
     TEtiqueta e = pedido();
-    e.Q_EtiquetaInterna = &internas;
+    e.Q_EtiquetaInterna = tela.ref(&internas);
     LabelJob &j = job(e);
     j.validouEtq = true;
     j.GerarLoteEntrada();

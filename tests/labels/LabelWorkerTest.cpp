@@ -523,8 +523,9 @@ TEST_F(Worker, CallerDatasetsAreReopenedAndAFailingPalletShowsItsMessage)
     pallet.setSql(QStringLiteral("SELECT 1/0 AS x"));
     TEtiqueta e = pedido();
     e.numeroCaixa = QStringLiteral("ISENTO");
-    e.Q_Resumo = &resumo;
-    e.Q_BuscaPallet = &pallet;
+    const labels::CallerLifetime tela;
+    e.Q_Resumo = tela.ref(&resumo);
+    e.Q_BuscaPallet = tela.ref(&pallet);
     executar(e);
     EXPECT_EQ(resumo.fieldByName(QStringLiteral("N")).asString(), QStringLiteral("1"));
     ASSERT_EQ(dialogos.shown.size(), 1);
@@ -549,7 +550,8 @@ TEST_F(Worker, ProductionBalanceKeepsItsRowOrClosesWhenEmpty)
     produto(250, "P250"); // the reopened balance has a row more before it
     TEtiqueta e = pedido();
     e.numeroCaixa = QStringLiteral("ISENTO");
-    e.Q_SaldoProducao = &saldo;
+    const labels::CallerLifetime tela;
+    e.Q_SaldoProducao = tela.ref(&saldo);
     executar(e);
     ASSERT_TRUE(saldo.isActive());
     EXPECT_EQ(saldo.recordCount(), 3);
@@ -559,6 +561,95 @@ TEST_F(Worker, ProductionBalanceKeepsItsRowOrClosesWhenEmpty)
     executar(e);
     EXPECT_FALSE(saldo.isActive()) << "an empty balance is closed";
     EXPECT_TRUE(dialogos.shown.isEmpty());
+}
+
+// A screen that hands its datasets to a label request, as a weighing screen does; each counts
+// the second copies, so a reopened one shows a row inserted after it was opened.
+struct TelaComDatasets {
+    explicit TelaComDatasets(db::Connection &c) : rastreabilidade(c), resumo(c), pallet(c), saldo(c), internas(c)
+    {
+        for (db::Dataset *ds : {&rastreabilidade, &resumo, &pallet, &saldo}) {
+            ds->setSql(QStringLiteral("SELECT count(*) AS n, 'P100' AS codigo_produto FROM norax_pcp.segunda_via"));
+            ds->open();
+        }
+        internas.setSql(QStringLiteral("SELECT id_etiqueta_interna id FROM norax_pcp.etiqueta_interna"));
+        internas.open();
+    }
+    QString contagens() const
+    {
+        QStringList r;
+        for (const db::Dataset *ds : {&rastreabilidade, &resumo, &pallet, &saldo})
+            r << (ds->isActive() ? ds->valueAt(0, QStringLiteral("N")).toString() : QStringLiteral("-"));
+        return r.join(u',');
+    }
+    TEtiqueta pedido(TEtiqueta e)
+    {
+        e.Q_Rastreabilidade = vida.ref(&rastreabilidade);
+        e.Q_Resumo = vida.ref(&resumo);
+        e.Q_BuscaPallet = vida.ref(&pallet);
+        e.Q_SaldoProducao = vida.ref(&saldo);
+        e.Q_EtiquetaInterna = vida.ref(&internas);
+        return e;
+    }
+    db::Dataset rastreabilidade, resumo, pallet, saldo, internas;
+    labels::CallerLifetime vida; // last: it ends before the datasets go
+};
+
+// The user closes the screen while its job waits for the port; the job goes on and prints,
+// registers its box, and leaves the freed datasets alone (AddressSanitizer would catch a touch).
+TEST_F(Worker, AJobWhoseScreenClosedWhileItWaitedNeverTouchesIt)
+{
+    sql(QStringLiteral("INSERT INTO norax_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barras) VALUES (1, 'A')"));
+    const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    auto tela = std::make_unique<TelaComDatasets>(dm.Database1);
+    TEtiqueta e = tela->pedido(impressa(porta));
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.geraLoteEntrada = true;
+    const bool terminado = executar(e, false, [&](TGeraEtiquetaTesteira *) { tela.reset(); });
+    EXPECT_TRUE(terminado);
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.value(0).text.toStdString();
+    EXPECT_EQ(contagem("SELECT quantidade_utilizacao FROM norax_ven.layout_exp WHERE id_layout_exp = 900"), 1);
+    EXPECT_EQ(contagem("SELECT count(*) FROM norax_pcp.lote_entrada"), 1);
+    EXPECT_EQ(valor("SELECT id_lote_entrada FROM norax_pcp.etiqueta_interna"), QString())
+        << "the closed screen's internal labels are not known any more";
+
+    // The same request from a screen still open reaches every dataset.
+    TelaComDatasets aberta(dm.Database1);
+    sql(QStringLiteral("INSERT INTO norax_pcp.segunda_via (id_lote_entrada) VALUES (1)"));
+    executar(aberta.pedido(e));
+    EXPECT_EQ(aberta.contagens(), QStringLiteral("1,1,1,1"));
+    EXPECT_NE(valor("SELECT id_lote_entrada FROM norax_pcp.etiqueta_interna"), QString());
+}
+
+// LibExit gives up on a job held at the port past its limit: once it returns, the job, which
+// still runs, reaches neither the screen's widgets nor its datasets nor the message dialog,
+// which the host frees next. A job asked for afterwards reaches its screen again.
+TEST_F(Worker, ShutDownPastItsLimitLeavesNoJobThatCanReachTheScreens)
+{
+    const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));
+    Registro status(QStringLiteral("s"), &eventos);
+    QProgressBar gauge;
+    TelaComDatasets tela(dm.Database1);
+    TEtiqueta e = tela.pedido(impressa(porta));
+    e.numeroCaixa = QStringLiteral("ISENTO");
+    e.BarraStatus = &status;
+    e.BarraProgressao = &gauge;
+    TFixCriticalSection &trava = TFixCriticalSection::instance();
+    trava.lock();
+    TGeraEtiquetaTesteira::CriarEtq(e, false);
+    EXPECT_FALSE(encerraTrabalhosEtiqueta(200, nullptr));
+    EXPECT_EQ(TGeraEtiquetaTesteira::trabalhosEmAndamento(), 1) << "the job outlived the wait";
+    sql(QStringLiteral("INSERT INTO norax_pcp.segunda_via (id_lote_entrada) VALUES (1)"));
+    trava.unlock();
+    ASSERT_TRUE(aguardaTrabalhosEtiqueta(limite));
+    EXPECT_EQ(eventos, QStringList());
+    EXPECT_EQ(gauge.maximum(), 100);
+    EXPECT_EQ(tela.contagens(), QStringLiteral("0,0,0,0"));
+    EXPECT_TRUE(dialogos.shown.isEmpty()) << dialogos.shown.value(0).text.toStdString();
+
+    executar(e);
+    EXPECT_EQ(eventos, (QStringList{"s:Etiquetas : 1 de 1", "s:Etiquetas Impressas: 1 de 1"}));
+    EXPECT_EQ(tela.contagens(), QStringLiteral("1,1,1,1"));
 }
 
 TEST_F(Worker, AJobWithoutTheModulesDatabaseSaysSoAndEnds)

@@ -235,9 +235,10 @@ TEST_F(Templates, ExtraParametersAndInternalLabelValuesReachTheQuery)
     db::Dataset adicionais(principal);
     adicionais.setSql(QStringLiteral("SELECT 'LOTE_EXTRA' parametro, 'L-9' valor"));
     adicionais.open();
+    const labels::CallerLifetime tela;
     TEtiqueta e = etiquetaZpl();
     e.qtdEtiquetas = 5;
-    e.Q_ParametrosAdicionais = &adicionais;
+    e.Q_ParametrosAdicionais = tela.ref(&adicionais);
     e.codigoBarrasEtiquetaInterna = QStringLiteral("789");
     EXPECT_TRUE(job(e, true).ImprimirEtiquetaLayout(false));
     EXPECT_EQ(m_pty.read(), QByteArray("L-9|5|P100|789\r\n"));

@@ -93,10 +93,13 @@ QString FormataChaveNFe(const QString &chave)
 
 QString CaracteresChaveNFe(const QString &texto)
 {
+    // Only ASCII letters are raised: upper-casing the whole text makes "ß" "SS" and "ı" "I".
     QString r;
-    for (const QChar c : texto.toUpper())
+    for (const QChar c : texto)
         if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
             r += c;
+        else if (c >= u'a' && c <= u'z')
+            r += QChar(c.unicode() - u'a' + u'A');
     return r;
 }
 
