@@ -395,11 +395,8 @@ TEST_F(Layouts, PortNamesChooseTheirDestination)
     }
     LabelJob &j = job(etiquetaLayout());
 
-    // Any other name, in any letter case, is a device or file of that name.
-    const QString antes = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
-    EXPECT_EQ(j.ImprimirPorta(arquivo, QStringLiteral("tsprn")), 0);
-    QDir::setCurrent(antes);
+    // Any other name, in any letter case, is a device or file of that full name.
+    EXPECT_EQ(j.ImprimirPorta(arquivo, m_tmp.filePath(QStringLiteral("tsprn"))), 0);
     EXPECT_EQ(lerArquivo(m_tmp.filePath(QStringLiteral("tsprn"))),
               QByteArray("^XA^FDS\xe3o Jo\xe3o^FS^XZ\r\n"));
 
