@@ -930,9 +930,9 @@ Verificacao ConferenciaCompra::verificaLinha()
 
 QString ConferenciaCompra::pesquisaMaterial()
 {
-    // The conference id is a number read from the row, written as a number.
-    return Sql::PesquisaMaterial(QString::number(
-        m_itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asInteger()));
+    // The conference id goes into the statement's text: a whole number or nothing.
+    return Sql::PesquisaMaterial(
+        m_itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asWholeNumber());
 }
 
 QString ConferenciaCompra::pesquisaUnidade() const
