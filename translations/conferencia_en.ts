@@ -464,6 +464,10 @@
         <source>Denegada</source>
         <translation>Denied</translation>
     </message>
+    <message>
+        <source>A Ordem de Compra %1 está sendo gravada por outro usuário e nada foi gravado. Tente novamente.</source>
+        <translation>Purchase Order %1 is being saved by another user and nothing was saved. Please try again.</translation>
+    </message>
 </context>
 <context>
     <name>TDataModule_Library</name>
@@ -653,6 +657,7 @@
     </message>
     <message>
         <source>Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de compra: %1%2porque já passaram pela Conferência Física!</source>
+        <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
         <translation>Processing completed!%1The Release of the Purchase Orders: %1%2could not be undone because they have already gone through the Physical Check-in!</translation>
     </message>
 </context>
@@ -1144,6 +1149,7 @@
     </message>
     <message>
         <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
+        <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
         <translation>The Purchase Orders: %1%2were not released because their status (at the time of the release) is other than &quot;Awaiting Arrival&quot;.</translation>
     </message>
     <message>
@@ -1457,6 +1463,10 @@
     <message>
         <source>A operação foi interrompida por um conflito com outra operação simultânea e não foi concluída. Tente novamente.</source>
         <translation>The operation was interrupted by a conflict with another operation at the same time and was not completed. Please try again.</translation>
+    </message>
+    <message>
+        <source>A operação não foi concluída porque outro usuário está gravando os mesmos dados. Tente novamente.</source>
+        <translation>The operation was not completed because another user is saving the same data. Please try again.</translation>
     </message>
 </context>
 <context>

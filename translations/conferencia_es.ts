@@ -464,6 +464,10 @@
         <source>Denegada</source>
         <translation>Denegada</translation>
     </message>
+    <message>
+        <source>A Ordem de Compra %1 está sendo gravada por outro usuário e nada foi gravado. Tente novamente.</source>
+        <translation>La Orden de Compra %1 está siendo grabada por otro usuario y no se grabó nada. Inténtelo de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>TDataModule_Library</name>
@@ -653,6 +657,7 @@
     </message>
     <message>
         <source>Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de compra: %1%2porque já passaram pela Conferência Física!</source>
+        <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
         <translation>¡Procesamiento concluido!%1No fue posible deshacer la Liberación de las Órdenes de compra: %1%2porque ya pasaron por la Verificación Física!</translation>
     </message>
 </context>
@@ -1144,6 +1149,7 @@
     </message>
     <message>
         <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
+        <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
         <translation>Las Órdenes de compra: %1%2no fueron liberadas porque su situación (en el momento de la liberación) es diferente de &quot;Esperando Llegada&quot;.</translation>
     </message>
     <message>
@@ -1457,6 +1463,10 @@
     <message>
         <source>A operação foi interrompida por um conflito com outra operação simultânea e não foi concluída. Tente novamente.</source>
         <translation>La operación fue interrumpida por un conflicto con otra operación simultánea y no se concluyó. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>A operação não foi concluída porque outro usuário está gravando os mesmos dados. Tente novamente.</source>
+        <translation>La operación no se concluyó porque otro usuario está grabando los mismos datos. Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,33 @@ bool nomeDeSenha(const QString &nome)
            n.contains(QLatin1String("PWD"));
 }
 
+// Why a connection string from the command line is refused, or empty when it is taken. It is read
+// as libpq reads it (keywords or a URI), so a password in any of its forms is seen; the command
+// line is visible to every local user, a password there is refused, not only left unused.
+QString recusaConexao(const QString &conninfo)
+{
+    char *erro = nullptr;
+    PQconninfoOption *opcoes = PQconninfoParse(conninfo.toUtf8().constData(), &erro);
+    if (!opcoes) {
+        const QString motivo = erro ? QString::fromUtf8(erro).trimmed() : QStringLiteral("sem memória");
+        PQfreemem(erro);
+        return QStringLiteral("string de conexão inválida: %1").arg(motivo);
+    }
+    QString senha;
+    for (const PQconninfoOption *o = opcoes; o->keyword; ++o) {
+        const QByteArray chave(o->keyword);
+        if ((chave == "password" || chave == "sslpassword") && o->val && *o->val)
+            senha = QString::fromLatin1(chave);
+    }
+    PQconninfoFree(opcoes);
+    if (senha.isEmpty())
+        return {};
+    return QStringLiteral("a string de conexão traz uma senha (%1), que todo usuário desta máquina "
+                          "vê na linha de comando: não é aceita. Guarde a senha no arquivo "
+                          "~/.pgpass (ou PGPASSFILE) ou use um arquivo de serviço (PGSERVICE).")
+        .arg(senha);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -53,7 +80,8 @@ int main(int argc, char **argv)
         "Abre a tela \"Conferência Física de Suprimentos\" do módulo libconferencia.so."));
     cli.addHelpOption();
     cli.addPositionalArgument(QStringLiteral("conexao"),
-                              QStringLiteral("String de conexão libpq (padrão: ambiente PG*)."),
+                              QStringLiteral("String de conexão libpq, sem senha (padrão: "
+                                             "ambiente PG*; senhas em ~/.pgpass ou PGSERVICE)."),
                               QStringLiteral("[conexao]"));
     const QCommandLineOption optLanguage(QStringLiteral("language"),
                                          QStringLiteral("Idioma da interface (1, 2 ou 3)."),
@@ -90,6 +118,8 @@ int main(int argc, char **argv)
     }
 
     const QString conninfo = cli.positionalArguments().value(0);
+    if (const QString recusa = recusaConexao(conninfo); !recusa.isEmpty())
+        return falha(recusa, 2);
     std::unique_ptr<PGconn, ConnCloser> conn(PQconnectdb(conninfo.toUtf8().constData()));
     if (PQstatus(conn.get()) != CONNECTION_OK)
         return falha(QStringLiteral("não foi possível conectar ao banco de dados: %1")

@@ -333,6 +333,8 @@ void TF_ConferenciaFisicaRedespachoComprasDetalhe::Q_ItemConferenciaFisicaAfterP
         break;
     case model::Gravacao::Fechada:
         recusa(m_conferencia.conferenciaFechada());
+    case model::Gravacao::Ocupada:
+        recusa(m_conferencia.ordemOcupada());
     case model::Gravacao::Alterada:
         // Read again once the cursor has moved on, not in the middle of the dataset's post.
         QMetaObject::invokeMethod(

@@ -283,7 +283,7 @@ db::Statement UnidadeMedida()
  WHERE m.CODIGO_UNIDADE_MEDIDA = CAST(:CODIGO_UNIDADE_MEDIDA AS varchar))")};
 }
 
-db::Statement PesquisaMaterial(const QString &idConferencia)
+db::Statement PesquisaMaterial(qint64 idConferencia)
 {
     return {
         QStringLiteral("TF_ConferenciaFisicaRedespachoComprasDetalhe.PesquisaMaterial"),
@@ -298,7 +298,7 @@ db::Statement PesquisaMaterial(const QString &idConferencia)
                     WHERE I.CODIGO_MATERIAL = M.codigo_material
                       AND I.ID_CONFERENCIA_FISICA_OC = %1)
  order by 1)")
-            .arg(idConferencia)};
+            .arg(QString::number(idConferencia))};
 }
 
 db::Statement PesquisaUnidade()
@@ -339,7 +339,7 @@ db::Statements catalogo()
         MaterialNaConferencia(),
         NomeMaterial(),
         UnidadeMedida(),
-        PesquisaMaterial(QStringLiteral("0")),
+        PesquisaMaterial(0),
         PesquisaUnidade(),
         SequenciaItem(),
     };

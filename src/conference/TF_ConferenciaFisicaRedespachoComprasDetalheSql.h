@@ -27,7 +27,9 @@ db::Statement GravaSituacao();
 db::Statement MaterialNaConferencia();
 db::Statement NomeMaterial();
 db::Statement UnidadeMedida();
-db::Statement PesquisaMaterial(const QString &idConferencia);
+// The conference's id is written into the text (the search dialogs take no parameters): a whole
+// number only.
+db::Statement PesquisaMaterial(qint64 idConferencia);
 db::Statement PesquisaUnidade();
 db::Statement SequenciaItem(); // the sequence of the items' ids
 

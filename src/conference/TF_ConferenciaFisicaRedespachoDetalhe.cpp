@@ -1,5 +1,6 @@
 #include "conference/TF_ConferenciaFisicaRedespachoDetalhe.h"
 
+#include "conference/OutcomeDialogs.h"
 #include "conference/model/SituacaoConferencia.h"
 #include "data/Formatos.h"
 #include "db/DatasetModel.h"
@@ -177,6 +178,10 @@ void TF_ConferenciaFisicaRedespachoDetalhe::GravaSituacao(const QString &alvo)
 void TF_ConferenciaFisicaRedespachoDetalhe::B_ConferirClick()
 {
     const model::ConferenciaRedespacho::Conferencia feita = m_conferencia.conferir();
+    if (feita.outcome.stops()) {
+        showOutcome(feita.outcome);
+        return;
+    }
 
     if (AtualizaListaPrincipal)
         AtualizaListaPrincipal();
@@ -195,7 +200,10 @@ void TF_ConferenciaFisicaRedespachoDetalhe::reject()
     ui::runGuarded(this, [this, &gravou] {
         if (!ConfirmaEdicao()) // closing the window is no toolbar click
             return;
-        m_conferencia.gravaAoSair();
+        if (const model::Outcome saida = m_conferencia.gravaAoSair(); saida.stops()) {
+            showOutcome(saida);
+            return;
+        }
         gravou = true;
     });
     if (gravou)

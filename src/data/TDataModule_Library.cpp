@@ -4,6 +4,7 @@
 
 #include "data/ErroTraduzido.h"
 #include "data/RotinasBanco.h"
+#include "data/Settings.h"
 
 #include "db/Error.h"
 #include "db/Query.h"
@@ -28,6 +29,8 @@ db::Connection &Data_Base()
 
 TDataModule_Library::TDataModule_Library()
 {
+    // A user whose order another user is saving is told so instead of waiting without end.
+    db::Connection::setLockLimit([] { return settings::milliseconds(settings::LockLimitMs, 5000); });
     Database1.setConnector([this](db::Connection &c) {
         // A lost connection is replaced by one with the same parameters.
         const QString perdida = c.lostConninfo();

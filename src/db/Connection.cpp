@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace db
@@ -26,6 +27,18 @@ const char *const textoConexaoPerdida = QT_TRANSLATE_NOOP(
 const char *const textoConflito =
     QT_TRANSLATE_NOOP("db::Connection", "A operação foi interrompida por um conflito com outra "
                                         "operação simultânea e não foi concluída. Tente novamente.");
+const char *const textoBloqueio =
+    QT_TRANSLATE_NOOP("db::Connection", "A operação não foi concluída porque outro usuário está "
+                                        "gravando os mesmos dados. Tente novamente.");
+
+std::atomic<int (*)()> g_lockLimit{nullptr};
+
+// The lock limit in force for the next statement, in milliseconds; -1 when none is installed.
+int lockLimit()
+{
+    const auto limit = g_lockLimit.load(std::memory_order_acquire);
+    return limit ? std::max(0, limit()) : -1;
+}
 
 [[noreturn]] void throwLost(const QString &serverText, const QString &state = {})
 {
@@ -75,6 +88,9 @@ QString firstLine(const char *text)
     if (state == u"40001" || state == u"40P01")
         throw Error(QString::fromUtf8(textoConflito), state, serverText,
                     QCoreApplication::translate("db::Connection", textoConflito));
+    if (state == u"55P03")
+        throw LockNotAvailable(QString::fromUtf8(textoBloqueio), state, serverText,
+                               QCoreApplication::translate("db::Connection", textoBloqueio));
     if (state.startsWith(QLatin1String("23")))
         throw ConstraintViolation(message, state, detail);
     throw Error(message, state, detail);
@@ -114,34 +130,80 @@ void Connection::injectFaults(FaultInjection *faults)
     g_faults.store(faults, std::memory_order_release);
 }
 
+void Connection::setLockLimit(int (*limit)())
+{
+    g_lockLimit.store(limit, std::memory_order_release);
+}
+
 namespace
 {
 
-// The settings the module reads and writes values in: UTF-8 text and ISO dates.
+// The settings the module reads and writes values in: UTF-8 text, ISO dates, and string
+// literals that take a backslash as the character it is (the module writes literals so).
 bool inModuleSettings(PGconn *conn)
 {
     const char *encoding = PQparameterStatus(conn, "client_encoding");
     const char *style = PQparameterStatus(conn, "DateStyle");
-    return encoding && qstrcmp(encoding, "UTF8") == 0 && style && qstrncmp(style, "ISO", 3) == 0;
+    const char *strings = PQparameterStatus(conn, "standard_conforming_strings");
+    return encoding && qstrcmp(encoding, "UTF8") == 0 && style && qstrncmp(style, "ISO", 3) == 0 &&
+           strings && qstrcmp(strings, "on") == 0;
+}
+
+// Whether the server reports every setting a switch to the module's settings restores.
+bool reportsSettings(PGconn *conn)
+{
+    return PQparameterStatus(conn, "client_encoding") && PQparameterStatus(conn, "DateStyle") &&
+           PQparameterStatus(conn, "standard_conforming_strings");
+}
+
+void execOrThrow(PGconn *conn, const char *sql, int nParams = 0,
+                 const char *const *values = nullptr)
+{
+    auto r = adoptResult(PQexecParams(conn, sql, nParams, nullptr, values, nullptr, nullptr, 0));
+    if (!r || (PQresultStatus(r.get()) != PGRES_COMMAND_OK &&
+               PQresultStatus(r.get()) != PGRES_TUPLES_OK))
+        throwResultError(conn, r.get());
+}
+
+void setOwnLockLimit(PGconn *conn, int limit)
+{
+    const QByteArray text = QByteArray::number(limit);
+    const char *const values[] = {text.constData()};
+    execOrThrow(conn, "SELECT set_config('lock_timeout', $1, false)", 1, values);
 }
 
 // A connection of the module's own keeps the module's settings for good.
-void prepareSession(PGconn *conn)
+void prepareSession(PGconn *conn, int limit)
 {
     if (PQclientEncoding(conn) != pg_char_to_encoding("UTF8"))
         PQsetClientEncoding(conn, "UTF8");
     const char *style = PQparameterStatus(conn, "DateStyle");
-    if (!style || qstrncmp(style, "ISO", 3) != 0) {
-        auto r = adoptResult(PQexec(conn, "SET DateStyle TO ISO"));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-            throwResultError(conn, r.get());
-    }
+    if (!style || qstrncmp(style, "ISO", 3) != 0)
+        execOrThrow(conn, "SET DateStyle TO ISO");
+    const char *strings = PQparameterStatus(conn, "standard_conforming_strings");
+    if (!strings || qstrcmp(strings, "on") != 0)
+        execOrThrow(conn, "SET standard_conforming_strings TO on");
+    if (limit >= 0)
+        setOwnLockLimit(conn, limit);
 }
 
 const char *const switchToModuleSettings =
-    "SELECT set_config('client_encoding', 'UTF8', false), set_config('datestyle', 'ISO', false)";
+    "SELECT set_config('client_encoding', 'UTF8', false), set_config('datestyle', 'ISO', false), "
+    "set_config('standard_conforming_strings', 'on', false)";
 const char *const restoreSettings =
-    "SELECT set_config('client_encoding', $1, false), set_config('datestyle', $2, false)";
+    "SELECT set_config('client_encoding', $1, false), set_config('datestyle', $2, false), "
+    "set_config('standard_conforming_strings', $3, false)";
+// The same with the module's lock limit; the owner's is kept aside in the session, since the
+// client does not learn it, and the subquery keeps it before the limit replaces it.
+const char *const switchToModuleSettingsAndLockLimit =
+    "SELECT set_config('client_encoding', 'UTF8', false), set_config('datestyle', 'ISO', false), "
+    "set_config('standard_conforming_strings', 'on', false), set_config('lock_timeout', $1, false) "
+    "FROM (SELECT set_config('conferencia.owner_lock_timeout', current_setting('lock_timeout'), "
+    "false) OFFSET 0) owner";
+const char *const restoreSettingsAndLockLimit =
+    "SELECT set_config('client_encoding', $1, false), set_config('datestyle', $2, false), "
+    "set_config('standard_conforming_strings', $3, false), "
+    "set_config('lock_timeout', current_setting('conferencia.owner_lock_timeout'), false)";
 
 // The last result of the next statement of a pipeline, and the Sync that closes it.
 std::shared_ptr<PGresult> pipelineResult(PGconn *conn)
@@ -247,7 +309,8 @@ void Connection::open(const QString &conninfo)
     m_conn = c;
     m_owned = true;
     try {
-        prepareSession(m_conn);
+        m_ownLockLimit = lockLimit();
+        prepareSession(m_conn, m_ownLockLimit);
     } catch (...) {
         letGo();
         throw;
@@ -261,7 +324,8 @@ void Connection::resetSession()
     auto r = adoptResult(PQexec(m_conn, "DISCARD ALL"));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
         throwResultError(m_conn, r.get());
-    prepareSession(m_conn);
+    m_ownLockLimit = lockLimit();
+    prepareSession(m_conn, m_ownLockLimit);
 }
 
 void Connection::close()
@@ -344,10 +408,20 @@ std::shared_ptr<PGresult> Connection::run(const QByteArray &sql, int nParams,
 {
     ensureOpen();
     // An aborted transaction takes nothing but its end, which needs no settings.
-    if (inModuleSettings(m_conn) || PQtransactionStatus(m_conn) == PQTRANS_INERROR ||
-        !PQparameterStatus(m_conn, "client_encoding") || !PQparameterStatus(m_conn, "DateStyle"))
+    if (PQtransactionStatus(m_conn) == PQTRANS_INERROR || !reportsSettings(m_conn))
         return runAsIs(sql, nParams, types, values, lengths, formats);
-    return runInModuleSettings(sql, nParams, types, values, lengths, formats);
+    const int limit = lockLimit();
+    if (m_owned && limit != m_ownLockLimit && limit >= 0 && !inTransaction()) {
+        // The site changed its limit: a connection of the module's own takes it for good.
+        setOwnLockLimit(m_conn, limit);
+        m_ownLockLimit = limit;
+    }
+    // The owner's session never keeps the module's lock limit: it comes with each statement.
+    const bool switchLimit = limit >= 0 && (!m_owned || limit != m_ownLockLimit);
+    if (inModuleSettings(m_conn) && !switchLimit)
+        return runAsIs(sql, nParams, types, values, lengths, formats);
+    return runInModuleSettings(sql, nParams, types, values, lengths, formats,
+                               switchLimit ? limit : -1);
 }
 
 std::shared_ptr<PGresult> Connection::runAsIs(const QByteArray &sql, int nParams,
@@ -374,26 +448,33 @@ std::shared_ptr<PGresult> Connection::runInModuleSettings(const QByteArray &sql,
                                                           const unsigned int *types,
                                                           const char *const *values,
                                                           const int *lengths,
-                                                          const int *formats)
+                                                          const int *formats, int lockLimit)
 {
     const QByteArray encoding = PQparameterStatus(m_conn, "client_encoding");
     const QByteArray style = PQparameterStatus(m_conn, "DateStyle");
-    const char *const owners[] = {encoding.constData(), style.constData()};
+    const QByteArray strings = PQparameterStatus(m_conn, "standard_conforming_strings");
+    const char *const owners[] = {encoding.constData(), style.constData(), strings.constData()};
+    const QByteArray limitText = QByteArray::number(lockLimit);
+    const char *const limits[] = {limitText.constData()};
+    const bool withLimit = lockLimit >= 0;
     const char *text = sql.constData();
     if (injectedFault())
         asSerializationFailure(text, nParams, types, values, lengths, formats);
     if (!PQenterPipelineMode(m_conn))
         throwResultError(m_conn, nullptr);
     int sent = 0;
-    if (PQsendQueryParams(m_conn, switchToModuleSettings, 0, nullptr, nullptr, nullptr, nullptr,
-                          0) &&
+    if (PQsendQueryParams(m_conn,
+                          withLimit ? switchToModuleSettingsAndLockLimit : switchToModuleSettings,
+                          withLimit ? 1 : 0, nullptr, withLimit ? limits : nullptr, nullptr,
+                          nullptr, 0) &&
         PQpipelineSync(m_conn)) {
         ++sent;
         if (PQsendQueryParams(m_conn, text, nParams, types, values, lengths, formats, 0) &&
             PQpipelineSync(m_conn)) {
             ++sent;
-            if (PQsendQueryParams(m_conn, restoreSettings, 2, nullptr, owners, nullptr, nullptr,
-                                  0) &&
+            if (PQsendQueryParams(m_conn,
+                                  withLimit ? restoreSettingsAndLockLimit : restoreSettings, 3,
+                                  nullptr, owners, nullptr, nullptr, 0) &&
                 PQpipelineSync(m_conn))
                 ++sent;
         }

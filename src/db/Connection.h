@@ -65,7 +65,8 @@ public:
     // A handle held before is let go of (finished when owned); open datasets keep their rows,
     // which live in memory, and their change logs, so a lost connection can be replaced.
     // The owner's session settings are left as they are: a statement that needs the module's
-    // (UTF-8 text, ISO dates) switches to them and back to the owner's in its own round trip.
+    // (UTF-8 text, ISO dates, standard conforming strings, the lock limit) switches to them and
+    // back to the owner's in its own round trip.
     void adopt(PGconn *handle);
     // Opens a connection of its own (libpq's means: environment, service and password files),
     // letting go of a previous handle as adopt() does. Throws ConnectionLost when the server
@@ -131,6 +132,13 @@ public:
     // Test hook: arms `faults` (nullptr disarms); while unarmed a statement pays one atomic load.
     static void injectFaults(FaultInjection *faults);
 
+    // How long, in milliseconds, a statement of the module waits for a lock that another session
+    // holds before it fails with LockNotAvailable (0: without limit), asked before each statement
+    // of every connection; null (the default) leaves each session's own lock_timeout. A
+    // connection of its own keeps the limit; an adopted session has it for the module's
+    // statements only, switched like the module's other settings.
+    static void setLockLimit(int (*limit)());
+
 private:
     friend class Query;
     void attach(Query *q);
@@ -145,9 +153,10 @@ private:
     std::shared_ptr<PGresult> runInModuleSettings(const QByteArray &sql, int nParams,
                                                   const unsigned int *types,
                                                   const char *const *values, const int *lengths,
-                                                  const int *formats);
+                                                  const int *formats, int lockLimit);
 
     PGconn *m_conn = nullptr;
+    int m_ownLockLimit = -1; // the lock limit an owned handle was given; -1: none
     bool m_owned = false;
     bool m_transaction = false;     // opened by startTransaction, not yet ended
     bool m_transactionLost = false; // that transaction's handle was lost and replaced

@@ -12,7 +12,7 @@ Error::Error(const QString &message, const QString &sqlState, const QString &det
 
 bool isRetryable(const std::exception &e)
 {
-    if (dynamic_cast<const ConnectionLost *>(&e))
+    if (dynamic_cast<const ConnectionLost *>(&e) || dynamic_cast<const LockNotAvailable *>(&e))
         return true;
     const auto *d = dynamic_cast<const Error *>(&e);
     return d && d->sqlState().startsWith(QLatin1String("40"));

@@ -56,9 +56,18 @@ public:
     using Error::Error;
 };
 
+// A lock another session holds was not granted within the module's lock limit (SQLSTATE
+// 55P03): another user is writing the same rows. The statement's transaction is aborted.
+class LockNotAvailable : public Error
+{
+public:
+    using Error::Error;
+};
+
 // Whether the same statement may succeed when tried again: the connection was lost, or the
 // server refused it for a conflict with another session (SQLSTATE class 40: serialization
-// failure, deadlock). Such a failure says nothing of the data or the settings it touched.
+// failure, deadlock; or a lock not granted in time). Such a failure says nothing of the data
+// or the settings it touched.
 bool isRetryable(const std::exception &e);
 
 } // namespace db

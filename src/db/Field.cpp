@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "db/ValueText.h"
 
+#include <QRegularExpression>
+
 #include <libpq-fe.h>
 
 namespace db
@@ -70,6 +72,41 @@ qint64 Field::asInteger() const
             return null ? 0 : vt::toInteger(s, len);
     }
     return vt::variantToInteger(asVariant(), QStringLiteral("o campo %1").arg(m_name));
+}
+
+qint64 Field::asWholeNumber() const
+{
+    const QVariant value = asVariant();
+    if (value.isNull() || !value.isValid())
+        return 0;
+    bool ok = false;
+    qint64 whole = 0;
+    switch (vt::typeOfVariant(value)) {
+    case FieldType::Integer:
+        whole = value.toLongLong(&ok);
+        break;
+    case FieldType::Float: {
+        // The server's own digits when they are at hand: a double would hide a small fraction.
+        int len = 0;
+        bool null = false;
+        const char *s = m_type == FieldType::Float ? rawText(&len, &null) : nullptr;
+        QString text = s && !null ? QString::fromLatin1(s, len)
+                                  : QString::number(value.toDouble(), 'f', 6);
+        static const QRegularExpression zeros(QStringLiteral("\\.0*$"));
+        text.remove(zeros);
+        whole = text.toLongLong(&ok);
+        break;
+    }
+    case FieldType::String:
+        whole = value.toString().trimmed().toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok)
+        throw Error(QStringLiteral("'%1' não é um número inteiro válido para o campo %2.")
+                        .arg(value.toString(), m_name));
+    return whole;
 }
 
 QDateTime Field::asDateTime() const

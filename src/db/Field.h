@@ -43,6 +43,9 @@ public:
     QString asString() const;
     double asFloat() const;       // null gives 0; a text that is no number throws db::Error
     qint64 asInteger() const;     // numbers are rounded; null gives 0
+    // The value as a whole number, exactly: a fraction or a text that is no whole number throws
+    // db::Error instead of being rounded (a number that goes into a statement's text); null gives 0.
+    qint64 asWholeNumber() const;
     QDateTime asDateTime() const; // null gives an invalid date-time
     QDate asDate() const;
     bool asBoolean() const;

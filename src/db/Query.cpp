@@ -174,6 +174,8 @@ std::shared_ptr<PGresult> Query::runText(bool wantRows)
         throw;
     } catch (const ConstraintViolation &) {
         throw;
+    } catch (const LockNotAvailable &) {
+        throw;
     } catch (const Error &e) {
         // The server numbers the parameters; name them as the text does.
         static const QRegularExpression placeholder(QStringLiteral("\\$(\\d+)"));

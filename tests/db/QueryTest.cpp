@@ -4,6 +4,7 @@
 #include "db/Query.h"
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -374,3 +375,35 @@ TEST_F(QueryTest, AStringWithoutContextNeedsACastAndTheErrorNamesIt)
 }
 
 } // namespace
+
+// A number that goes into a statement's text is taken whole or refused, never rounded: a
+// fraction the server holds, however small, is refused.
+TEST_F(QueryTest, WholeNumbersAreTakenExactlyOrRefused)
+{
+    const struct {
+        const char *expressao;
+        std::optional<qint64> inteiro; // none: refused
+    } casos[] = {
+        {"12::numeric(15,4)", 12},
+        {"-7.0000::numeric", -7},
+        {"12.5::numeric", {}},
+        {"12.0000000000000000001::numeric", {}},
+        {"42::integer", 42},
+        {"9007199254740993::bigint", 9007199254740993},
+        {"3.0::float8", 3},
+        {"3.25::float8", {}},
+        {"' 15 '::text", 15},
+        {"'15; DROP TABLE tipos'::text", {}},
+        {"NULL::numeric", 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.expressao);
+        db::Query q(conn);
+        q.setSql(QStringLiteral("SELECT %1 AS v").arg(QLatin1String(c.expressao)));
+        q.open();
+        if (!c.inteiro)
+            EXPECT_THROW(q.fieldByName("V").asWholeNumber(), db::Error);
+        else
+            EXPECT_EQ(q.fieldByName("V").asWholeNumber(), *c.inteiro);
+    }
+}

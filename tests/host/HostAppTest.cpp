@@ -61,3 +61,31 @@ TEST(HostApp, FailuresAreOneMessageAndAnExitCode)
     EXPECT_EQ(testsupport::scalar("SELECT count(*) FROM norax.norax_session_sessao"), "0");
     testsupport::exec("DROP DATABASE " + vazio);
 }
+
+// A password on the command line is seen by every local user: refused in each form libpq reads,
+// before anything is opened, and never repeated in the message.
+TEST(HostApp, APasswordInTheConnectionStringIsRefused)
+{
+    const QString banco = testsupport::conninfo();
+    const struct {
+        const char *nome;
+        QString conexao;
+        QString mensagem;
+    } casos[] = {
+        {"keyword", banco + " password=segredo", "~/.pgpass"},
+        {"quoted keyword", banco + " password = 'seg redo'", "PGSERVICE"},
+        {"URI user info", "postgresql://conferente:segredo@/" + testsupport::databaseName(), "~/.pgpass"},
+        {"URI query", "postgres:///" + testsupport::databaseName() + "?password=segredo", "PGSERVICE"},
+        {"key password", banco + " sslpassword=segredo", "(sslpassword)"},
+        {"malformed", banco + " password", "string de conexão inválida"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Without a module: a host that took the string would stop there, not open a screen.
+        const Saida s = roda({c.conexao, "--module", "/nao/existe/libconferencia.so"});
+        EXPECT_EQ(s.codigo, 2) << s.erro.toStdString();
+        EXPECT_TRUE(s.erro.contains(c.mensagem)) << s.erro.toStdString();
+        EXPECT_FALSE(s.erro.contains("segredo")) << s.erro.toStdString();
+    }
+    EXPECT_EQ(testsupport::scalar("SELECT count(*) FROM norax.norax_session_sessao"), "0");
+}

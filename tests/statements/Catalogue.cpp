@@ -30,7 +30,7 @@ db::Statements all()
     // The search dialogs' wrappings, around the statements the screens search with.
     namespace Compras = TF_ConferenciaFisicaRedespachoComprasDetalheSql;
     const QList<TF_PesquisaGlobal5ReportSql::Pesquisa> searches = {
-        {QStringLiteral("Material"), Compras::PesquisaMaterial(QStringLiteral("0")), QStringLiteral("Nome")},
+        {QStringLiteral("Material"), Compras::PesquisaMaterial(0), QStringLiteral("Nome")},
         {QStringLiteral("Unidade"), Compras::PesquisaUnidade(), QStringLiteral("Código")},
     };
     db::Statements statements;

@@ -6,6 +6,7 @@
 #include "data/Formatos.h"
 #include "data/RotinasBanco.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Transaction.h"
 
 #include <QDateTime>
@@ -187,7 +188,11 @@ Outcome ConferenciaCompra::abre()
         inicio.sql().setLines(Sql::IniciaConferencia());
         inicio.paramByName(QStringLiteral("id_conferencia_fisica_oc"))
             .setFloat(m_linha.idConferencia.toDouble());
-        inicio.execSql();
+        try {
+            inicio.execSql();
+        } catch (const db::LockNotAvailable &) {
+            return ordemOcupada();
+        }
     }
 
     m_cabecalho.close();
@@ -443,6 +448,12 @@ Outcome ConferenciaCompra::gravaTudo(const std::function<Outcome()> &mais)
             transacao.commit();
         else
             transacao.rollback();
+    } catch (const db::LockNotAvailable &) {
+        if (!transacao.began())
+            throw; // the caller's transaction is aborted: it is the caller's to tell
+        transacao.rollback();
+        itensEmEdicao();
+        return ordemOcupada();
     } catch (...) {
         // the guard rolls back as the exception leaves its scope
         itensEmEdicao();
@@ -504,6 +515,12 @@ Gravacao ConferenciaCompra::gravaItens(bool postaLinha)
             transacao.commit();
         else
             transacao.rollback();
+    } catch (const db::LockNotAvailable &) {
+        m_gravandoItens = false;
+        if (!transacao.began())
+            throw; // a joined save: the one that began the transaction tells the user
+        transacao.rollback();
+        gravacao = Gravacao::Ocupada;
     } catch (...) {
         m_gravandoItens = false;
         transacao.rollback();
@@ -527,8 +544,18 @@ Outcome ConferenciaCompra::mensagemGravacao(Gravacao gravacao)
         return conferenciaFechada();
     case Gravacao::Alterada:
         return contagemAlterada();
+    case Gravacao::Ocupada:
+        return ordemOcupada();
     }
     return Outcome::ok();
+}
+
+Outcome ConferenciaCompra::ordemOcupada()
+{
+    const QString documento =
+        cabecalhoAberto() ? m_cabecalho.fieldByName(QStringLiteral("DOCUMENTO_OC")).asString()
+                          : Sit::DocumentoOC(m_linha.anoOrdemCompra, m_linha.numeroOrdemCompra);
+    return Outcome::refused(Sit::OrdemEmGravacao(documento));
 }
 
 Outcome ConferenciaCompra::GravarItens()
@@ -903,9 +930,9 @@ Verificacao ConferenciaCompra::verificaLinha()
 
 QString ConferenciaCompra::pesquisaMaterial()
 {
-    // The conference id is a number read from the row, written as a number.
-    return Sql::PesquisaMaterial(QString::number(
-        m_itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asInteger()));
+    // The conference id goes into the statement's text: a whole number or nothing.
+    return Sql::PesquisaMaterial(
+        m_itens.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asWholeNumber());
 }
 
 QString ConferenciaCompra::pesquisaUnidade() const

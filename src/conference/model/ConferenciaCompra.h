@@ -64,6 +64,7 @@ enum class Gravacao {
     Gravada,  // written and committed
     Fechada,  // nothing written: another user closed the conference meanwhile
     Alterada, // nothing written: another user saved a count this count changed
+    Ocupada,  // nothing written: another user's save held the order past the lock limit
 };
 
 // What checking a material code or a unit typed into a hand-added row found.
@@ -158,6 +159,8 @@ public:
     // What the user is told when a write found the conference closed by another user; nothing
     // is written by leaving afterwards.
     Outcome conferenciaFechada();
+    // The refusal of a write that another user's save held past the lock limit.
+    Outcome ordemOcupada();
     bool fechadaPorOutro() const { return m_fechadaPorOutro; }
     // Reads the counts again with what was typed on top of them, and tells which ones another
     // user saved meanwhile: the next save writes over them.

@@ -1,9 +1,11 @@
 #include "conference/model/ConferenciaRedespacho.h"
 
 #include "conference/TF_ConferenciaFisicaRedespachoDetalheSql.h"
+#include "conference/model/SituacaoConferencia.h"
 
 #include "data/RotinasBanco.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Transaction.h"
 
 namespace model
@@ -94,6 +96,12 @@ ConferenciaRedespacho::Conferencia ConferenciaRedespacho::conferir()
         }
         gravaSituacao(alvo);
         transacao.commit();
+    } catch (const db::LockNotAvailable &) {
+        if (!transacao.began())
+            throw; // the caller's transaction is aborted: it is the caller's to tell
+        transacao.rollback();
+        mantemEdicao();
+        return {m_situacao, false, ordemOcupada()};
     } catch (...) {
         // the guard rolls back as the exception leaves its scope
         mantemEdicao();
@@ -106,13 +114,26 @@ ConferenciaRedespacho::Conferencia ConferenciaRedespacho::conferir()
     return {alvo, alvo == QLatin1String("F")};
 }
 
-void ConferenciaRedespacho::gravaAoSair()
+Outcome ConferenciaRedespacho::gravaAoSair()
 {
     if (m_itens.isActive() && !m_itens.isEmpty()) {
         if (m_itens.state() == db::DatasetState::Browse)
             m_itens.edit();
-        gravaItens();
+        try {
+            gravaItens();
+        } catch (const db::LockNotAvailable &) {
+            if (m_connection.inTransaction())
+                throw; // the caller's transaction is aborted: it is the caller's to tell
+            return ordemOcupada();
+        }
     }
+    return Outcome::ok();
+}
+
+Outcome ConferenciaRedespacho::ordemOcupada() const
+{
+    return Outcome::refused(
+        SituacaoConferencia::OrdemEmGravacao(SituacaoConferencia::DocumentoOC(m_ano, m_numero)));
 }
 
 } // namespace model

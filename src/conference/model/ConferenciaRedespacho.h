@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conference/model/Outcome.h"
 #include "db/Dataset.h"
 
 #include <QString>
@@ -50,16 +51,19 @@ public:
     struct Conferencia {
         QString situacao; // the situation written: 'F' closed, 'P' reopened
         bool fechaTela;   // closed: the screen goes; reopened: it stays with editable counts
+        Outcome outcome = {}; // a refusal when nothing was written
     };
     // Saves the counts and writes the target situation together, or nothing; a reopened count
     // then holds 'P' (abre() reads it again).
     Conferencia conferir();
-    // "&Sair": the counts typed, the row still in edit included, are saved.
-    void gravaAoSair();
+    // "&Sair": the counts typed, the row still in edit included, are saved; refused, with nothing
+    // written, while another user's save holds the order.
+    Outcome gravaAoSair();
 
 private:
     // The list in edit again when it holds rows, so that the typed counts can be saved again.
     void mantemEdicao();
+    Outcome ordemOcupada() const;
 
     db::Connection &m_connection;
     db::Query m_cabecalho;

@@ -5,6 +5,7 @@
 #include "conference/model/SituacaoConferencia.h"
 #include "data/ChaveNFe.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Transaction.h"
 
 #include <QDateTime>
@@ -156,7 +157,15 @@ Liberacao::Resultado Liberacao::libera(const QString &placa, const QString &moto
             return {chave, linha, false};
         }
     }
-    const QStringList liberadas = gravaLiberacoes(placa, motorista);
+    QStringList liberadas;
+    try {
+        liberadas = gravaLiberacoes(placa, motorista);
+    } catch (const db::LockNotAvailable &) {
+        if (m_connection.inTransaction())
+            throw; // the caller's transaction is aborted: it is the caller's to tell
+        // the transaction's guard rolled every order back as the exception left it
+        return {Outcome::refused(SituacaoConferencia::OrdemEmGravacao(m_ordemEmGravacao)), -1, false};
+    }
     if (!liberadas.isEmpty())
         return {Outcome::warning(mensagemLiberadasPorOutroUsuario(liberadas)), -1, true};
     return {Outcome::ok(), -1, true};
@@ -184,6 +193,7 @@ QStringList Liberacao::gravaLiberacoes(const QString &placa, const QString &moto
     for (int linha = 0; linha < m_ordens.recordCount(); ++linha) {
         const double ano = m_ordens.valueAt(linha, Ano).toDouble();
         const double numero = m_ordens.valueAt(linha, Numero).toDouble();
+        m_ordemEmGravacao = SituacaoConferencia::DocumentoOC(ano, numero);
         for (db::Query *q : {&trava, &liberada}) {
             q->close();
             q->paramByName(Ano).setFloat(ano);
@@ -198,6 +208,8 @@ QStringList Liberacao::gravaLiberacoes(const QString &placa, const QString &moto
         return liberadas;
     }
     for (int linha = 0; linha < m_ordens.recordCount(); ++linha) {
+        m_ordemEmGravacao = SituacaoConferencia::DocumentoOC(m_ordens.valueAt(linha, Ano).toDouble(),
+                                                             m_ordens.valueAt(linha, Numero).toDouble());
         insere.paramByName(Ano).setFloat(m_ordens.valueAt(linha, Ano).toDouble());
         insere.paramByName(Numero).setFloat(m_ordens.valueAt(linha, Numero).toDouble());
         insere.paramByName(QStringLiteral("PLACA_VEICULO")).setString(placa);

@@ -73,6 +73,7 @@ private:
     db::Dataset m_ordens;
     double m_idConferencia = 0;
     QString m_situacao;
+    QString m_ordemEmGravacao; // the order a release was writing when it last stopped
 };
 
 } // namespace model

@@ -3,8 +3,10 @@
 #include "conference/TF_ConferenciaFisicaRedespachoSql.h"
 
 #include "conference/model/SituacaoConferencia.h"
+#include "data/ErroTraduzido.h"
 #include "data/RotinasBanco.h"
 #include "db/Dataset.h"
+#include "db/Error.h"
 #include "db/StoredProc.h"
 #include "db/Transaction.h"
 
@@ -301,46 +303,54 @@ EntradaComprasDetalhe ListaConferencias::preparaConferencia()
 {
     db::Dataset &compras = *m_compras;
     LimpaClausulaIn(Sit::ChaveConferenciasAnteriores, m_banco);
-    if (compras.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat() == 0) {
-        const double ano = compras.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
-        const double numero = compras.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-        const double idLiberacao =
-            compras.fieldByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).asFloat();
-        db::Transaction transacao(m_banco);
-        // The release row is held first: of two workstations conferring the order at once, the
-        // later finds the conference the earlier generated on it, and counts that one.
-        db::Query liberacao(m_banco);
-        liberacao.sql().setLines(Sql::LiberacaoTravada());
-        liberacao.paramByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
-        liberacao.open();
-        db::Query anteriores(m_banco);
-        anteriores.sql().setLines(Sql::ConferenciasAnteriores());
-        if (liberacao.isEmpty() || liberacao.field(0).isNull())
-            anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setNull(db::FieldType::Float);
-        else
-            anteriores.paramByName(QStringLiteral("DA_LIBERACAO"))
-                .setFloat(liberacao.field(0).asFloat());
-        anteriores.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
-        anteriores.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
-        anteriores.open();
-        bool gerada = false;
-        for (; !anteriores.eof(); anteriores.next()) {
-            if (anteriores.field(1).asInteger() == 1)
-                gerada = true;
+    try {
+        if (compras.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat() == 0) {
+            const double ano = compras.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+            const double numero = compras.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+            const double idLiberacao =
+                compras.fieldByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).asFloat();
+            db::Transaction transacao(m_banco);
+            // The release row is held first: of two workstations conferring the order at once, the
+            // later finds the conference the earlier generated on it, and counts that one.
+            db::Query liberacao(m_banco);
+            liberacao.sql().setLines(Sql::LiberacaoTravada());
+            liberacao.paramByName(QStringLiteral("ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
+            liberacao.open();
+            db::Query anteriores(m_banco);
+            anteriores.sql().setLines(Sql::ConferenciasAnteriores());
+            if (liberacao.isEmpty() || liberacao.field(0).isNull())
+                anteriores.paramByName(QStringLiteral("DA_LIBERACAO")).setNull(db::FieldType::Float);
             else
-                InsereClausulaIn(Sit::ChaveConferenciasAnteriores, anteriores.field(0).asFloat(),
-                                 m_banco);
+                anteriores.paramByName(QStringLiteral("DA_LIBERACAO"))
+                    .setFloat(liberacao.field(0).asFloat());
+            anteriores.paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
+            anteriores.paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
+            anteriores.open();
+            bool gerada = false;
+            for (; !anteriores.eof(); anteriores.next()) {
+                if (anteriores.field(1).asInteger() == 1)
+                    gerada = true;
+                else
+                    InsereClausulaIn(Sit::ChaveConferenciasAnteriores, anteriores.field(0).asFloat(),
+                                     m_banco);
+            }
+            if (!gerada) {
+                db::StoredProc &sp = *m_geraConferencia;
+                sp.prepare();
+                sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA")).setFloat(ano);
+                sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA")).setFloat(numero);
+                sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
+                sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setFloat(0);
+                sp.execProc();
+            }
+            transacao.commit();
         }
-        if (!gerada) {
-            db::StoredProc &sp = *m_geraConferencia;
-            sp.prepare();
-            sp.paramByName(QStringLiteral("P_ANO_ORDEM_COMPRA")).setFloat(ano);
-            sp.paramByName(QStringLiteral("P_NUMERO_ORDEM_COMPRA")).setFloat(numero);
-            sp.paramByName(QStringLiteral("P_ID_LIBERACAO_CONFERE_FISICA")).setFloat(idLiberacao);
-            sp.paramByName(QStringLiteral("P_ID_CONFERENCIA_FISICA_OC")).setFloat(0);
-            sp.execProc();
-        }
-        transacao.commit();
+    } catch (const db::LockNotAvailable &) {
+        if (m_banco.inTransaction())
+            throw; // the caller's transaction is aborted: it is the caller's to tell
+        // Nothing was generated: the guard rolled back; the user is told whose order it is.
+        const QString documento = compras.fieldByName(QStringLiteral("DOCUMENTO_OC")).asString();
+        throw ErroTraduzido(Sit::OrdemEmGravacao(documento, false), Sit::OrdemEmGravacao(documento));
     }
     EntradaComprasDetalhe entrada;
     entrada.Numero_Nota_Entrada =
@@ -477,29 +487,39 @@ Outcome ListaConferencias::DesfazerLiberacao()
     exclusao.sql().setLines(Sql::ExcluiLiberacao());
     // The selected orders' releases are undone together or not at all.
     db::Transaction transacao(m_banco);
-    for (compras.first(); !compras.eof(); compras.next()) {
-        if (!marcado(compras.fieldByName(QStringLiteral("SELECIONADO")).asVariant()))
-            continue;
-        // An order released together with others has no conference of its own yet: its release
-        // row is found through the conference that row carries.
-        double id = compras.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
-        if (id == 0)
-            id = compras.fieldByName(QStringLiteral("ID_CONFERENCIA_LIBERACAO")).asFloat();
-        const double ano = compras.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
-        const double numero = compras.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
-        for (db::Query *q : {&conferencia, &exclusao}) {
-            q->close();
-            q->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
-            q->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
-            q->paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(id);
+    QString documento;
+    try {
+        for (compras.first(); !compras.eof(); compras.next()) {
+            if (!marcado(compras.fieldByName(QStringLiteral("SELECIONADO")).asVariant()))
+                continue;
+            // An order released together with others has no conference of its own yet: its release
+            // row is found through the conference that row carries.
+            double id = compras.fieldByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).asFloat();
+            if (id == 0)
+                id = compras.fieldByName(QStringLiteral("ID_CONFERENCIA_LIBERACAO")).asFloat();
+            const double ano = compras.fieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).asFloat();
+            const double numero = compras.fieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).asFloat();
+            for (db::Query *q : {&conferencia, &exclusao}) {
+                q->close();
+                q->paramByName(QStringLiteral("ANO_ORDEM_COMPRA")).setFloat(ano);
+                q->paramByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).setFloat(numero);
+                q->paramByName(QStringLiteral("ID_CONFERENCIA_FISICA_OC")).setFloat(id);
+            }
+            documento = compras.fieldByName(QStringLiteral("DOCUMENTO_OC")).asString();
+            conferencia.open();
+            if (!conferencia.isEmpty())
+                recusadas << documento;
+            else
+                exclusao.execSql();
         }
-        conferencia.open();
-        if (!conferencia.isEmpty())
-            recusadas << compras.fieldByName(QStringLiteral("DOCUMENTO_OC")).asString();
-        else
-            exclusao.execSql();
+        transacao.commit();
+    } catch (const db::LockNotAvailable &) {
+        if (!transacao.began())
+            throw; // the caller's transaction is aborted: it is the caller's to tell
+        transacao.rollback();
+        mantida.restaura();
+        return Outcome::refused(Sit::OrdemEmGravacao(documento));
     }
-    transacao.commit();
     mantida.restaura();
     if (recusadas.isEmpty())
         return Outcome::ok();

@@ -126,6 +126,16 @@ QString DocumentoOC(double ano, double numero)
     return QString::number(ano, 'f', 0) + u'/' + QString::number(numero, 'f', 0);
 }
 
+QString OrdemEmGravacao(const QString &documento, bool traduzida)
+{
+    const char *const texto = QT_TRANSLATE_NOOP(
+        "SituacaoConferencia", "A Ordem de Compra %1 está sendo gravada por outro usuário e nada "
+                               "foi gravado. Tente novamente.");
+    return (traduzida ? QCoreApplication::translate("SituacaoConferencia", texto)
+                      : QString::fromUtf8(texto))
+        .arg(documento);
+}
+
 QString LegendaCompra(const QString &codigo)
 {
     return traduz(procura(legendasCompra, codigo));

@@ -47,6 +47,9 @@ QString MascaraEdicaoChaveNFe();
 // Year "/" number, the order's text form (DOCUMENTO_OC, IN-clause key 2, release messages).
 QString DocumentoOC(double ano, double numero);
 
+// What the user is told when another user's save holds the order `documento` (year/number)
+// past the lock limit: nothing of the action was written. Portuguese when not `traduzida`.
+QString OrdemEmGravacao(const QString &documento, bool traduzida = true);
 // Caption of a purchase situation code in the current language; an unknown code shows nothing.
 QString LegendaCompra(const QString &codigo);
 

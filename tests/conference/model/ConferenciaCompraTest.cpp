@@ -3,6 +3,7 @@
 #include "CountSummary.h"
 #include "GTestPrinters.h"
 #include "SeedWorld.h"
+#include "RowLock.h"
 #include "TestDatabase.h"
 
 #include "conference/model/ConferenciaCompra.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -493,4 +495,53 @@ TEST_F(ConferenciaCompraTest, TypedMaterialsAndUnitsOfHandAddedRows)
     // A planned row is never deleted.
     model::ConferenciaCompra &conf = abre(19, id);
     EXPECT_EQ(conf.exclusao().kind, Kind::Refused);
+}
+
+// While another user's save holds the conference or one of its items past the lock limit, a
+// save, a close or leaving writes nothing, names the order and keeps the typed count on the
+// screen; once the other save is over the same action writes it.
+TEST_F(ConferenciaCompraTest, AnOrderAnotherUserIsSavingIsRefusedByNameAndSavedAfterwards)
+{
+    using Acao = std::function<Outcome(model::ConferenciaCompra &)>;
+    const struct {
+        const char *nome;
+        const char *trava; // %1: the conference's id
+        Acao acao;
+    } casos[] = {
+        {"save, conference held", "SELECT 1 FROM norax_mat.conferencia_fisica_oc WHERE id_conferencia_fisica_oc = %1 FOR UPDATE",
+         [](model::ConferenciaCompra &c) { return c.gravar(); }},
+        {"save, item held", "SELECT 1 FROM norax_mat.item_conferencia_fisica_oc WHERE id_conferencia_fisica_oc = %1 "
+                            "AND codigo_material = 9001 FOR UPDATE",
+         [](model::ConferenciaCompra &c) { return c.gravar(); }},
+        {"close, conference held", "SELECT 1 FROM norax_mat.conferencia_fisica_oc WHERE id_conferencia_fisica_oc = %1 FOR UPDATE",
+         [](model::ConferenciaCompra &c) { return c.conferir().outcome; }},
+        {"leave, item held", "SELECT 1 FROM norax_mat.item_conferencia_fisica_oc WHERE id_conferencia_fisica_oc = %1 "
+                             "AND codigo_material = 9001 FOR UPDATE",
+         [](model::ConferenciaCompra &c) { return c.sai("5501"); }},
+    };
+    const testsupport::LockLimit limite;
+    int numero = 30;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int id = ordem(++numero, "E");
+        model::ConferenciaCompra &c = abre(numero, id);
+        ASSERT_TRUE(c.CarregarDadosChaveAcesso(chave("11222333000262", 700 + numero)).isOk());
+        conta(c, 9001, 7);
+        testsupport::RowLock outraGravacao(QString(caso.trava).arg(id));
+        const Outcome o = caso.acao(c);
+        EXPECT_EQ(o.kind, Kind::Refused);
+        EXPECT_EQ(o.message, QString("A Ordem de Compra %1/%2 está sendo gravada por outro usuário e nada foi "
+                                     "gravado. Tente novamente.")
+                                 .arg(Ano)
+                                 .arg(numero));
+        EXPECT_EQ(contagens(id), "9001=- 9002=-");
+        EXPECT_EQ(campo(id, "situacao"), "E");
+        EXPECT_FALSE(banco.inTransaction());
+        ASSERT_TRUE(c.itens().locate("CODIGO_MATERIAL", 9001));
+        EXPECT_EQ(c.itens().fieldByName("QUANTIDADE_CONFERIDA").asFloat(), 7) << "the typed count stays";
+
+        outraGravacao.release();
+        EXPECT_TRUE(caso.acao(c).isOk());
+        EXPECT_EQ(contagens(id), "9001=7.0000 9002=-");
+    }
 }

@@ -1,6 +1,7 @@
 #include "conference/model/ConferenciaRedespacho.h"
 
 #include "SeedWorld.h"
+#include "RowLock.h"
 #include "TestDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -195,3 +196,41 @@ TEST_F(ConferenciaRedespachoTest, SavingOverAnotherUsersSaveKeepsTheItemsThisUse
 }
 
 } // namespace
+
+// While another user's save holds the order past the lock limit, closing and leaving write
+// nothing and name the order, the typed counts stay in edit, and the next try stores them.
+TEST_F(ConferenciaRedespachoTest, AnOrderAnotherUserIsSavingIsRefusedByNameAndSavedAfterwards)
+{
+    const QString recusa = QStringLiteral(
+        "A Ordem de Compra 2026/10 está sendo gravada por outro usuário e nada foi gravado. Tente novamente.");
+    const testsupport::LockLimit limite;
+    model::ConferenciaRedespacho c(banco);
+    c.abre(2026, 10, QStringLiteral("P"));
+    conta(c, 10, 98);
+    {
+        testsupport::RowLock outraGravacao(QStringLiteral(
+            "SELECT 1 FROM norax_mat.ordem_compra WHERE numero_ordem_compra = 10 FOR UPDATE"));
+        const auto feita = c.conferir();
+        EXPECT_EQ(feita.outcome.kind, model::Outcome::Kind::Refused);
+        EXPECT_EQ(feita.outcome.message, recusa);
+        EXPECT_FALSE(feita.fechaTela);
+        EXPECT_EQ(situacaoGravada(), "||");
+        EXPECT_EQ(contagens(), "10=- 20=-");
+        EXPECT_FALSE(banco.inTransaction());
+        EXPECT_EQ(c.itens().state(), db::DatasetState::Edit);
+    }
+    {
+        testsupport::RowLock outraGravacao(QStringLiteral(
+            "SELECT 1 FROM norax_mat.ordem_compra_redespacho WHERE numero_ordem_compra = 10 FOR UPDATE"));
+        const model::Outcome saida = c.gravaAoSair();
+        EXPECT_EQ(saida.kind, model::Outcome::Kind::Refused);
+        EXPECT_EQ(saida.message, recusa);
+        EXPECT_EQ(contagens(), "10=- 20=-");
+        outraGravacao.release();
+        EXPECT_TRUE(c.gravaAoSair().isOk());
+        EXPECT_EQ(contagens(), "10=98.0 20=-");
+    }
+    const auto feita = c.conferir();
+    EXPECT_TRUE(feita.outcome.isOk());
+    EXPECT_EQ(situacaoGravada(), "F|t|t");
+}

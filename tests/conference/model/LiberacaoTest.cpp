@@ -1,6 +1,7 @@
 #include "conference/model/Liberacao.h"
 
 #include "SeedWorld.h"
+#include "RowLock.h"
 #include "TestDatabase.h"
 #include "conference/model/SituacaoConferencia.h"
 #include "data/ChaveNFe.h"
@@ -266,3 +267,31 @@ TEST_F(LiberacaoTest, ARefusalWritesNothing)
 }
 
 } // namespace
+
+// An order of the truck that another user's save holds past the lock limit: nothing of the truck
+// is released, the user is told which order, the typed keys stay, and the next try releases it.
+TEST_F(LiberacaoTest, AnOrderAnotherUserIsSavingStopsTheTruckByName)
+{
+    const testsupport::LockLimit limite;
+    selecionadas({QStringLiteral("2026/1"), QStringLiteral("2026/2")});
+    model::Liberacao l(banco);
+    l.abre(500, SituacaoConferencia::Compra::AguardandoChegada);
+    informaChaves(l, {chaveValida(1), chaveValida(2)});
+    testsupport::RowLock outraGravacao(QStringLiteral(
+        "SELECT 1 FROM norax_mat.ordem_compra WHERE ano_ordem_compra = 2026 AND numero_ordem_compra = 2 FOR UPDATE"));
+    const auto recusada = l.libera(QStringLiteral("ABC 1D23"), QStringLiteral("JOAO"));
+    EXPECT_EQ(recusada.outcome.kind, Kind::Refused);
+    EXPECT_EQ(recusada.outcome.message,
+              QStringLiteral("A Ordem de Compra 2026/2 está sendo gravada por outro usuário e nada foi gravado. "
+                             "Tente novamente."));
+    EXPECT_FALSE(recusada.fechaTela);
+    EXPECT_EQ(liberacoes(), QString());
+    EXPECT_FALSE(banco.inTransaction());
+    EXPECT_EQ(l.ordens().valueAt(1, QStringLiteral("CHAVE_ACESSO_NFE")).toString(), chaveValida(2));
+
+    outraGravacao.release();
+    const auto feito = l.libera(QStringLiteral("ABC 1D23"), QStringLiteral("JOAO"));
+    EXPECT_TRUE(feito.outcome.isOk()) << feito.outcome.message.toStdString();
+    EXPECT_EQ(liberacoes(), QStringLiteral("1 500 ABC 1D23 JOAO %1, 2 500 ABC 1D23 JOAO %2")
+                                .arg(chaveValida(1).right(10), chaveValida(2).right(10)));
+}

@@ -1,5 +1,6 @@
 // The main screen's rules without the screen: what may be ticked, what each action requires of
 // the ticked and current rows, and what conferring, releasing and undoing a release store.
+#include "RowLock.h"
 #include "TestDatabase.h"
 
 #include "conference/model/ListaConferencias.h"
@@ -495,6 +496,36 @@ TEST_F(ListaConferenciasBanco, UndoDeletesTheReleasesOfOrdersNotYetConferred)
         EXPECT_EQ(lista->compras().recNo(), 1) << "the current row stays";
         EXPECT_FALSE(banco.inTransaction()) << "a transaction was left open";
     }
+}
+
+// A release that another user's save holds past the lock limit: no release of the ticked orders
+// is undone, the user is told which order, and the next try undoes them.
+TEST_F(ListaConferenciasBanco, UndoingAReleaseAnotherUserIsSavingUndoesNothingAndNamesTheOrder)
+{
+    const testsupport::LockLimit limite;
+    for (int n : {1, 2, 3})
+        ordem(n);
+    conferencia(30, 3, "E");
+    liberacao(300, 3, 30);
+    liberacao(100, 1, 30);
+    liberacao(200, 2, 30);
+    busca();
+    marca(0);
+    marca(1);
+    posiciona(0);
+    testsupport::RowLock outraGravacao(QStringLiteral(
+        "SELECT 1 FROM norax_mat.liberacao_confere_fisica WHERE id_liberacao_confere_fisica = 200 FOR UPDATE"));
+    const Outcome o = lista->DesfazerLiberacao();
+    EXPECT_EQ(o.kind, Kind::Refused);
+    EXPECT_EQ(o.message, "A Ordem de Compra 2026/2 está sendo gravada por outro usuário e nada foi gravado. "
+                         "Tente novamente.");
+    EXPECT_EQ(liberacoes(), "1:30 2:30 3:30");
+    EXPECT_EQ(lista->compras().recNo(), 1) << "the current row stays";
+    EXPECT_FALSE(banco.inTransaction());
+
+    outraGravacao.release();
+    EXPECT_TRUE(lista->DesfazerLiberacao().isOk());
+    EXPECT_EQ(liberacoes(), "3:30");
 }
 
 TEST_F(ListaConferenciasBanco, TicksOfAnotherSituationAreRefusedAndTickButtonsWorkOnEachOrdersFirstRow)
