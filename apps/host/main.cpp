@@ -49,9 +49,9 @@ QString recusaConexao(const QString &conninfo)
     char *erro = nullptr;
     PQconninfoOption *opcoes = PQconninfoParse(conninfo.toUtf8().constData(), &erro);
     if (!opcoes) {
-        const QString motivo = erro ? QString::fromUtf8(erro).trimmed() : QStringLiteral("sem memória");
+        // Unreadable, so it holds no password libpq would use: connecting says why it fails.
         PQfreemem(erro);
-        return QStringLiteral("string de conexão inválida: %1").arg(motivo);
+        return {};
     }
     QString senha;
     for (const PQconninfoOption *o = opcoes; o->keyword; ++o) {

@@ -77,7 +77,6 @@ TEST(HostApp, APasswordInTheConnectionStringIsRefused)
         {"URI user info", "postgresql://conferente:segredo@/" + testsupport::databaseName(), "~/.pgpass"},
         {"URI query", "postgres:///" + testsupport::databaseName() + "?password=segredo", "PGSERVICE"},
         {"key password", banco + " sslpassword=segredo", "(sslpassword)"},
-        {"malformed", banco + " password", "string de conexão inválida"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -87,5 +86,10 @@ TEST(HostApp, APasswordInTheConnectionStringIsRefused)
         EXPECT_TRUE(s.erro.contains(c.mensagem)) << s.erro.toStdString();
         EXPECT_FALSE(s.erro.contains("segredo")) << s.erro.toStdString();
     }
+    // A string libpq cannot read holds no password it would use: the connection fails as any other.
+    const Saida malformada = roda({banco + " password", "--module", "/nao/existe/libconferencia.so"});
+    EXPECT_EQ(malformada.codigo, 3) << malformada.erro.toStdString();
+    EXPECT_TRUE(malformada.erro.contains("não foi possível conectar ao banco de dados"))
+        << malformada.erro.toStdString();
     EXPECT_EQ(testsupport::scalar("SELECT count(*) FROM norax.norax_session_sessao"), "0");
 }
