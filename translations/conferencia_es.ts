@@ -222,7 +222,7 @@
     <message>
         <source>Data de Produção(%2) inválida!!%1A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %3.%1Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
         <extracomment>%1 is a line break; %2 and %3 dates</extracomment>
-        <translation>¡Fecha de producción (%2) inválida!%1La fecha más lejana permitida por los parámetros de materiales (parámetro &quot;Días futuros de inventario&quot; (&quot;Dias Futuro Estoque&quot;)) es %3.%1Cambie el parámetro o modifique la fecha de producción en la orden de producción.</translation>
+        <translation>¡Fecha de producción (%2) inválida!%1La fecha más lejana que permite el parámetro &quot;Días futuros de inventario&quot; (&quot;Dias Futuro Estoque&quot;) de los parámetros de materiales es %3.%1Cambie el parámetro o modifique la fecha de producción en la orden de producción.</translation>
     </message>
     <message>
         <source>Data de Validade(%1) inválida!!</source>
@@ -508,7 +508,7 @@
     </message>
     <message>
         <source>Selecionar &quot;Todos&quot; com mesma situação do registro posicionado</source>
-        <translation>Seleccionar &quot;Todos&quot; con el mismo estado que el registro actual</translation>
+        <translation>Seleccionar todos los que tienen el mismo estado que el registro actual</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
