@@ -107,13 +107,13 @@ struct TelaNoIdioma {
 };
 
 const TelaNoIdioma telas[] = {
-    {3, "English", "Physical Check-in of Supplies Details", "&Save", "&Checked", "&Receipt",
-     "   Purchase Order   ", "Manual entry", "Add items not planned in the Purchase Order",
-     "Delete items not planned in the Purchase Order",
+    {3, "English", "Supplies Receiving Details", "&Save", "&Finish Count", "&Receipt",
+     "   Purchase Order   ", "Manual entry", "Add items not planned in the purchase order",
+     "Delete items not planned in the purchase order",
      {"Destination", "Status", "Document", "Issue Date", "Expected Delivery", "Order Supplier",
       "Invoice Supplier", "NF-e Access Key", "License Plate", "Document", "Series"},
-     {"Material", "Name", "Unit", "Checked Quantity"},
-     "Checking In"},
+     {"Material", "Name", "Unit", "Counted Qty"},
+     "Counting"},
     {2, "Spanish", "Detalles de la Verificación Física de Suministros", "&Guardar", "&Verificado",
      "&Recibo", "   Orden de Compra   ", "Registro manual",
      "Incluir ítems no previstos en la Orden de Compra",
@@ -188,9 +188,9 @@ TEST_F(ComprasDetalheIdiomaTest, TheOpenScreenFollowsTheSessionsLanguage)
     EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
 }
 
-// Opened in English: the messages are English, and "&Checked" closes the conference as
+// Opened in English: the messages are English, and "&Finish Count" closes the conference as
 // "&Conferido" does (the button's meaning comes from the stored situation, not its caption).
-TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedCloses)
+TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndFinishCountCloses)
 {
     Idioma idioma(3);
     const int id = conferenciaLiberada(1201, true);
@@ -203,7 +203,7 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
 
     // Refusals and a question, before anything was counted.
     confere(1201, [&](Tela &t) {
-        EXPECT_EQ(t.windowTitle(), "Physical Check-in of Supplies Details");
+        EXPECT_EQ(t.windowTitle(), "Supplies Receiving Details");
         ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
         const int q = t.colunaQuantidade();
         EXPECT_TRUE(uitest::KeyboardUser::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9001), q)));
@@ -217,9 +217,9 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
     });
     EXPECT_EQ(dialogs->shown,
               (QList<uitest::ScriptedDialogs::Shown>{
-                  {Kind::Warning, "Materials that come from the Purchase Order cannot be deleted"},
-                  {Kind::Question, "Confirm deleting the record?"},
-                  {Kind::Warning, "Attention! No \"Checked Quantity\" was entered!"}}));
+                  {Kind::Warning, "Materials that come from the purchase order cannot be deleted"},
+                  {Kind::Question, "Delete this record?"},
+                  {Kind::Warning, "Attention! No \"Counted Qty\" was entered."}}));
     EXPECT_EQ(campoConferencia(id, "situacao"), "E");
 
     // An unplanned row: the lookup's hint, and a code that does not exist.
@@ -246,11 +246,11 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
     });
     EXPECT_EQ(dialogs->texts(), QStringList{"Material not found."});
 
-    // Counted, then "&Checked": the conference is closed.
+    // Counted, then "&Finish Count": the conference is closed.
     dialogs->clear();
     bool fechou = false;
     confere(1201, [&](Tela &t) {
-        EXPECT_EQ(t.B_Conferir->text(), "&Checked");
+        EXPECT_EQ(t.B_Conferir->text(), "&Finish Count");
         EXPECT_TRUE(t.conferirFecha());
         digitaCelula(t, linhaMaterial(t, 9001), t.colunaQuantidade(), "10");
         QTest::mouseClick(t.B_Conferir, Qt::LeftButton);
@@ -264,10 +264,10 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
     // Opened again it offers to reopen, in English, and reopening works the same way.
     confere(1201, [&](Tela &t) {
         EXPECT_EQ(t.B_Conferir->text(), "Re&open");
-        EXPECT_EQ(t.lblSituacao->text(), "Checked");
+        EXPECT_EQ(t.lblSituacao->text(), "Counted");
         QTest::mouseClick(t.B_Conferir, Qt::LeftButton);
-        EXPECT_EQ(t.B_Conferir->text(), "&Checked");
-        EXPECT_EQ(t.lblSituacao->text(), "Checking In");
+        EXPECT_EQ(t.B_Conferir->text(), "&Finish Count");
+        EXPECT_EQ(t.lblSituacao->text(), "Counting");
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(campoConferencia(id, "situacao"), "E");

@@ -219,9 +219,9 @@ TEST_F(Recibo, PdfTextsFollowTheSessionsLanguage)
         QStringLiteral("Usuário:"), QStringLiteral("Portaria"), QStringLiteral("Almoxarifado")};
     const Caso casos[] = {
         {3, "English",
-         {"Physical Check-in of Supplies Receipt", "Issue Date", "Expected Delivery", "Purchase Order",
+         {"Supplies Receiving Receipt", "Issue Date", "Expected Delivery", "Purchase Order",
           "Destination", "Order Supplier", "Invoice Supplier", "NF-e Access Key", "Document", "Series",
-          "License Plate", "Code", "Material", "Unit", "Checked Quantity", "Issued: ", "Page: 1", "User: ",
+          "License Plate", "Code", "Material", "Unit", "Counted Qty", "Issued: ", "Page: 1", "User: ",
           "Gatehouse", "Warehouse"},
          portugues + QStringList{"Destino", "Documento", "Código"}},
         {2, "Spanish",

@@ -541,16 +541,16 @@ struct EtiquetaNoIdioma {
 };
 
 const EtiquetaNoIdioma etiquetasNoIdioma[] = {
-    {3, "Physical Check-in of Supplies Details", "&Print", "Pre&view", "Preview the material's next label",
-     "   Purchase Order   ", "Physical Check-in", "Simple",
+    {3, "Supplies Receiving Details", "&Print", "Pre&view", "Preview the material's next label",
+     "   Purchase Order   ", "Counting", "Simple",
      {"Destination", "Supplier", "Issue Date", "Expected Delivery", "Document", "Status", "Document",
       "Series", "Port"},
-     {"Physical Receipt of Material", "Label"},
-     {"Material", "Name", "Unit", "Checked", "Pieces", "Type", "Quantity", "Print"},
-     "The print port was not selected!", "No Material was selected for printing!",
+     {"Received Material", "Label"},
+     {"Material", "Name", "Unit", "Counted", "Pieces", "Type", "Quantity", "Print"},
+     "The print port was not selected!", "No material was selected for printing!",
      "Send the data to the printer?",
-     "Attention! Check the Layout  -  set in \"Parâmetros de Materiais -> aba Geral -> Layout Etiqueta "
-     "Material\": it was not found."},
+     "Attention! Check the layout  -  set in \"Material Parameters -> General tab -> Material Label Layout\" "
+     "(\"Parâmetros de Materiais -> aba Geral -> Layout Etiqueta Material\"): it was not found."},
     {2, "Detalles de la Verificación Física de Suministros", "&Imprimir", "&Vista previa",
      "Vista previa de la próxima etiqueta del material", "   Orden de Compra   ", "Verificación Física",
      "Simple",

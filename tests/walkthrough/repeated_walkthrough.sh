@@ -73,7 +73,7 @@ receipt_quantity() {
 case $language in
   1) release_title="Liberar Conferência Física"; runs="1 2 3" ;;
   2) release_title="Liberar Verificación Física"; runs=1 ;;
-  3) release_title="Release Physical Check-in"; runs=1 ;;
+  3) release_title="Check In for Receiving Count"; runs=1 ;;
   *) falha "unknown language $language" ;;
 esac
 
