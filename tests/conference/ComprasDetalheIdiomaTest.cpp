@@ -2,6 +2,7 @@
 // screen is open, or opens it in another language, and every text the screen shows and every
 // message it gives follow; Portuguese comes back exactly as it was.
 #include "ComprasDetalheFixture.h"
+#include "CountSummary.h"
 #include "KeyboardUser.h"
 
 #include "data/LangDispatcher.h"
@@ -272,4 +273,43 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndFinishCo
     });
     EXPECT_EQ(campoConferencia(id, "situacao"), "E");
     EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
+}
+
+// A count typed at the keyboard and saved with the toolbar button, the editor still open, in the
+// session's language: in English the point is the decimal separator and a comma a thousands mark
+// the edit refuses; in Portuguese and Spanish the point key gives the decimal comma. The number
+// stored is the one the user read on the screen.
+TEST_F(ComprasDetalheIdiomaTest, CountsAreTypedAndShownWithTheLanguagesDecimalSeparator)
+{
+    struct Caso {
+        int idioma;
+        const char *teclas;
+        const char *gravada;
+        const char *mostrada;
+    } casos[] = {
+        {3, "118.5", "9001=118.5000 9002=-", "118.5000"},
+        {3, "118,5", "9001=1185.0000 9002=-", "1,185.0000"},
+        {1, "118.5", "9001=118.5000 9002=-", "118,5000"},
+        {1, "118,5", "9001=118.5000 9002=-", "118,5000"},
+        {2, "1185,25", "9001=1185.2500 9002=-", "1.185,2500"},
+    };
+    int numero = 1300;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.teclas) + " in language " + std::to_string(c.idioma));
+        Idioma idioma(c.idioma);
+        ordem(++numero);
+        const int id = conferencia(numero, "E");
+        liberacao(numero, id, chave("11222333000181"));
+        const bool aberta = confere(numero, [&](Tela &t) {
+            const int q = t.colunaQuantidade();
+            digitaSemSair(t, linhaMaterial(t, 9001), q, QString::fromLatin1(c.teclas));
+            uitest::KeyboardUser::clica(*t.B_Gravar);
+            ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
+            EXPECT_EQ(grid.displayText(grid.model()->index(linhaMaterial(t, 9001), q)), c.mostrada);
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(aberta);
+        EXPECT_EQ(testsupport::countSummary(id), c.gravada);
+        EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->texts().join(" | ").toStdString();
+    }
 }
