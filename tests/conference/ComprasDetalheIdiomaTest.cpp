@@ -115,14 +115,14 @@ const TelaNoIdioma telas[] = {
       "Invoice Supplier", "NF-e Access Key", "License Plate", "Document", "Series"},
      {"Material", "Name", "Unit", "Counted Qty"},
      "Counting"},
-    {2, "Spanish", "Detalles de la Verificación Física de Suministros", "&Guardar", "&Verificado",
-     "&Recibo", "   Orden de Compra   ", "Registro manual",
-     "Incluir ítems no previstos en la Orden de Compra",
-     "Eliminar ítems no previstos en la Orden de Compra",
-     {"Destino", "Situación", "Documento", "Emisión", "Entrega Prevista", "Proveedor Compra",
-      "Proveedor Factura", "Clave de Acceso NF-e", "Placa del Vehículo", "Documento", "Serie"},
-     {"Material", "Nombre", "Unidad", "Cantidad Verificada"},
-     "En Verificación"},
+    {2, "Spanish", "Detalles de la verificación física de suministros", "&Guardar", "&Finalizar",
+     "&Recibo", "   Orden de compra   ", "Registro manual",
+     "Agregar ítems no previstos en la orden de compra",
+     "Eliminar ítems no previstos en la orden de compra",
+     {"Destino", "Estado", "Documento", "Emisión", "Entrega prevista", "Proveedor OC",
+      "Proveedor factura", "Clave de acceso NF-e", "Placa del vehículo", "Documento", "Serie"},
+     {"Material", "Nombre", "Unidad", "Cantidad contada"},
+     "En verificación"},
 };
 
 } // namespace

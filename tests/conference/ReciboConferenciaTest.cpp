@@ -225,9 +225,9 @@ TEST_F(Recibo, PdfTextsFollowTheSessionsLanguage)
           "Gatehouse", "Warehouse"},
          portugues + QStringList{"Destino", "Documento", "Código"}},
         {2, "Spanish",
-         {"Recibo de Verificación Física de Suministros", "Emisión", "Entrega Prevista",
-          "Orden de Compra", "Destino", "Proveedor Compra", "Proveedor Factura", "Clave Acceso NF-e",
-          "Documento", "Serie", "Placa Vehículo", "Código", "Material", "Unidad", "Cantidad Verificada",
+         {"Recibo de verificación física de suministros", "Emisión", "Entrega prevista",
+          "Orden de compra", "Destino", "Proveedor OC", "Proveedor factura", "Clave acceso NF-e",
+          "Documento", "Serie", "Placa del vehículo", "Código", "Material", "Unidad", "Cantidad contada",
           "Emisión: ", "Pág.: 1", "Usuario: ", "Portería", "Almacén"},
          portugues},
     };

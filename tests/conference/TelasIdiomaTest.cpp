@@ -73,13 +73,13 @@ const LiberarNoIdioma liberacoes[] = {
      "purchase order!",
      "Purchase orders: \r2026/1\r\n2026/2\r\nwere not checked in because their status (at the time of "
      "the check-in) is other than \"Awaiting Arrival\"."},
-    {2, "Liberar Verificación Física", "&Liberar", "Placa Vehículo", "Conductor",
-     {"Año OC", "Número OC", "Proveedor", "Clave Acceso"}, {"Liberación", "Clave Acceso"},
-     "¿Confirma la liberación de las Órdenes de Compra para la Verificación Física?",
-     "¡Para Confirmar la Liberación es necesario informar los campos Placa Vehículo, Conductor y "
-     "completar la Clave de Acceso en todas las Órdenes de Compra!",
-     "Las Órdenes de compra: \r2026/1\r\n2026/2\r\nno fueron liberadas porque su situación (en el "
-     "momento de la liberación) es diferente de \"Esperando Llegada\"."},
+    {2, "Registrar llegada para verificación física", "&Registrar llegada", "Placa del vehículo",
+     "Conductor", {"Año OC", "Número OC", "Proveedor", "Clave de acceso"}, {"Llegada", "Clave de acceso"},
+     "¿Confirma el registro de llegada de las órdenes de compra para la verificación física?",
+     "Para confirmar la llegada es necesario ingresar los campos \"Placa del vehículo\" y "
+     "\"Conductor\" y completar la clave de acceso en todas las órdenes de compra.",
+     "No se registró la llegada de las órdenes de compra: \r2026/1\r\n2026/2\r\nporque su estado (en el "
+     "momento del registro) era distinto de \"Pendiente de llegada\"."},
 };
 
 struct DetalheNoIdioma {
@@ -93,9 +93,9 @@ const DetalheNoIdioma detalhes[] = {
     {3, "Supplies Receiving Details", "Re&open", "&Finish", "   Purchase Order   ",
      {"Destination", "Supplier", "Issue Date", "Expected Delivery", "Document", "Status"},
      {"Material", "Name", "Unit", "Counted Qty"}, "Counting", "Pending"},
-    {2, "Detalles de la Verificación Física de Suministros", "Rea&brir", "&Cerrar", "   Orden de Compra   ",
-     {"Destino", "Proveedor", "Emisión", "Entrega Prevista", "Documento", "Situación"},
-     {"Material", "Nombre", "Unidad", "Cantidad Verificada"}, "Verificación Física", "Esperando"},
+    {2, "Detalles de la verificación física de suministros", "Rea&brir", "&Finalizar", "   Orden de compra   ",
+     {"Destino", "Proveedor", "Emisión", "Entrega prevista", "Documento", "Estado"},
+     {"Material", "Nombre", "Unidad", "Cantidad contada"}, "Verificación física", "Pendiente"},
 };
 
 } // namespace

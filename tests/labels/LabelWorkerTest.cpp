@@ -409,7 +409,7 @@ TEST_F(Worker, MessagesFollowTheSessionsLanguageWhileTheReasonStaysPortuguese)
     const Caso casos[] = {
         {3, semLayout, "Check that the layout entered (999) exists!", "s:Labels: 1 of 1",
          "03-Verifique a existência do Layout Informado(999)!"},
-        {2, semLayout, "¡Verifique la existencia del Diseño Informado(999)!", "s:Etiquetas : 1 de 1",
+        {2, semLayout, "¡Verifique que exista el diseño indicado (999)!", "s:Etiquetas: 1 de 1",
          "03-Verifique a existência do Layout Informado(999)!"},
         // The server's own text is never translated.
         {3, marcaFalha, "Error printing the label. Check the print layout!\r900 - Caixa\r\rlayout bloqueado",
