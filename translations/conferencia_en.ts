@@ -16,15 +16,15 @@
     <name>ChaveNFe</name>
     <message>
         <source>Chave de Acesso deve possuir 44 dígitos</source>
-        <translation>The Access Key must have 44 digits</translation>
+        <translation>The access key must have 44 digits</translation>
     </message>
     <message>
         <source>Chave de Acesso possui caractere inválido na posição %1</source>
-        <translation>The Access Key has an invalid character at position %1</translation>
+        <translation>The access key has an invalid character at position %1</translation>
     </message>
     <message>
         <source>Chave de Acesso Inválida!</source>
-        <translation>Invalid Access Key!</translation>
+        <translation>Invalid access key!</translation>
     </message>
     <message>
         <source>Estado inválido</source>
@@ -32,11 +32,11 @@
     </message>
     <message>
         <source>Mês Inválido</source>
-        <translation>Invalid Month</translation>
+        <translation>Invalid month</translation>
     </message>
     <message>
         <source>Ano Inválido</source>
-        <translation>Invalid Year</translation>
+        <translation>Invalid year</translation>
     </message>
     <message>
         <source>CNPJ/CPF inválido</source>
@@ -56,11 +56,11 @@
     </message>
     <message>
         <source>Divergencia entre Chave de Acesso e Informação Digitada na Nota: </source>
-        <translation>Mismatch between the Access Key and the Information Entered on the Invoice: </translation>
+        <translation>Mismatch between the access key and the information entered on the invoice: </translation>
     </message>
     <message>
         <source>Por Favor Corrija a Informação e Tente Novamente!</source>
-        <translation>Please Correct the Information and Try Again!</translation>
+        <translation>Please correct the information and try again!</translation>
     </message>
 </context>
 <context>
@@ -86,20 +86,20 @@
     <message>
         <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !%1%2 - %3!%1%1</source>
         <extracomment>%1 is a line break; %2 the layout&apos;s id and %3 its description</extracomment>
-        <translation>Error Printing Label. Check the Print Layout!%1%2 - %3!%1%1</translation>
+        <translation>Error printing the label. Check the print layout!%1%2 - %3%1%1</translation>
     </message>
     <message>
         <source>Verifique a existência do Layout Informado(%1)!</source>
-        <translation>Check that the Given Layout(%1) exists!</translation>
+        <translation>Check that the layout entered (%1) exists!</translation>
     </message>
     <message>
         <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
-        <translation>The Given Layout(%1) is inactive! Please check!</translation>
+        <translation>The layout entered (%1) is inactive. Please check!</translation>
     </message>
     <message>
         <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
         <extracomment>%2 is one &quot;name = value&quot; line per parameter</extracomment>
-        <translation>Label not printed, weigh again. Layout (%1) ! Parameters: %2Total parameters: %3</translation>
+        <translation>Label not printed; weigh again. Layout (%1). Parameters: %2Total parameters: %3</translation>
     </message>
     <message>
         <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
@@ -123,58 +123,58 @@
     </message>
     <message>
         <source>Código Técnico do Erro =&gt; %1</source>
-        <translation>Technical Error Code =&gt; %1</translation>
+        <translation>Technical error code =&gt; %1</translation>
     </message>
     <message>
         <source>Impressora Padrão não localizada !</source>
-        <translation>Default Printer not found!</translation>
+        <translation>Default printer not found!</translation>
     </message>
     <message>
         <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta &quot;LPT1&quot;!</source>
-        <translation>If there is no Default printer, install one or print directly to the Printer port by selecting, for example, port &quot;LPT1&quot;!</translation>
+        <translation>If there is no default printer, install one or print directly to the printer port, selecting for example port &quot;LPT1&quot;.</translation>
     </message>
     <message>
         <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
-        <translation>Problems adding the job to the Print queue!</translation>
+        <translation>Problems adding the job to the print queue!</translation>
     </message>
     <message>
         <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
-        <translation>Problems transferring the print data to the Print queue!</translation>
+        <translation>Problems transferring the print data to the print queue!</translation>
     </message>
     <message>
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
-        <translation>Problems scheduling the job in the Print queue!</translation>
+        <translation>Problems scheduling the job in the print queue!</translation>
     </message>
     <message>
         <source>Problemas ao gerar Etiqueta Testeira! %1</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>Problems generating the Box Label! %1</translation>
+        <translation>Problems generating the box label! %1</translation>
     </message>
     <message>
         <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; %1</source>
-        <translation>The Plant Code must be set up in the Production Lines register! Line code =&gt; %1</translation>
+        <translation>The plant code (Código de Fábrica) must be set up in the production lines register (Cadastro de Linhas de Produção)! Line code =&gt; %1</translation>
     </message>
     <message>
         <source>Rastreabilidade Ativada para esta OP!%1%1Quantidade de Peças informada (%2) ultrapassou a quantidade restante possível(%3) em Relação a Matéria Prima que Entrou na Produção!</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>Traceability Enabled for this Production Order!%1%1The Quantity of Pieces given (%2) exceeded the remaining possible quantity(%3) for the Raw Material that Entered Production!</translation>
+        <translation>Traceability enabled for this production order!%1%1The number of pieces entered (%2) exceeds the remaining quantity possible (%3) for the raw material that entered production.</translation>
     </message>
     <message>
         <source>Ordem de Produção não informada!%1É necessário Informar!</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>Production Order not given!%1It must be Given!</translation>
+        <translation>Production order not entered!%1It must be entered.</translation>
     </message>
     <message>
         <source>Informe o Lote!</source>
-        <translation>Enter the Lot!</translation>
+        <translation>Enter the lot!</translation>
     </message>
     <message>
         <source>Informe o Produto!</source>
-        <translation>Enter the Product!</translation>
+        <translation>Enter the product!</translation>
     </message>
     <message>
         <source>Informe a Quantidade de Peças!</source>
-        <translation>Enter the Quantity of Pieces!</translation>
+        <translation>Enter the number of pieces!</translation>
     </message>
     <message>
         <source>Tara inválida, não pode ser negativa!</source>
@@ -183,20 +183,20 @@
     <message>
         <source>Peso inválido!%1Peso 0(zerado)!</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>Invalid weight!%1Weight 0(zero)!</translation>
+        <translation>Invalid weight!%1Weight 0 (zero).</translation>
     </message>
     <message>
         <source>Quantidade inferior à quantidade mínima exigida para cada caixa!%1( Mínimo: %2 )</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>Quantity below the minimum required for each box!%1( Minimum: %2 )</translation>
+        <translation>Quantity below the minimum required for each box!%1(Minimum: %2)</translation>
     </message>
     <message>
         <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )</source>
-        <translation>Quantity above the maximum allowed for each box! ( Maximum: %1 )</translation>
+        <translation>Quantity above the maximum allowed for each box! (Maximum: %1)</translation>
     </message>
     <message>
         <source>Item em Pausa!</source>
-        <translation>Item Paused!</translation>
+        <translation>Item paused!</translation>
     </message>
     <message>
         <source>Item já concluído!</source>
@@ -204,11 +204,11 @@
     </message>
     <message>
         <source>Operação não permitida! Já existe lançamento de produção manual para este produto %1 e OP %2 !</source>
-        <translation>Operation not allowed! A manual production entry already exists for product %1 and production order %2!</translation>
+        <translation>Operation not allowed! A manual production entry already exists for product %1 and production order %2.</translation>
     </message>
     <message>
         <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
-        <translation>The Raw Material return weight exceeded the item planned in the production order!</translation>
+        <translation>The raw material return weight exceeded the item planned in the production order!</translation>
     </message>
     <message>
         <source>Idioma não cadastrado para o produto selecionado!</source>
@@ -222,40 +222,28 @@
     <message>
         <source>Data de Produção(%2) inválida!!%1A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %3.%1Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
         <extracomment>%1 is a line break; %2 and %3 dates</extracomment>
-        <translation>Invalid Production Date(%2)!!%1The latest date allowed by the Materials parameters (parameter &quot;Dias Futuro Estoque&quot;) is %3.%1Change the parameter or the production date in the Production Order.</translation>
+        <translation>Invalid production date (%2)!%1The latest date allowed by the setting &quot;Future Stock Days&quot; (&quot;Dias Futuro Estoque&quot;) of the Material Parameters (Parâmetros de Materiais) is %3.%1Change the setting or the production date in the production order.</translation>
     </message>
     <message>
         <source>Data de Validade(%1) inválida!!</source>
-        <translation>Invalid Expiry Date(%1)!!</translation>
+        <translation>Invalid expiry date (%1)!</translation>
     </message>
     <message>
         <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
-        <translation>Production Order not Started by Production Control!</translation>
+        <translation>Production order not started by production control!</translation>
     </message>
     <message>
         <source>Rendimento ativado!!!%1Produto %2 não possui &quot;parâmetro de rendimento&quot; cadastrado.%1Processo abortado!</source>
         <extracomment>%1 is a line break; %2 the product</extracomment>
-        <translation>Yield enabled!!!%1Product %2 has no &quot;yield parameter&quot; registered.%1Process aborted!</translation>
+        <translation>Yield enabled!%1Product %2 has no &quot;yield parameter&quot; registered.%1Process aborted.</translation>
     </message>
     <message>
         <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5</source>
-        <translation>Attention! Insufficient balance to produce! Quantity received: %1 Kg, Quantity Produced %2 Kg. Receiving Order %3 of %4 Tracking ID: %5</translation>
+        <translation>Attention! Insufficient balance to produce. Quantity received: %1 kg, quantity produced: %2 kg. Receiving order %3 of %4. Tracking ID: %5</translation>
     </message>
     <message>
         <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos %1Kg lançados na Entrada da Produção !</source>
-        <translation>Attention! There is no balance for the Stock Return. This operation needs at least %1Kg entered in the Production Input!</translation>
-    </message>
-</context>
-<context>
-    <name>LayoutSandbox</name>
-    <message>
-        <source>O comando SQL do Layout de Etiqueta passou do tempo limite de %1 ms.</source>
-        <extracomment>%1 is the limit in milliseconds</extracomment>
-        <translation>The SQL command of the Label Layout exceeded the time limit of %1 ms.</translation>
-    </message>
-    <message>
-        <source>O comando SQL do Layout de Etiqueta não pode encerrar a transação.</source>
-        <translation>The SQL command of the Label Layout cannot end the transaction.</translation>
+        <translation>Attention! There is no balance for the stock return. This operation needs at least %1 kg entered in the production input.</translation>
     </message>
 </context>
 <context>
@@ -297,7 +285,7 @@
     </message>
     <message>
         <source>Recibo Conferência Física Suprimentos</source>
-        <translation>Physical Check-in of Supplies Receipt</translation>
+        <translation>Supplies Receiving Receipt</translation>
     </message>
     <message>
         <source>Emissão</source>
@@ -353,7 +341,7 @@
     </message>
     <message>
         <source>Quantidade Conferida</source>
-        <translation>Checked Quantity</translation>
+        <translation>Counted Qty</translation>
     </message>
     <message>
         <source>Emissão: %1</source>
@@ -410,15 +398,15 @@
     </message>
     <message>
         <source>Liberado</source>
-        <translation>Released</translation>
+        <translation>Checked In</translation>
     </message>
     <message>
         <source>Em Conferência</source>
-        <translation>Checking In</translation>
+        <translation>Counting</translation>
     </message>
     <message>
         <source>Conferido</source>
-        <translation>Checked</translation>
+        <translation>Counted</translation>
     </message>
     <message>
         <source>Concluído</source>
@@ -426,11 +414,11 @@
     </message>
     <message>
         <source>Aguardando</source>
-        <translation>Awaiting</translation>
+        <translation>Pending</translation>
     </message>
     <message>
         <source>Conferência Física</source>
-        <translation>Physical Check-in</translation>
+        <translation>Counting</translation>
     </message>
     <message>
         <source>Aceito</source>
@@ -464,10 +452,6 @@
         <source>Denegada</source>
         <translation>Denied</translation>
     </message>
-    <message>
-        <source>A Ordem de Compra %1 está sendo gravada por outro usuário e nada foi gravado. Tente novamente.</source>
-        <translation>Purchase Order %1 is being saved by another user and nothing was saved. Please try again.</translation>
-    </message>
 </context>
 <context>
     <name>TDataModule_Library</name>
@@ -480,7 +464,7 @@
     <name>TF_ConferenciaFisicaRedespacho</name>
     <message>
         <source>Conferência Física de Suprimentos</source>
-        <translation>Physical Check-in of Supplies</translation>
+        <translation>Supplies Receiving</translation>
     </message>
     <message>
         <source>&amp;Localiza</source>
@@ -496,7 +480,7 @@
     </message>
     <message>
         <source>&amp;Conferir</source>
-        <translation>&amp;Check In</translation>
+        <translation>&amp;Count</translation>
     </message>
     <message>
         <source>&amp;Recibo</source>
@@ -536,31 +520,31 @@
     </message>
     <message>
         <source>Desfazer Li&amp;beração</source>
-        <translation>Undo Re&amp;lease</translation>
+        <translation>&amp;Undo Check-in</translation>
     </message>
     <message>
         <source>Li&amp;berar</source>
-        <translation>Re&amp;lease</translation>
+        <translation>Check &amp;In</translation>
     </message>
     <message>
         <source>Data Final deve ser maior que a Data Inicial!</source>
-        <translation>The End Date must be later than the Start Date!</translation>
+        <translation>The end date must be later than the start date!</translation>
     </message>
     <message>
         <source>Não é permitido selecionar Ordens de Compra com situações diferentes!</source>
-        <translation>Purchase Orders with different statuses cannot be selected together!</translation>
+        <translation>Purchase orders with different statuses cannot be selected together!</translation>
     </message>
     <message>
         <source>É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!</source>
-        <translation>Select the Purchase Orders whose release you want to undo!</translation>
+        <translation>Select the purchase orders whose check-in you want to undo!</translation>
     </message>
     <message>
         <source>Deseja desfazer a liberação das Ordens de Compra selecionadas?</source>
-        <translation>Do you want to undo the release of the selected Purchase Orders?</translation>
+        <translation>Do you want to undo the check-in of the selected purchase orders?</translation>
     </message>
     <message>
         <source>É necessário selecionar as Ordens de Compra que deseja liberar!</source>
-        <translation>Select the Purchase Orders you want to release!</translation>
+        <translation>Select the purchase orders you want to check in!</translation>
     </message>
     <message>
         <source>Ano</source>
@@ -624,11 +608,11 @@
     </message>
     <message>
         <source>Liberação</source>
-        <translation>Release</translation>
+        <translation>Check-in</translation>
     </message>
     <message>
         <source>Conferência Física</source>
-        <translation>Physical Check-in</translation>
+        <translation>Receiving Count</translation>
     </message>
     <message>
         <source>Fechamento</source>
@@ -653,19 +637,18 @@
     <message>
         <source>Processamento concluído!%1Não foi possível desfazer a Liberação da Ordem de compra: %1%2porque já passou pela Conferência Física!</source>
         <extracomment>%1 is a line break; %2 the order, a line break after it</extracomment>
-        <translation>Processing completed!%1The Release of the Purchase Order: %1%2could not be undone because it has already gone through the Physical Check-in!</translation>
+        <translation>Processing completed.%1Could not undo the check-in of purchase order: %1%2because it has already gone through the receiving count!</translation>
     </message>
     <message>
         <source>Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de compra: %1%2porque já passaram pela Conferência Física!</source>
-        <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
-        <translation>Processing completed!%1The Release of the Purchase Orders: %1%2could not be undone because they have already gone through the Physical Check-in!</translation>
+        <translation>Processing completed.%1Could not undo the check-in of purchase orders: %1%2because they have already gone through the receiving count!</translation>
     </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoComprasDetalhe</name>
     <message>
         <source>A tela principal da Conferência Física não está aberta.</source>
-        <translation>The Physical Check-in main screen is not open.</translation>
+        <translation>The Supplies Receiving main screen is not open.</translation>
     </message>
     <message>
         <source>Localizar Material</source>
@@ -677,7 +660,7 @@
     </message>
     <message>
         <source>Detalhes Conferência Física de Suprimentos</source>
-        <translation>Physical Check-in of Supplies Details</translation>
+        <translation>Supplies Receiving Details</translation>
     </message>
     <message>
         <source>&amp;Gravar</source>
@@ -685,7 +668,7 @@
     </message>
     <message>
         <source>&amp;Conferido</source>
-        <translation>&amp;Checked</translation>
+        <translation>&amp;Finish Count</translation>
     </message>
     <message>
         <source>&amp;Reabrir</source>
@@ -753,15 +736,15 @@
     </message>
     <message>
         <source>Quantidade Conferida</source>
-        <translation>Checked Quantity</translation>
+        <translation>Counted Qty</translation>
     </message>
     <message>
         <source>Incluir itens não previstos na Ordem de Compra</source>
-        <translation>Add items not planned in the Purchase Order</translation>
+        <translation>Add items not planned in the purchase order</translation>
     </message>
     <message>
         <source>Excluir itens não previstos na Ordem de Compra</source>
-        <translation>Delete items not planned in the Purchase Order</translation>
+        <translation>Delete items not planned in the purchase order</translation>
     </message>
     <message>
         <source>Lançamento manual</source>
@@ -769,55 +752,55 @@
     </message>
     <message>
         <source>A Conferência Física da Ordem de Compra %1 não está disponível: a Ordem de Compra não está aprovada ou o seu Redespacho não foi aceito.</source>
-        <translation>The Physical Check-in of Purchase Order %1 is not available: the Purchase Order is not approved or its redispatch was not accepted.</translation>
+        <translation>The receiving count of purchase order %1 is not available: the purchase order is not approved or its redispatch was not accepted.</translation>
     </message>
     <message>
         <source>Atenção! %1. Por favor, verifique!</source>
-        <translation>Attention! %1. Please check!</translation>
+        <translation>Attention! %1. Please check.</translation>
     </message>
     <message>
         <source>Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de Acesso NFe (%1). Por favor, verifique!</source>
-        <translation>Attention! No entity was found for the CNPJ/CPF of the NF-e Access Key (%1). Please check!</translation>
+        <translation>Attention! No entity was found for the CNPJ/CPF of the NF-e access key (%1). Please check.</translation>
     </message>
     <message>
         <source>Atenção! Não foi possível Fechar a Conferência porque a Chave de Acesso não foi informada!</source>
-        <translation>Attention! The check-in could not be closed because the Access Key was not entered!</translation>
+        <translation>Attention! The count could not be finished because the access key was not entered.</translation>
     </message>
     <message>
         <source>Atenção! O Número do Documento deve ser informado!</source>
-        <translation>Attention! The Document Number must be entered!</translation>
+        <translation>Attention! The document number must be entered.</translation>
     </message>
     <message>
         <source>Atenção! A Série deve ser informada!</source>
-        <translation>Attention! The Series must be entered!</translation>
+        <translation>Attention! The series must be entered.</translation>
     </message>
     <message>
         <source>Não foi possível Fechar porque o Fornecedor da Nota não é o mesmo da Ordem de Compra ou não pertence a mesma Rede!</source>
-        <translation>Could not close because the Invoice Supplier is not the Purchase Order&apos;s supplier or does not belong to the same group!</translation>
+        <translation>Could not finish the count because the invoice supplier is not the purchase order&apos;s supplier or does not belong to the same group!</translation>
     </message>
     <message>
         <source>Erro:%1</source>
-        <translation>Error:%1</translation>
+        <translation>Error: %1</translation>
     </message>
     <message>
         <source>Operação não permitida! O Redespacho desta Ordem de Compra foi Recusado! </source>
-        <translation>Operation not allowed! The redispatch of this Purchase Order was refused! </translation>
+        <translation>Operation not allowed! The redispatch of this purchase order was rejected. </translation>
     </message>
     <message>
         <source>Operação não permitida! Esta Ordem de Compra é de Redespacho e não passou pela Tela de Controle para o Aceite!</source>
-        <translation>Operation not allowed! This Purchase Order is a redispatch and has not gone through the Control Screen for acceptance!</translation>
+        <translation>Operation not allowed! This purchase order is a redispatch and has not gone through the control screen for acceptance.</translation>
     </message>
     <message>
         <source>Atenção! Nenhuma &quot;Quantidade Conferida&quot; foi informada!</source>
-        <translation>Attention! No &quot;Checked Quantity&quot; was entered!</translation>
+        <translation>Attention! No &quot;Counted Qty&quot; was entered.</translation>
     </message>
     <message>
         <source>Não é permitido excluir materiais originados da Ordem de Compra</source>
-        <translation>Materials that come from the Purchase Order cannot be deleted</translation>
+        <translation>Materials that come from the purchase order cannot be deleted</translation>
     </message>
     <message>
         <source>Confirma a exclusão do registro?</source>
-        <translation>Confirm deleting the record?</translation>
+        <translation>Delete this record?</translation>
     </message>
     <message>
         <source>A pesquisa de materiais não está disponível.</source>
@@ -829,7 +812,7 @@
     </message>
     <message>
         <source>O material %1 - %2 já existe nesta conferência.</source>
-        <translation>Material %1 - %2 already exists in this check-in.</translation>
+        <translation>Material %1 - %2 is already in this count.</translation>
     </message>
     <message>
         <source>Material não encontrado.</source>
@@ -837,7 +820,7 @@
     </message>
     <message>
         <source>Unidade de Medida não encontrada.</source>
-        <translation>Unit of Measure not found.</translation>
+        <translation>Unit of measure not found.</translation>
     </message>
     <message>
         <source>Código</source>
@@ -849,12 +832,12 @@
     </message>
     <message>
         <source>As quantidades não foram gravadas: a Conferência Física da Ordem de Compra %1 foi fechada por outro usuário enquanto esta tela estava aberta.</source>
-        <translation>The quantities were not saved: the Physical Check-in of Purchase Order %1 was closed by another user while this screen was open.</translation>
+        <translation>The quantities were not saved: the receiving count of purchase order %1 was finished by another user while this screen was open.</translation>
     </message>
     <message>
         <source>As quantidades não foram gravadas: outro usuário alterou a contagem desta Conferência Física enquanto esta tela estava aberta.%1%2%1As quantidades digitadas continuam na tela; grave de novo para substituir as do outro usuário.</source>
         <extracomment>%1 is a line break; %2 the materials another user saved, one a line, each with the count stored</extracomment>
-        <translation>The quantities were not saved: another user changed the count of this Physical Check-in while this screen was open.%1%2%1The quantities typed are still on the screen; save again to replace the other user&apos;s.</translation>
+        <translation>The quantities were not saved: another user changed the quantities of this receiving count while this screen was open.%1%2%1The quantities you entered are still on the screen; save again to replace the other user&apos;s.</translation>
     </message>
     <message>
         <source>sem quantidade</source>
@@ -866,14 +849,14 @@
     </message>
     <message>
         <source>A situação da Conferência Física da Ordem de Compra %1 foi alterada por outro usuário enquanto esta tela estava aberta.</source>
-        <translation>The status of the Physical Check-in of Purchase Order %1 was changed by another user while this screen was open.</translation>
+        <translation>The status of the receiving count of purchase order %1 was changed by another user while this screen was open.</translation>
     </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoDetalhe</name>
     <message>
         <source>Detalhes Conferência Física de Suprimentos</source>
-        <translation>Physical Check-in of Supplies Details</translation>
+        <translation>Supplies Receiving Details</translation>
     </message>
     <message>
         <source>&amp;Reabrir</source>
@@ -881,7 +864,7 @@
     </message>
     <message>
         <source>&amp;Fechar</source>
-        <translation>&amp;Close</translation>
+        <translation>&amp;Finish</translation>
     </message>
     <message>
         <source>Destino</source>
@@ -925,7 +908,7 @@
     </message>
     <message>
         <source>Quantidade Conferida</source>
-        <translation>Checked Quantity</translation>
+        <translation>Counted Qty</translation>
     </message>
 </context>
 <context>
@@ -940,7 +923,7 @@
     </message>
     <message>
         <source>Detalhes Conferência Física de Suprimentos</source>
-        <translation>Physical Check-in of Supplies Details</translation>
+        <translation>Supplies Receiving Details</translation>
     </message>
     <message>
         <source>&amp;Imprimir</source>
@@ -992,7 +975,7 @@
     </message>
     <message>
         <source>Recepção Física de Material</source>
-        <translation>Physical Receipt of Material</translation>
+        <translation>Received Material</translation>
     </message>
     <message>
         <source>Etiqueta</source>
@@ -1012,7 +995,7 @@
     </message>
     <message>
         <source>Conferido</source>
-        <translation>Checked</translation>
+        <translation>Counted</translation>
     </message>
     <message>
         <source>Peças</source>
@@ -1032,11 +1015,11 @@
     </message>
     <message>
         <source>Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples.</source>
-        <translation>Attention! No more than one Piece is allowed for Simple Labels.</translation>
+        <translation>Attention! No more than one piece can be entered for simple labels.</translation>
     </message>
     <message>
         <source>Atenção! A quantidade de Peças deve ser maior que zero.</source>
-        <translation>Attention! The quantity of Pieces must be greater than zero.</translation>
+        <translation>Attention! The number of pieces must be greater than zero.</translation>
     </message>
     <message>
         <source>A porta de impressão não foi selecionada!</source>
@@ -1044,7 +1027,7 @@
     </message>
     <message>
         <source>Nenhum Material foi selecionado para impressão!</source>
-        <translation>No Material was selected for printing!</translation>
+        <translation>No material was selected for printing!</translation>
     </message>
     <message>
         <source>Deseja enviar os dados para impressora?</source>
@@ -1056,11 +1039,11 @@
     </message>
     <message>
         <source>Nenhum Material para visualizar a etiqueta!</source>
-        <translation>No Material to preview the label of!</translation>
+        <translation>There is no material to preview a label for!</translation>
     </message>
     <message>
         <source>O Layout não gerou nenhuma etiqueta para este Material!</source>
-        <translation>The Layout generated no label for this Material!</translation>
+        <translation>The layout generated no label for this material!</translation>
     </message>
     <message>
         <source>Visualização da Etiqueta</source>
@@ -1068,39 +1051,39 @@
     </message>
     <message>
         <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não foi encontrado.</source>
-        <translation>Attention! Check the Layout %1 set in &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;: it was not found.</translation>
+        <translation>Attention! Check the layout %1 set in &quot;Material Parameters -&gt; General tab -&gt; Material Label Layout&quot; (&quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;): it was not found.</translation>
     </message>
     <message>
         <source>Layout (%1) encontra-se inativo!!</source>
-        <translation>Layout (%1) is inactive!!</translation>
+        <translation>Layout (%1) is inactive!</translation>
     </message>
     <message>
         <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não possui o parâmetro &quot;QUANTIDADE&quot;.</source>
-        <translation>Attention! Check the Layout %1 set in &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;: it has no &quot;QUANTIDADE&quot; parameter.</translation>
+        <translation>Attention! Check the layout %1 set in &quot;Material Parameters -&gt; General tab -&gt; Material Label Layout&quot; (&quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;): it has no &quot;QUANTIDADE&quot; parameter.</translation>
     </message>
     <message>
         <source>O Layout (%1) encontra-se inválido!%2Erro retornado: %3</source>
         <extracomment>%2 is a line break; %3 the server&apos;s error</extracomment>
-        <translation>The Layout (%1) is invalid!%2Error returned: %3</translation>
+        <translation>Layout (%1) is invalid!%2Error returned: %3</translation>
     </message>
     <message>
         <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não possui o campo &quot;codigo_barras&quot;.</source>
-        <translation>Attention! Check the Layout %1 set in &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;: it has no &quot;codigo_barras&quot; field.</translation>
+        <translation>Attention! Check the layout %1 set in &quot;Material Parameters -&gt; General tab -&gt; Material Label Layout&quot; (&quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;): it has no &quot;codigo_barras&quot; field.</translation>
     </message>
     <message>
         <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele no campo codigo_barras não possui os campos &quot;(2)&quot; e &quot;(Q)&quot;.</source>
-        <translation>Attention! Check the Layout %1 set in &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;: its codigo_barras field lacks the &quot;(2)&quot; and &quot;(Q)&quot; fields.</translation>
+        <translation>Attention! Check the layout %1 set in &quot;Material Parameters -&gt; General tab -&gt; Material Label Layout&quot; (&quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;): its codigo_barras field lacks the &quot;(2)&quot; and &quot;(Q)&quot; fields.</translation>
     </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoLiberar</name>
     <message>
         <source>Liberar Conferência Física</source>
-        <translation>Release Physical Check-in</translation>
+        <translation>Check In for Receiving Count</translation>
     </message>
     <message>
         <source>&amp;Liberar</source>
-        <translation>&amp;Release</translation>
+        <translation>&amp;Check In</translation>
     </message>
     <message>
         <source>Placa Veículo</source>
@@ -1112,7 +1095,7 @@
     </message>
     <message>
         <source>Liberação</source>
-        <translation>Release</translation>
+        <translation>Check-in</translation>
     </message>
     <message>
         <source>Chave Acesso</source>
@@ -1132,48 +1115,47 @@
     </message>
     <message>
         <source>Atenção! %1 Por favor, verifique!</source>
-        <translation>Attention! %1 Please check!</translation>
+        <translation>Attention! %1 Please check.</translation>
     </message>
     <message>
         <source>Confirma a liberação das Ordens de Compra para Conferência Física?</source>
-        <translation>Confirm the release of the Purchase Orders for the Physical Check-in?</translation>
+        <translation>Check in the purchase orders for the receiving count?</translation>
     </message>
     <message>
         <source>Para Confirmar a Liberação é necessário informar os campos Placa Veículo, Motorista e preencher a Chave de Acesso em todas as Ordens de Compra!</source>
-        <translation>To Confirm the Release, fill in the License Plate and Driver fields and the Access Key of every Purchase Order!</translation>
+        <translation>To confirm the check-in, enter &quot;License Plate&quot; and &quot;Driver&quot; and the access key of every purchase order!</translation>
     </message>
     <message>
         <source>A Ordem de compra: %1%2não foi liberada porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
         <extracomment>%1 is a line break; %2 the order, a line break after it</extracomment>
-        <translation>The Purchase Order: %1%2was not released because its status (at the time of the release) is other than &quot;Awaiting Arrival&quot;.</translation>
+        <translation>Purchase order: %1%2was not checked in because its status (at the time of the check-in) is other than &quot;Awaiting Arrival&quot;.</translation>
     </message>
     <message>
         <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
-        <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
-        <translation>The Purchase Orders: %1%2were not released because their status (at the time of the release) is other than &quot;Awaiting Arrival&quot;.</translation>
+        <translation>Purchase orders: %1%2were not checked in because their status (at the time of the check-in) is other than &quot;Awaiting Arrival&quot;.</translation>
     </message>
     <message>
         <source>A liberação não foi gravada: a Ordem de compra %1 já foi liberada por outro usuário enquanto esta tela estava aberta.</source>
-        <translation>The release was not saved: the Purchase Order %1 was released by another user while this screen was open.</translation>
+        <translation>The check-in was not saved: purchase order %1 was checked in by another user while this screen was open.</translation>
     </message>
     <message>
         <source>A liberação não foi gravada: as Ordens de compra %1 já foram liberadas por outro usuário enquanto esta tela estava aberta.</source>
-        <translation>The release was not saved: the Purchase Orders %1 were released by another user while this screen was open.</translation>
+        <translation>The check-in was not saved: purchase orders %1 were checked in by another user while this screen was open.</translation>
     </message>
 </context>
 <context>
     <name>TGeraEtiquetaTesteira</name>
     <message>
         <source>Etiquetas : 1 de %1</source>
-        <translation>Labels : 1 of %1</translation>
+        <translation>Labels: 1 of %1</translation>
     </message>
     <message>
         <source>Etiquetas Impressas: %1 de %2</source>
-        <translation>Labels Printed: %1 of %2</translation>
+        <translation>Labels printed: %1 of %2</translation>
     </message>
     <message>
         <source>Problemas com a impressão da Etiqueta Pallet!</source>
-        <translation>Problems printing the Pallet Label!</translation>
+        <translation>Problems printing the pallet label!</translation>
     </message>
 </context>
 <context>
@@ -1184,24 +1166,24 @@
     </message>
     <message>
         <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
-        <translation>Label Layout (%1) not found. Please check.</translation>
+        <translation>Label layout (%1) not found. Please check.</translation>
     </message>
     <message>
         <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
-        <translation>The SQL Command field of Label Layout (%1) is empty. Please check.</translation>
+        <translation>The SQL command field (Comando SQL) of label layout (%1) is empty. Please check.</translation>
     </message>
     <message>
         <source>O campo Código ZPL %1 dpi do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
         <extracomment>%1 is the resolution (203, 300 or 600); %2 the layout&apos;s id</extracomment>
-        <translation>The ZPL Code %1 dpi field of Label Layout (%2) is empty. Please check.</translation>
+        <translation>The ZPL code field for %1 dpi (Código ZPL) of label layout (%2) is empty. Please check.</translation>
     </message>
     <message>
         <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
-        <translation>Parameter (%1) in the SQL of Label Layout (%2) is not provided by the Print Routine</translation>
+        <translation>Parameter (%1) in the SQL of label layout (%2) is not provided by the print routine</translation>
     </message>
     <message>
         <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
-        <translation>Attention Problems with parameter %1 with value %2 and data type %3</translation>
+        <translation>Attention: problems with parameter %1 with value %2 and data type %3</translation>
     </message>
 </context>
 <context>
@@ -1237,11 +1219,6 @@
         <source>%1: comandos não suportados na visualização: %2</source>
         <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
         <translation>%1: commands not supported in the preview: %2</translation>
-    </message>
-    <message>
-        <source>%1 etiquetas não foram mostradas: a visualização mostra no máximo %2 páginas e %3 milhões de pontos.</source>
-        <extracomment>%1 is the number of labels; %2 the most pages; %3 the most dots, in millions</extracomment>
-        <translation>%1 labels were not shown: the preview shows at most %2 pages and %3 million dots.</translation>
     </message>
 </context>
 <context>
@@ -1464,16 +1441,12 @@
         <source>A operação foi interrompida por um conflito com outra operação simultânea e não foi concluída. Tente novamente.</source>
         <translation>The operation was interrupted by a conflict with another operation at the same time and was not completed. Please try again.</translation>
     </message>
-    <message>
-        <source>A operação não foi concluída porque outro usuário está gravando os mesmos dados. Tente novamente.</source>
-        <translation>The operation was not completed because another user is saving the same data. Please try again.</translation>
-    </message>
 </context>
 <context>
     <name>ui::BandedGridDelegate</name>
     <message>
         <source>Atenção! A quantidade %1 é maior que a permitida. Por favor, verifique!</source>
-        <translation>Attention! The quantity %1 is larger than allowed. Please check!</translation>
+        <translation>Attention! The quantity %1 is larger than allowed. Please check.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="es_ES">
+<TS version="2.1" language="es_419">
 <context>
     <name>BandReport</name>
     <message>
@@ -16,15 +16,15 @@
     <name>ChaveNFe</name>
     <message>
         <source>Chave de Acesso deve possuir 44 dígitos</source>
-        <translation>La Clave de Acceso debe tener 44 dígitos</translation>
+        <translation>La clave de acceso debe tener 44 dígitos</translation>
     </message>
     <message>
         <source>Chave de Acesso possui caractere inválido na posição %1</source>
-        <translation>La Clave de Acceso tiene un carácter inválido en la posición %1</translation>
+        <translation>La clave de acceso tiene un carácter inválido en la posición %1</translation>
     </message>
     <message>
         <source>Chave de Acesso Inválida!</source>
-        <translation>¡Clave de Acceso Inválida!</translation>
+        <translation>¡Clave de acceso inválida!</translation>
     </message>
     <message>
         <source>Estado inválido</source>
@@ -32,11 +32,11 @@
     </message>
     <message>
         <source>Mês Inválido</source>
-        <translation>Mes Inválido</translation>
+        <translation>Mes inválido</translation>
     </message>
     <message>
         <source>Ano Inválido</source>
-        <translation>Año Inválido</translation>
+        <translation>Año inválido</translation>
     </message>
     <message>
         <source>CNPJ/CPF inválido</source>
@@ -56,18 +56,18 @@
     </message>
     <message>
         <source>Divergencia entre Chave de Acesso e Informação Digitada na Nota: </source>
-        <translation>Divergencia entre la Clave de Acceso y la Información Digitada en la Factura: </translation>
+        <translation>Divergencia entre la clave de acceso y los datos ingresados en la factura: </translation>
     </message>
     <message>
         <source>Por Favor Corrija a Informação e Tente Novamente!</source>
-        <translation>¡Por Favor Corrija la Información e Intente Nuevamente!</translation>
+        <translation>Por favor, corrija los datos e intente nuevamente.</translation>
     </message>
 </context>
 <context>
     <name>Exports</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
+        <translation>La fecha y hora del servidor son muy diferentes de las del equipo local.</translation>
     </message>
 </context>
 <context>
@@ -86,20 +86,20 @@
     <message>
         <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !%1%2 - %3!%1%1</source>
         <extracomment>%1 is a line break; %2 the layout&apos;s id and %3 its description</extracomment>
-        <translation>¡Error al Imprimir la Etiqueta. Verifique el Diseño de Impresión!%1%2 - %3!%1%1</translation>
+        <translation>Error al imprimir la etiqueta. ¡Verifique el diseño de impresión!%1%2 - %3%1%1</translation>
     </message>
     <message>
         <source>Verifique a existência do Layout Informado(%1)!</source>
-        <translation>¡Verifique la existencia del Diseño Informado(%1)!</translation>
+        <translation>¡Verifique que exista el diseño indicado (%1)!</translation>
     </message>
     <message>
         <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
-        <translation>¡El Diseño Informado(%1) está inactivo! ¡Por favor, verifique!</translation>
+        <translation>¡El diseño indicado (%1) está inactivo! Por favor, verifique.</translation>
     </message>
     <message>
         <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
         <extracomment>%2 is one &quot;name = value&quot; line per parameter</extracomment>
-        <translation>Etiqueta no impresa, realice el pesaje nuevamente. Diseño (%1) ! Parámetros: %2Total parámetros: %3</translation>
+        <translation>Etiqueta no impresa; vuelva a pesar. Diseño (%1). Parámetros: %2Total de parámetros: %3</translation>
     </message>
     <message>
         <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
@@ -123,80 +123,80 @@
     </message>
     <message>
         <source>Código Técnico do Erro =&gt; %1</source>
-        <translation>Código Técnico del Error =&gt; %1</translation>
+        <translation>Código técnico del error =&gt; %1</translation>
     </message>
     <message>
         <source>Impressora Padrão não localizada !</source>
-        <translation>¡Impresora Predeterminada no encontrada!</translation>
+        <translation>¡Impresora predeterminada no encontrada!</translation>
     </message>
     <message>
         <source>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta &quot;LPT1&quot;!</source>
-        <translation>¡Si no existe una impresora Predeterminada, instale una o imprima directamente al puerto de la Impresora seleccionando, por ejemplo, el puerto &quot;LPT1&quot;!</translation>
+        <translation>Si no hay una impresora predeterminada, instale una o imprima directamente en el puerto de la impresora; por ejemplo, seleccione el puerto &quot;LPT1&quot;.</translation>
     </message>
     <message>
         <source>Problemas ao adicionar a impressão na fila de Impressão!</source>
-        <translation>¡Problemas al agregar la impresión a la cola de Impresión!</translation>
+        <translation>¡Problemas al agregar la impresión a la cola de impresión!</translation>
     </message>
     <message>
         <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
-        <translation>¡Problemas al transferir los datos de la impresión a la cola de Impresión!</translation>
+        <translation>¡Problemas al transferir los datos de la impresión a la cola de impresión!</translation>
     </message>
     <message>
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
-        <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
+        <translation>¡Problemas al programar la impresión en la cola de impresión!</translation>
     </message>
     <message>
         <source>Problemas ao gerar Etiqueta Testeira! %1</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>¡Problemas al generar la Etiqueta de Caja! %1</translation>
+        <translation>¡Problemas al generar la etiqueta de caja! %1</translation>
     </message>
     <message>
         <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; %1</source>
-        <translation>¡Es necesario configurar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; %1</translation>
+        <translation>¡Es necesario configurar el código de fábrica en el registro de líneas de producción (Cadastro de Linhas de Produção)! Código de línea =&gt; %1</translation>
     </message>
     <message>
         <source>Rastreabilidade Ativada para esta OP!%1%1Quantidade de Peças informada (%2) ultrapassou a quantidade restante possível(%3) em Relação a Matéria Prima que Entrou na Produção!</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>¡Trazabilidad Activada para esta OP!%1%1¡La Cantidad de Piezas informada (%2) superó la cantidad restante posible(%3) en Relación a la Materia Prima que Entró en la Producción!</translation>
+        <translation>¡Trazabilidad activada para esta OP!%1%1La cantidad de piezas ingresada (%2) supera la cantidad restante posible (%3) en relación con la materia prima que entró en producción.</translation>
     </message>
     <message>
         <source>Ordem de Produção não informada!%1É necessário Informar!</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>¡Orden de Producción no informada!%1¡Es necesario Informarla!</translation>
+        <translation>¡Orden de producción no indicada!%1Es necesario indicarla.</translation>
     </message>
     <message>
         <source>Informe o Lote!</source>
-        <translation>¡Informe el Lote!</translation>
+        <translation>¡Ingrese el lote!</translation>
     </message>
     <message>
         <source>Informe o Produto!</source>
-        <translation>¡Informe el Producto!</translation>
+        <translation>¡Ingrese el producto!</translation>
     </message>
     <message>
         <source>Informe a Quantidade de Peças!</source>
-        <translation>¡Informe la Cantidad de Piezas!</translation>
+        <translation>¡Ingrese la cantidad de piezas!</translation>
     </message>
     <message>
         <source>Tara inválida, não pode ser negativa!</source>
-        <translation>¡Tara inválida, no puede ser negativa!</translation>
+        <translation>Tara inválida: ¡no puede ser negativa!</translation>
     </message>
     <message>
         <source>Peso inválido!%1Peso 0(zerado)!</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>¡Peso inválido!%1¡Peso 0(en cero)!</translation>
+        <translation>¡Peso inválido!%1El peso es 0 (cero).</translation>
     </message>
     <message>
         <source>Quantidade inferior à quantidade mínima exigida para cada caixa!%1( Mínimo: %2 )</source>
         <extracomment>%1 is a line break</extracomment>
-        <translation>¡Cantidad inferior a la cantidad mínima exigida para cada caja!%1( Mínimo: %2 )</translation>
+        <translation>¡Cantidad inferior a la mínima exigida para cada caja!%1( Mínimo: %2 )</translation>
     </message>
     <message>
         <source>Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: %1 )</source>
-        <translation>¡Cantidad superior a la cantidad máxima permitida para cada caja! ( Máximo: %1 )</translation>
+        <translation>¡Cantidad superior a la máxima permitida para cada caja! ( Máximo: %1 )</translation>
     </message>
     <message>
         <source>Item em Pausa!</source>
-        <translation>¡Ítem en Pausa!</translation>
+        <translation>¡Ítem en pausa!</translation>
     </message>
     <message>
         <source>Item já concluído!</source>
@@ -204,11 +204,11 @@
     </message>
     <message>
         <source>Operação não permitida! Já existe lançamento de produção manual para este produto %1 e OP %2 !</source>
-        <translation>¡Operación no permitida! Ya existe un registro de producción manual para este producto %1 y OP %2!</translation>
+        <translation>¡Operación no permitida! Ya existe un registro de producción manual para el producto %1 y la OP %2.</translation>
     </message>
     <message>
         <source>Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!</source>
-        <translation>¡El peso del retorno de Materia Prima superó el ítem programado en la OP!</translation>
+        <translation>¡El peso del retorno de materia prima supera el ítem programado en la OP!</translation>
     </message>
     <message>
         <source>Idioma não cadastrado para o produto selecionado!</source>
@@ -222,40 +222,28 @@
     <message>
         <source>Data de Produção(%2) inválida!!%1A maior data possível setada nos parâmetros de Materiais (parâmetro &quot;Dias Futuro Estoque&quot;) é %3.%1Altere o parâmetro ou modifique a data de produção na Ordem de Produção.</source>
         <extracomment>%1 is a line break; %2 and %3 dates</extracomment>
-        <translation>¡¡Fecha de Producción(%2) inválida!!%1La mayor fecha posible definida en los parámetros de Materiales (parámetro &quot;Dias Futuro Estoque&quot;) es %3.%1Cambie el parámetro o modifique la fecha de producción en la Orden de Producción.</translation>
+        <translation>¡Fecha de producción (%2) inválida!%1La fecha más lejana que permite el parámetro &quot;Días futuros de inventario&quot; (&quot;Dias Futuro Estoque&quot;) de los parámetros de materiales es %3.%1Cambie el parámetro o modifique la fecha de producción en la orden de producción.</translation>
     </message>
     <message>
         <source>Data de Validade(%1) inválida!!</source>
-        <translation>¡¡Fecha de Vencimiento(%1) inválida!!</translation>
+        <translation>¡Fecha de vencimiento (%1) inválida!</translation>
     </message>
     <message>
         <source>Ordem de Produção não Iniciada pelo Controle de Produção!</source>
-        <translation>¡Orden de Producción no Iniciada por el Control de Producción!</translation>
+        <translation>¡Orden de producción no iniciada por el control de producción!</translation>
     </message>
     <message>
         <source>Rendimento ativado!!!%1Produto %2 não possui &quot;parâmetro de rendimento&quot; cadastrado.%1Processo abortado!</source>
         <extracomment>%1 is a line break; %2 the product</extracomment>
-        <translation>¡¡¡Rendimiento activado!!!%1El producto %2 no tiene &quot;parámetro de rendimiento&quot; registrado.%1¡Proceso abortado!</translation>
+        <translation>¡Rendimiento activado!%1El producto %2 no tiene &quot;parámetro de rendimiento&quot; registrado.%1Proceso cancelado.</translation>
     </message>
     <message>
         <source>Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: %1 Kg, Quantidade Produzida %2 Kg. Ordem de Recebimento %3 de %4 ID. Rastreio: %5</source>
-        <translation>¡Atención! ¡Saldo a producir insuficiente! Cantidad recibida: %1 Kg, Cantidad Producida %2 Kg. Orden de Recepción %3 del %4 ID. Trazabilidad: %5</translation>
+        <translation>¡Atención! Saldo a producir insuficiente. Cantidad recibida: %1 Kg, cantidad producida: %2 Kg. Orden de recepción %3 de %4 ID. Trazabilidad: %5</translation>
     </message>
     <message>
         <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos %1Kg lançados na Entrada da Produção !</source>
-        <translation>¡Atención! No hay saldo para realizar el Retorno de Stock. Para esta operación es necesario que existan al menos %1Kg registrados en la Entrada de la Producción!</translation>
-    </message>
-</context>
-<context>
-    <name>LayoutSandbox</name>
-    <message>
-        <source>O comando SQL do Layout de Etiqueta passou do tempo limite de %1 ms.</source>
-        <extracomment>%1 is the limit in milliseconds</extracomment>
-        <translation>El comando SQL del Layout de Etiqueta superó el tiempo límite de %1 ms.</translation>
-    </message>
-    <message>
-        <source>O comando SQL do Layout de Etiqueta não pode encerrar a transação.</source>
-        <translation>El comando SQL del Layout de Etiqueta no puede terminar la transacción.</translation>
+        <translation>¡Atención! No hay saldo para realizar el retorno de inventario. Para esta operación es necesario que haya al menos %1Kg registrados en la entrada de producción.</translation>
     </message>
 </context>
 <context>
@@ -297,7 +285,7 @@
     </message>
     <message>
         <source>Recibo Conferência Física Suprimentos</source>
-        <translation>Recibo de Verificación Física de Suministros</translation>
+        <translation>Recibo de verificación física de suministros</translation>
     </message>
     <message>
         <source>Emissão</source>
@@ -305,11 +293,11 @@
     </message>
     <message>
         <source>Previsão Entrega</source>
-        <translation>Entrega Prevista</translation>
+        <translation>Entrega prevista</translation>
     </message>
     <message>
         <source>Ordem Compra</source>
-        <translation>Orden de Compra</translation>
+        <translation>Orden de compra</translation>
     </message>
     <message>
         <source>Destino</source>
@@ -317,15 +305,15 @@
     </message>
     <message>
         <source>Fornecedor Compra</source>
-        <translation>Proveedor Compra</translation>
+        <translation>Proveedor OC</translation>
     </message>
     <message>
         <source>Fornecedor Nota</source>
-        <translation>Proveedor Factura</translation>
+        <translation>Proveedor factura</translation>
     </message>
     <message>
         <source>Chave Acesso NFe</source>
-        <translation>Clave Acceso NF-e</translation>
+        <translation>Clave acceso NF-e</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -337,7 +325,7 @@
     </message>
     <message>
         <source>Placa Veículo</source>
-        <translation>Placa Vehículo</translation>
+        <translation>Placa del vehículo</translation>
     </message>
     <message>
         <source>Código</source>
@@ -353,7 +341,7 @@
     </message>
     <message>
         <source>Quantidade Conferida</source>
-        <translation>Cantidad Verificada</translation>
+        <translation>Cantidad contada</translation>
     </message>
     <message>
         <source>Emissão: %1</source>
@@ -406,15 +394,15 @@
     <name>SituacaoConferencia</name>
     <message>
         <source>Aguardando Chegada</source>
-        <translation>Esperando Llegada</translation>
+        <translation>Pendiente de llegada</translation>
     </message>
     <message>
         <source>Liberado</source>
-        <translation>Liberado</translation>
+        <translation>Llegada registrada</translation>
     </message>
     <message>
         <source>Em Conferência</source>
-        <translation>En Verificación</translation>
+        <translation>En verificación</translation>
     </message>
     <message>
         <source>Conferido</source>
@@ -426,11 +414,11 @@
     </message>
     <message>
         <source>Aguardando</source>
-        <translation>Esperando</translation>
+        <translation>Pendiente</translation>
     </message>
     <message>
         <source>Conferência Física</source>
-        <translation>Verificación Física</translation>
+        <translation>Verificación física</translation>
     </message>
     <message>
         <source>Aceito</source>
@@ -464,10 +452,6 @@
         <source>Denegada</source>
         <translation>Denegada</translation>
     </message>
-    <message>
-        <source>A Ordem de Compra %1 está sendo gravada por outro usuário e nada foi gravado. Tente novamente.</source>
-        <translation>La Orden de Compra %1 está siendo grabada por otro usuario y no se grabó nada. Inténtelo de nuevo.</translation>
-    </message>
 </context>
 <context>
     <name>TDataModule_Library</name>
@@ -480,7 +464,7 @@
     <name>TF_ConferenciaFisicaRedespacho</name>
     <message>
         <source>Conferência Física de Suprimentos</source>
-        <translation>Verificación Física de Suministros</translation>
+        <translation>Verificación física de suministros</translation>
     </message>
     <message>
         <source>&amp;Localiza</source>
@@ -488,11 +472,11 @@
     </message>
     <message>
         <source>Localiza um registro</source>
-        <translation>Busca un registro</translation>
+        <translation>Buscar un registro</translation>
     </message>
     <message>
         <source>&amp;Imprimir Etiqueta</source>
-        <translation>&amp;Imprimir Etiqueta</translation>
+        <translation>&amp;Imprimir etiqueta</translation>
     </message>
     <message>
         <source>&amp;Conferir</source>
@@ -504,11 +488,11 @@
     </message>
     <message>
         <source>Local de Entrega</source>
-        <translation>Lugar de Entrega</translation>
+        <translation>Lugar de entrega</translation>
     </message>
     <message>
         <source>Previsão Entrega</source>
-        <translation>Entrega Prevista</translation>
+        <translation>Entrega prevista</translation>
     </message>
     <message>
         <source>Compras</source>
@@ -520,47 +504,47 @@
     </message>
     <message>
         <source>Situação</source>
-        <translation>Situación</translation>
+        <translation>Estado</translation>
     </message>
     <message>
         <source>Selecionar &quot;Todos&quot; com mesma situação do registro posicionado</source>
-        <translation>Seleccionar &quot;Todos&quot; con la misma situación del registro actual</translation>
+        <translation>Seleccionar todos los que tienen el mismo estado que el registro actual</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
-        <translation>Desmarcar Todos</translation>
+        <translation>Desmarcar todos</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation>Invertir Selección</translation>
+        <translation>Invertir selección</translation>
     </message>
     <message>
         <source>Desfazer Li&amp;beração</source>
-        <translation>Deshacer &amp;Liberación</translation>
+        <translation>Deshacer &amp;llegada</translation>
     </message>
     <message>
         <source>Li&amp;berar</source>
-        <translation>&amp;Liberar</translation>
+        <translation>Registrar &amp;llegada</translation>
     </message>
     <message>
         <source>Data Final deve ser maior que a Data Inicial!</source>
-        <translation>¡La Fecha Final debe ser mayor que la Fecha Inicial!</translation>
+        <translation>¡La fecha final debe ser mayor que la fecha inicial!</translation>
     </message>
     <message>
         <source>Não é permitido selecionar Ordens de Compra com situações diferentes!</source>
-        <translation>¡No se permite seleccionar Órdenes de Compra con situaciones diferentes!</translation>
+        <translation>¡No se permite seleccionar órdenes de compra con estados diferentes!</translation>
     </message>
     <message>
         <source>É necessário selecionar as Ordens de Compra que deseja desfazer a liberação!</source>
-        <translation>¡Es necesario seleccionar las Órdenes de Compra cuya liberación desea deshacer!</translation>
+        <translation>¡Es necesario seleccionar las órdenes de compra cuya llegada desea deshacer!</translation>
     </message>
     <message>
         <source>Deseja desfazer a liberação das Ordens de Compra selecionadas?</source>
-        <translation>¿Desea deshacer la liberación de las Órdenes de Compra seleccionadas?</translation>
+        <translation>¿Desea deshacer la llegada de las órdenes de compra seleccionadas?</translation>
     </message>
     <message>
         <source>É necessário selecionar as Ordens de Compra que deseja liberar!</source>
-        <translation>¡Es necesario seleccionar las Órdenes de Compra que desea liberar!</translation>
+        <translation>¡Es necesario seleccionar las órdenes de compra cuya llegada desea registrar!</translation>
     </message>
     <message>
         <source>Ano</source>
@@ -584,7 +568,7 @@
     </message>
     <message>
         <source>Placa Veículo</source>
-        <translation>Placa Vehículo</translation>
+        <translation>Placa del vehículo</translation>
     </message>
     <message>
         <source>Motorista</source>
@@ -600,11 +584,11 @@
     </message>
     <message>
         <source>Usuário Criação</source>
-        <translation>Usuario Creación</translation>
+        <translation>Creado por</translation>
     </message>
     <message>
         <source>Data Criação</source>
-        <translation>Fecha Creación</translation>
+        <translation>Fecha de creación</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -616,19 +600,19 @@
     </message>
     <message>
         <source>Situação Nota</source>
-        <translation>Situación Factura</translation>
+        <translation>Estado de factura</translation>
     </message>
     <message>
         <source>Ordem de Compra</source>
-        <translation>Orden de Compra</translation>
+        <translation>Orden de compra</translation>
     </message>
     <message>
         <source>Liberação</source>
-        <translation>Liberación</translation>
+        <translation>Llegada</translation>
     </message>
     <message>
         <source>Conferência Física</source>
-        <translation>Verificación Física</translation>
+        <translation>Verificación física</translation>
     </message>
     <message>
         <source>Fechamento</source>
@@ -640,7 +624,7 @@
     </message>
     <message>
         <source>Razão Social</source>
-        <translation>Razón Social</translation>
+        <translation>Razón social</translation>
     </message>
     <message>
         <source>Chegada</source>
@@ -653,31 +637,31 @@
     <message>
         <source>Processamento concluído!%1Não foi possível desfazer a Liberação da Ordem de compra: %1%2porque já passou pela Conferência Física!</source>
         <extracomment>%1 is a line break; %2 the order, a line break after it</extracomment>
-        <translation>¡Procesamiento concluido!%1No fue posible deshacer la Liberación de la Orden de compra: %1%2porque ya pasó por la Verificación Física!</translation>
+        <translation>¡Procesamiento concluido!%1No fue posible deshacer la llegada de la orden de compra: %1%2porque ya pasó por la verificación física.</translation>
     </message>
     <message>
         <source>Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de compra: %1%2porque já passaram pela Conferência Física!</source>
         <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
-        <translation>¡Procesamiento concluido!%1No fue posible deshacer la Liberación de las Órdenes de compra: %1%2porque ya pasaron por la Verificación Física!</translation>
+        <translation>¡Procesamiento concluido!%1No fue posible deshacer la llegada de las órdenes de compra: %1%2porque ya pasaron por la verificación física.</translation>
     </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoComprasDetalhe</name>
     <message>
         <source>A tela principal da Conferência Física não está aberta.</source>
-        <translation>La pantalla principal de la Verificación Física no está abierta.</translation>
+        <translation>La pantalla principal de verificación física no está abierta.</translation>
     </message>
     <message>
         <source>Localizar Material</source>
-        <translation>Buscar Material</translation>
+        <translation>Buscar material</translation>
     </message>
     <message>
         <source>Localizar Unidade de Medida</source>
-        <translation>Buscar Unidad de Medida</translation>
+        <translation>Buscar unidad de medida</translation>
     </message>
     <message>
         <source>Detalhes Conferência Física de Suprimentos</source>
-        <translation>Detalles de la Verificación Física de Suministros</translation>
+        <translation>Detalles de la verificación física de suministros</translation>
     </message>
     <message>
         <source>&amp;Gravar</source>
@@ -685,7 +669,7 @@
     </message>
     <message>
         <source>&amp;Conferido</source>
-        <translation>&amp;Verificado</translation>
+        <translation>&amp;Finalizar</translation>
     </message>
     <message>
         <source>&amp;Reabrir</source>
@@ -697,7 +681,7 @@
     </message>
     <message>
         <source>   Ordem Compra   </source>
-        <translation>   Orden de Compra   </translation>
+        <translation>   Orden de compra   </translation>
     </message>
     <message>
         <source>Destino</source>
@@ -705,7 +689,7 @@
     </message>
     <message>
         <source>Situação</source>
-        <translation>Situación</translation>
+        <translation>Estado</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -717,23 +701,23 @@
     </message>
     <message>
         <source>Previsão de Entrega</source>
-        <translation>Entrega Prevista</translation>
+        <translation>Entrega prevista</translation>
     </message>
     <message>
         <source>Fornecedor Compra</source>
-        <translation>Proveedor Compra</translation>
+        <translation>Proveedor OC</translation>
     </message>
     <message>
         <source>Fornecedor Nota</source>
-        <translation>Proveedor Factura</translation>
+        <translation>Proveedor factura</translation>
     </message>
     <message>
         <source>Chave de Acesso NFe</source>
-        <translation>Clave de Acceso NF-e</translation>
+        <translation>Clave de acceso NF-e</translation>
     </message>
     <message>
         <source>Placa Veículo</source>
-        <translation>Placa del Vehículo</translation>
+        <translation>Placa del vehículo</translation>
     </message>
     <message>
         <source>Série</source>
@@ -753,15 +737,15 @@
     </message>
     <message>
         <source>Quantidade Conferida</source>
-        <translation>Cantidad Verificada</translation>
+        <translation>Cantidad contada</translation>
     </message>
     <message>
         <source>Incluir itens não previstos na Ordem de Compra</source>
-        <translation>Incluir ítems no previstos en la Orden de Compra</translation>
+        <translation>Agregar ítems no previstos en la orden de compra</translation>
     </message>
     <message>
         <source>Excluir itens não previstos na Ordem de Compra</source>
-        <translation>Eliminar ítems no previstos en la Orden de Compra</translation>
+        <translation>Eliminar ítems no previstos en la orden de compra</translation>
     </message>
     <message>
         <source>Lançamento manual</source>
@@ -769,51 +753,51 @@
     </message>
     <message>
         <source>A Conferência Física da Ordem de Compra %1 não está disponível: a Ordem de Compra não está aprovada ou o seu Redespacho não foi aceito.</source>
-        <translation>La Verificación Física de la Orden de Compra %1 no está disponible: la Orden de Compra no está aprobada o su redespacho no fue aceptado.</translation>
+        <translation>La verificación física de la orden de compra %1 no está disponible: la orden de compra no está aprobada o su redespacho no fue aceptado.</translation>
     </message>
     <message>
         <source>Atenção! %1. Por favor, verifique!</source>
-        <translation>¡Atención! %1. ¡Por favor, verifique!</translation>
+        <translation>¡Atención! %1. Por favor, verifique.</translation>
     </message>
     <message>
         <source>Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de Acesso NFe (%1). Por favor, verifique!</source>
-        <translation>¡Atención! No se encontró una entidad para el CNPJ/CPF de la Clave de Acceso NF-e (%1). ¡Por favor, verifique!</translation>
+        <translation>¡Atención! No se encontró ninguna entidad para el CNPJ/CPF de la clave de acceso NF-e (%1). Por favor, verifique.</translation>
     </message>
     <message>
         <source>Atenção! Não foi possível Fechar a Conferência porque a Chave de Acesso não foi informada!</source>
-        <translation>¡Atención! ¡No fue posible cerrar la Verificación porque no se informó la Clave de Acceso!</translation>
+        <translation>¡Atención! No fue posible finalizar la verificación porque no se ingresó la clave de acceso.</translation>
     </message>
     <message>
         <source>Atenção! O Número do Documento deve ser informado!</source>
-        <translation>¡Atención! ¡Se debe informar el Número del Documento!</translation>
+        <translation>¡Atención! Debe ingresar el número del documento.</translation>
     </message>
     <message>
         <source>Atenção! A Série deve ser informada!</source>
-        <translation>¡Atención! ¡Se debe informar la Serie!</translation>
+        <translation>¡Atención! Debe ingresar la serie.</translation>
     </message>
     <message>
         <source>Não foi possível Fechar porque o Fornecedor da Nota não é o mesmo da Ordem de Compra ou não pertence a mesma Rede!</source>
-        <translation>¡No fue posible cerrar porque el Proveedor de la Factura no es el mismo de la Orden de Compra o no pertenece a la misma Red!</translation>
+        <translation>No fue posible finalizar porque el proveedor de la factura no es el de la orden de compra ni pertenece a la misma red.</translation>
     </message>
     <message>
         <source>Erro:%1</source>
-        <translation>Error:%1</translation>
+        <translation>Error: %1</translation>
     </message>
     <message>
         <source>Operação não permitida! O Redespacho desta Ordem de Compra foi Recusado! </source>
-        <translation>¡Operación no permitida! ¡El redespacho de esta Orden de Compra fue rechazado! </translation>
+        <translation>¡Operación no permitida! El redespacho de esta orden de compra fue rechazado. </translation>
     </message>
     <message>
         <source>Operação não permitida! Esta Ordem de Compra é de Redespacho e não passou pela Tela de Controle para o Aceite!</source>
-        <translation>¡Operación no permitida! ¡Esta Orden de Compra es de redespacho y no pasó por la Pantalla de Control para la aceptación!</translation>
+        <translation>¡Operación no permitida! Esta orden de compra es de redespacho y no pasó por la pantalla de control para su aceptación.</translation>
     </message>
     <message>
         <source>Atenção! Nenhuma &quot;Quantidade Conferida&quot; foi informada!</source>
-        <translation>¡Atención! ¡No se informó ninguna &quot;Cantidad Verificada&quot;!</translation>
+        <translation>¡Atención! No se ingresó ninguna &quot;Cantidad contada&quot;.</translation>
     </message>
     <message>
         <source>Não é permitido excluir materiais originados da Ordem de Compra</source>
-        <translation>No está permitido eliminar materiales originados de la Orden de Compra</translation>
+        <translation>No se permite eliminar materiales que provienen de la orden de compra</translation>
     </message>
     <message>
         <source>Confirma a exclusão do registro?</source>
@@ -837,7 +821,7 @@
     </message>
     <message>
         <source>Unidade de Medida não encontrada.</source>
-        <translation>Unidad de Medida no encontrada.</translation>
+        <translation>Unidad de medida no encontrada.</translation>
     </message>
     <message>
         <source>Código</source>
@@ -849,12 +833,12 @@
     </message>
     <message>
         <source>As quantidades não foram gravadas: a Conferência Física da Ordem de Compra %1 foi fechada por outro usuário enquanto esta tela estava aberta.</source>
-        <translation>Las cantidades no fueron guardadas: la Verificación Física de la Orden de Compra %1 fue cerrada por otro usuario mientras esta pantalla estaba abierta.</translation>
+        <translation>Las cantidades no se guardaron: otro usuario finalizó la verificación física de la orden de compra %1 mientras esta pantalla estaba abierta.</translation>
     </message>
     <message>
         <source>As quantidades não foram gravadas: outro usuário alterou a contagem desta Conferência Física enquanto esta tela estava aberta.%1%2%1As quantidades digitadas continuam na tela; grave de novo para substituir as do outro usuário.</source>
         <extracomment>%1 is a line break; %2 the materials another user saved, one a line, each with the count stored</extracomment>
-        <translation>Las cantidades no fueron guardadas: otro usuario modificó el conteo de esta Verificación Física mientras esta pantalla estaba abierta.%1%2%1Las cantidades digitadas siguen en la pantalla; guarde de nuevo para sustituir las del otro usuario.</translation>
+        <translation>Las cantidades no se guardaron: otro usuario modificó el conteo de esta verificación física mientras esta pantalla estaba abierta.%1%2%1Las cantidades ingresadas siguen en la pantalla; guarde de nuevo para reemplazar las del otro usuario.</translation>
     </message>
     <message>
         <source>sem quantidade</source>
@@ -866,14 +850,14 @@
     </message>
     <message>
         <source>A situação da Conferência Física da Ordem de Compra %1 foi alterada por outro usuário enquanto esta tela estava aberta.</source>
-        <translation>La situación de la Verificación Física de la Orden de Compra %1 fue modificada por otro usuario mientras esta pantalla estaba abierta.</translation>
+        <translation>Otro usuario cambió el estado de la verificación física de la orden de compra %1 mientras esta pantalla estaba abierta.</translation>
     </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoDetalhe</name>
     <message>
         <source>Detalhes Conferência Física de Suprimentos</source>
-        <translation>Detalles de la Verificación Física de Suministros</translation>
+        <translation>Detalles de la verificación física de suministros</translation>
     </message>
     <message>
         <source>&amp;Reabrir</source>
@@ -881,7 +865,7 @@
     </message>
     <message>
         <source>&amp;Fechar</source>
-        <translation>&amp;Cerrar</translation>
+        <translation>&amp;Finalizar</translation>
     </message>
     <message>
         <source>Destino</source>
@@ -897,11 +881,11 @@
     </message>
     <message>
         <source>Previsão de Entrega</source>
-        <translation>Entrega Prevista</translation>
+        <translation>Entrega prevista</translation>
     </message>
     <message>
         <source>Ordem Compra</source>
-        <translation>Orden de Compra</translation>
+        <translation>Orden de compra</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -909,7 +893,7 @@
     </message>
     <message>
         <source>Situação</source>
-        <translation>Situación</translation>
+        <translation>Estado</translation>
     </message>
     <message>
         <source>Material</source>
@@ -925,7 +909,7 @@
     </message>
     <message>
         <source>Quantidade Conferida</source>
-        <translation>Cantidad Verificada</translation>
+        <translation>Cantidad contada</translation>
     </message>
 </context>
 <context>
@@ -940,7 +924,7 @@
     </message>
     <message>
         <source>Detalhes Conferência Física de Suprimentos</source>
-        <translation>Detalles de la Verificación Física de Suministros</translation>
+        <translation>Detalles de la verificación física de suministros</translation>
     </message>
     <message>
         <source>&amp;Imprimir</source>
@@ -968,11 +952,11 @@
     </message>
     <message>
         <source>Previsão de Entrega</source>
-        <translation>Entrega Prevista</translation>
+        <translation>Entrega prevista</translation>
     </message>
     <message>
         <source>Ordem Compra</source>
-        <translation>Orden de Compra</translation>
+        <translation>Orden de compra</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -980,7 +964,7 @@
     </message>
     <message>
         <source>Situação</source>
-        <translation>Situación</translation>
+        <translation>Estado</translation>
     </message>
     <message>
         <source>Série</source>
@@ -992,7 +976,7 @@
     </message>
     <message>
         <source>Recepção Física de Material</source>
-        <translation>Recepción Física de Material</translation>
+        <translation>Recepción física de material</translation>
     </message>
     <message>
         <source>Etiqueta</source>
@@ -1012,7 +996,7 @@
     </message>
     <message>
         <source>Conferido</source>
-        <translation>Verificado</translation>
+        <translation>Contado</translation>
     </message>
     <message>
         <source>Peças</source>
@@ -1032,11 +1016,11 @@
     </message>
     <message>
         <source>Atenção! Não é permitido informar mais do que uma Peça para Etiquetas Simples.</source>
-        <translation>¡Atención! No se permite informar más de una Pieza para Etiquetas Simples.</translation>
+        <translation>¡Atención! No se permite ingresar más de una pieza para etiquetas simples.</translation>
     </message>
     <message>
         <source>Atenção! A quantidade de Peças deve ser maior que zero.</source>
-        <translation>¡Atención! La cantidad de Piezas debe ser mayor que cero.</translation>
+        <translation>¡Atención! La cantidad de piezas debe ser mayor que cero.</translation>
     </message>
     <message>
         <source>A porta de impressão não foi selecionada!</source>
@@ -1044,7 +1028,7 @@
     </message>
     <message>
         <source>Nenhum Material foi selecionado para impressão!</source>
-        <translation>¡Ningún Material fue seleccionado para impresión!</translation>
+        <translation>¡No se seleccionó ningún material para imprimir!</translation>
     </message>
     <message>
         <source>Deseja enviar os dados para impressora?</source>
@@ -1056,55 +1040,55 @@
     </message>
     <message>
         <source>Nenhum Material para visualizar a etiqueta!</source>
-        <translation>¡Ningún Material para la vista previa de la etiqueta!</translation>
+        <translation>¡No hay ningún material para la vista previa de la etiqueta!</translation>
     </message>
     <message>
         <source>O Layout não gerou nenhuma etiqueta para este Material!</source>
-        <translation>¡El Diseño no generó ninguna etiqueta para este Material!</translation>
+        <translation>¡El diseño no generó ninguna etiqueta para este material!</translation>
     </message>
     <message>
         <source>Visualização da Etiqueta</source>
-        <translation>Vista Previa de la Etiqueta</translation>
+        <translation>Vista previa de la etiqueta</translation>
     </message>
     <message>
         <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não foi encontrado.</source>
-        <translation>¡Atención! Verifique el Diseño %1 informado en &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, no fue encontrado.</translation>
+        <translation>¡Atención! Verifique el diseño %1 indicado en &quot;Parámetros de materiales -&gt; pestaña General -&gt; Diseño de etiqueta de material&quot; (&quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;): no fue encontrado.</translation>
     </message>
     <message>
         <source>Layout (%1) encontra-se inativo!!</source>
-        <translation>¡¡El Diseño (%1) está inactivo!!</translation>
+        <translation>¡El diseño (%1) está inactivo!</translation>
     </message>
     <message>
         <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não possui o parâmetro &quot;QUANTIDADE&quot;.</source>
-        <translation>¡Atención! Verifique el Diseño %1 informado en &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, no tiene el parámetro &quot;QUANTIDADE&quot;.</translation>
+        <translation>¡Atención! Verifique el diseño %1 indicado en &quot;Parámetros de materiales -&gt; pestaña General -&gt; Diseño de etiqueta de material&quot; (&quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;): no tiene el parámetro &quot;QUANTIDADE&quot;.</translation>
     </message>
     <message>
         <source>O Layout (%1) encontra-se inválido!%2Erro retornado: %3</source>
         <extracomment>%2 is a line break; %3 the server&apos;s error</extracomment>
-        <translation>¡El Diseño (%1) es inválido!%2Error devuelto: %3</translation>
+        <translation>¡El diseño (%1) no es válido!%2Error devuelto: %3</translation>
     </message>
     <message>
         <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele não possui o campo &quot;codigo_barras&quot;.</source>
-        <translation>¡Atención! Verifique el Diseño %1 informado en &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, no tiene el campo &quot;codigo_barras&quot;.</translation>
+        <translation>¡Atención! Verifique el diseño %1 indicado en &quot;Parámetros de materiales -&gt; pestaña General -&gt; Diseño de etiqueta de material&quot; (&quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;): no tiene el campo &quot;codigo_barras&quot;.</translation>
     </message>
     <message>
         <source>Atenção! Verifique o Layout %1 informado nos &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, ele no campo codigo_barras não possui os campos &quot;(2)&quot; e &quot;(Q)&quot;.</source>
-        <translation>¡Atención! Verifique el Diseño %1 informado en &quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;, su campo codigo_barras no tiene los campos &quot;(2)&quot; y &quot;(Q)&quot;.</translation>
+        <translation>¡Atención! Verifique el diseño %1 indicado en &quot;Parámetros de materiales -&gt; pestaña General -&gt; Diseño de etiqueta de material&quot; (&quot;Parâmetros de Materiais -&gt; aba Geral -&gt; Layout Etiqueta Material&quot;): su campo codigo_barras no tiene los campos &quot;(2)&quot; y &quot;(Q)&quot;.</translation>
     </message>
 </context>
 <context>
     <name>TF_ConferenciaFisicaRedespachoLiberar</name>
     <message>
         <source>Liberar Conferência Física</source>
-        <translation>Liberar Verificación Física</translation>
+        <translation>Registrar llegada para verificación física</translation>
     </message>
     <message>
         <source>&amp;Liberar</source>
-        <translation>&amp;Liberar</translation>
+        <translation>&amp;Registrar llegada</translation>
     </message>
     <message>
         <source>Placa Veículo</source>
-        <translation>Placa Vehículo</translation>
+        <translation>Placa del vehículo</translation>
     </message>
     <message>
         <source>Motorista</source>
@@ -1112,11 +1096,11 @@
     </message>
     <message>
         <source>Liberação</source>
-        <translation>Liberación</translation>
+        <translation>Llegada</translation>
     </message>
     <message>
         <source>Chave Acesso</source>
-        <translation>Clave Acceso</translation>
+        <translation>Clave de acceso</translation>
     </message>
     <message>
         <source>Ano OC</source>
@@ -1132,48 +1116,48 @@
     </message>
     <message>
         <source>Atenção! %1 Por favor, verifique!</source>
-        <translation>¡Atención! %1 ¡Por favor, verifique!</translation>
+        <translation>¡Atención! %1 Por favor, verifique.</translation>
     </message>
     <message>
         <source>Confirma a liberação das Ordens de Compra para Conferência Física?</source>
-        <translation>¿Confirma la liberación de las Órdenes de Compra para la Verificación Física?</translation>
+        <translation>¿Confirma el registro de llegada de las órdenes de compra para la verificación física?</translation>
     </message>
     <message>
         <source>Para Confirmar a Liberação é necessário informar os campos Placa Veículo, Motorista e preencher a Chave de Acesso em todas as Ordens de Compra!</source>
-        <translation>¡Para Confirmar la Liberación es necesario informar los campos Placa Vehículo, Conductor y completar la Clave de Acceso en todas las Órdenes de Compra!</translation>
+        <translation>Para confirmar la llegada es necesario ingresar los campos &quot;Placa del vehículo&quot; y &quot;Conductor&quot; y completar la clave de acceso en todas las órdenes de compra.</translation>
     </message>
     <message>
         <source>A Ordem de compra: %1%2não foi liberada porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
         <extracomment>%1 is a line break; %2 the order, a line break after it</extracomment>
-        <translation>La Orden de compra: %1%2no fue liberada porque su situación (en el momento de la liberación) es diferente de &quot;Esperando Llegada&quot;.</translation>
+        <translation>No se registró la llegada de la orden de compra: %1%2porque su estado (en el momento del registro) era distinto de &quot;Pendiente de llegada&quot;.</translation>
     </message>
     <message>
         <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
         <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
-        <translation>Las Órdenes de compra: %1%2no fueron liberadas porque su situación (en el momento de la liberación) es diferente de &quot;Esperando Llegada&quot;.</translation>
+        <translation>No se registró la llegada de las órdenes de compra: %1%2porque su estado (en el momento del registro) era distinto de &quot;Pendiente de llegada&quot;.</translation>
     </message>
     <message>
         <source>A liberação não foi gravada: a Ordem de compra %1 já foi liberada por outro usuário enquanto esta tela estava aberta.</source>
-        <translation>La liberación no fue guardada: la Orden de compra %1 ya fue liberada por otro usuario mientras esta pantalla estaba abierta.</translation>
+        <translation>La llegada no se guardó: otro usuario ya registró la llegada de la orden de compra %1 mientras esta pantalla estaba abierta.</translation>
     </message>
     <message>
         <source>A liberação não foi gravada: as Ordens de compra %1 já foram liberadas por outro usuário enquanto esta tela estava aberta.</source>
-        <translation>La liberación no fue guardada: las Órdenes de compra %1 ya fueron liberadas por otro usuario mientras esta pantalla estaba abierta.</translation>
+        <translation>La llegada no se guardó: otro usuario ya registró la llegada de las órdenes de compra %1 mientras esta pantalla estaba abierta.</translation>
     </message>
 </context>
 <context>
     <name>TGeraEtiquetaTesteira</name>
     <message>
         <source>Etiquetas : 1 de %1</source>
-        <translation>Etiquetas : 1 de %1</translation>
+        <translation>Etiquetas: 1 de %1</translation>
     </message>
     <message>
         <source>Etiquetas Impressas: %1 de %2</source>
-        <translation>Etiquetas Impresas: %1 de %2</translation>
+        <translation>Etiquetas impresas: %1 de %2</translation>
     </message>
     <message>
         <source>Problemas com a impressão da Etiqueta Pallet!</source>
-        <translation>¡Problemas con la impresión de la Etiqueta de Pallet!</translation>
+        <translation>¡Problemas con la impresión de la etiqueta de pallet!</translation>
     </message>
 </context>
 <context>
@@ -1184,24 +1168,24 @@
     </message>
     <message>
         <source>Layout Etiqueta (%1) não localizado. Por favor verifique.</source>
-        <translation>Diseño de Etiqueta (%1) no encontrado. Por favor verifique.</translation>
+        <translation>Diseño de etiqueta (%1) no encontrado. Por favor, verifique.</translation>
     </message>
     <message>
         <source>O campo Comando SQL do Layout Etiqueta (%1) está vazio. Por favor verifique.</source>
-        <translation>El campo Comando SQL del Diseño de Etiqueta (%1) está vacío. Por favor verifique.</translation>
+        <translation>El campo Comando SQL del diseño de etiqueta (%1) está vacío. Por favor, verifique.</translation>
     </message>
     <message>
         <source>O campo Código ZPL %1 dpi do Layout Etiqueta (%2) está vazio. Por favor verifique.</source>
         <extracomment>%1 is the resolution (203, 300 or 600); %2 the layout&apos;s id</extracomment>
-        <translation>El campo Código ZPL %1 dpi del Diseño de Etiqueta (%2) está vacío. Por favor verifique.</translation>
+        <translation>El campo Código ZPL %1 dpi del diseño de etiqueta (%2) está vacío. Por favor, verifique.</translation>
     </message>
     <message>
         <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
-        <translation>Parámetro (%1) informado en el SQL del Diseño de Etiqueta (%2) no previsto en la Rutina de Impresión</translation>
+        <translation>El parámetro (%1) indicado en el SQL del diseño de etiqueta (%2) no está previsto en la rutina de impresión</translation>
     </message>
     <message>
         <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
-        <translation>Atención Problemas en el parámetro %1 con valor %2 y tipo de datos %3</translation>
+        <translation>Atención: problemas en el parámetro %1 con valor %2 y tipo de datos %3</translation>
     </message>
 </context>
 <context>
@@ -1237,11 +1221,6 @@
         <source>%1: comandos não suportados na visualização: %2</source>
         <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
         <translation>%1: comandos no soportados en la vista previa: %2</translation>
-    </message>
-    <message>
-        <source>%1 etiquetas não foram mostradas: a visualização mostra no máximo %2 páginas e %3 milhões de pontos.</source>
-        <extracomment>%1 is the number of labels; %2 the most pages; %3 the most dots, in millions</extracomment>
-        <translation>%1 etiquetas no fueron mostradas: la vista previa muestra como máximo %2 páginas y %3 millones de puntos.</translation>
     </message>
 </context>
 <context>
@@ -1458,22 +1437,18 @@
     <name>db::Connection</name>
     <message>
         <source>A conexão com o banco de dados foi perdida e a operação não foi concluída. Tente novamente.</source>
-        <translation>La conexión con la base de datos se perdió y la operación no se concluyó. Inténtelo de nuevo.</translation>
+        <translation>Se perdió la conexión con la base de datos y la operación no se completó. Inténtelo de nuevo.</translation>
     </message>
     <message>
         <source>A operação foi interrompida por um conflito com outra operação simultânea e não foi concluída. Tente novamente.</source>
-        <translation>La operación fue interrumpida por un conflicto con otra operación simultánea y no se concluyó. Inténtelo de nuevo.</translation>
-    </message>
-    <message>
-        <source>A operação não foi concluída porque outro usuário está gravando os mesmos dados. Tente novamente.</source>
-        <translation>La operación no se concluyó porque otro usuario está grabando los mismos datos. Inténtelo de nuevo.</translation>
+        <translation>La operación se interrumpió por un conflicto con otra operación simultánea y no se completó. Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
     <name>ui::BandedGridDelegate</name>
     <message>
         <source>Atenção! A quantidade %1 é maior que a permitida. Por favor, verifique!</source>
-        <translation>¡Atención! La cantidad %1 es mayor que la permitida. ¡Por favor, verifique!</translation>
+        <translation>¡Atención! La cantidad %1 es mayor que la permitida. Por favor, verifique.</translation>
     </message>
 </context>
 <context>
@@ -1507,11 +1482,11 @@
     </message>
     <message>
         <source>****** Mensagem Exibida ******</source>
-        <translation>****** Mensaje Mostrado ******</translation>
+        <translation>****** Mensaje mostrado ******</translation>
     </message>
     <message>
         <source>****** Mensagem Técnica ******</source>
-        <translation>****** Mensaje Técnico ******</translation>
+        <translation>****** Mensaje técnico ******</translation>
     </message>
     <message>
         <source>Sem conexão com o banco de dados.</source>
@@ -1522,7 +1497,7 @@
     <name>ui::TF_Global_Form5</name>
     <message>
         <source>&lt;Inserir um Título&gt;</source>
-        <translation>&lt;Insertar un Título&gt;</translation>
+        <translation>&lt;Insertar un título&gt;</translation>
     </message>
 </context>
 <context>
@@ -1599,7 +1574,7 @@
     </message>
     <message>
         <source>Localiza um registro</source>
-        <translation>Busca un registro</translation>
+        <translation>Buscar un registro</translation>
     </message>
     <message>
         <source>&amp;Tabela</source>
@@ -1627,15 +1602,15 @@
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation>Seleccionar Todos</translation>
+        <translation>Seleccionar todos</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
-        <translation>Desmarcar Todos</translation>
+        <translation>Desmarcar todos</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation>Invertir Selección</translation>
+        <translation>Invertir selección</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1647,22 +1622,22 @@
     </message>
     <message>
         <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
-        <translation>¡Indique una de las situaciones, &quot;Activo&quot; o &quot;Inactivo&quot;!</translation>
+        <translation>¡Indique uno de los estados, &quot;Activo&quot; o &quot;Inactivo&quot;!</translation>
     </message>
 </context>
 <context>
     <name>ui::TF_Preview</name>
     <message>
         <source>Largura da Página</source>
-        <translation>Ancho de Página</translation>
+        <translation>Ancho de página</translation>
     </message>
     <message>
         <source>Página Inteira</source>
-        <translation>Página Entera</translation>
+        <translation>Página entera</translation>
     </message>
     <message>
         <source>Tamanho Normal</source>
-        <translation>Tamaño Normal</translation>
+        <translation>Tamaño normal</translation>
     </message>
     <message>
         <source>Visualização</source>
@@ -1718,7 +1693,7 @@
     </message>
     <message>
         <source>Ir para a página ...</source>
-        <translation>Ir a la página ...</translation>
+        <translation>Ir a la página...</translation>
     </message>
     <message>
         <source>Paginação</source>
@@ -1734,7 +1709,7 @@
     </message>
     <message>
         <source>Ir para página ...</source>
-        <translation>Ir a la página ...</translation>
+        <translation>Ir a la página...</translation>
     </message>
     <message>
         <source>Sair</source>
@@ -1781,7 +1756,7 @@
     </message>
     <message>
         <source>Inconsistências Contábeis</source>
-        <translation>Inconsistencias Contables</translation>
+        <translation>Inconsistencias contables</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
@@ -1793,7 +1768,7 @@
     </message>
     <message>
         <source>Total:%1</source>
-        <translation>Total:%1</translation>
+        <translation>Total: %1</translation>
     </message>
     <message>
         <source>%1 a %2</source>

@@ -370,7 +370,8 @@ void TF_ConferenciaFisicaRedespacho::criaControles()
     m_bandasRedespacho = colocaColunas(Grid_Redespacho, colunasRedespacho, bandasRedespacho);
     Grid_Redespacho->setReadOnly(true);
     Grid_Redespacho->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid_Redespacho->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Each column at least as wide as its caption in any language; the last fills the width left.
+    Grid_Redespacho->horizontalHeader()->setStretchLastSection(true);
     redespachos->addWidget(Grid_Redespacho, 1);
     PgC_Suprimentos->addTab(TabS_Redespachos, QString());
 

@@ -1,15 +1,21 @@
 #include "data/Formatos.h"
 
+#include "data/LangDispatcher.h"
+
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-const QLocale &moduleLocale()
+QLocale brazilianLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+
+QLocale moduleLocale()
 {
-    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
-    return locale;
+    // Spanish keeps the comma: the users of the Spanish screens write numbers as in Brazil.
+    if (LangDispatcher::installedLanguage() == 3)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return brazilianLocale();
 }
 
 QString FormatoDataCurta() { return QStringLiteral("dd/MM/yyyy"); }
@@ -178,7 +184,13 @@ QString comLiterais(const QString &figura, const QString &digitos)
     return r;
 }
 
-QString aplicaSecao(const QString &secao, double valor)
+// The separators a section's text is written with.
+struct Separadores {
+    QString decimal;
+    QString milhar;
+};
+
+QString aplicaSecao(const QString &secao, double valor, const Separadores &sep)
 {
     // Prefix and suffix are what lies before the first and after the last digit placeholder,
     // quotes considered; a decimal point right before the first placeholder (".00") is the
@@ -237,11 +249,11 @@ QString aplicaSecao(const QString &secao, double valor)
         parteInteira = comLiterais(inteira, parteInteira);
     } else if (milhar) {
         for (qsizetype i = parteInteira.size() - 3; i > 0; i -= 3)
-            parteInteira.insert(i, u'.');
+            parteInteira.insert(i, sep.milhar);
     }
     QString r = parteInteira;
     if (!parteFracao.isEmpty())
-        r += u',' + parteFracao;
+        r += sep.decimal + parteFracao;
     return prefixo + r + sufixo;
 }
 
@@ -249,13 +261,19 @@ QString aplicaSecao(const QString &secao, double valor)
 
 QString FormatFloat(const QString &formato, double valor)
 {
+    return FormatFloat(formato, valor, brazilianLocale());
+}
+
+QString FormatFloat(const QString &formato, double valor, const QLocale &separadores)
+{
+    const Separadores sep{separadores.decimalPoint(), separadores.groupSeparator()};
     if (std::isnan(valor))
         return QStringLiteral("NAN");
     if (std::isinf(valor))
         return valor > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     // The shortest text of the number, without thousands points.
-    auto geral = [valor] {
-        QLocale semMilhar = moduleLocale();
+    auto geral = [valor, &separadores] {
+        QLocale semMilhar = separadores;
         semMilhar.setNumberOptions(QLocale::OmitGroupSeparator);
         return semMilhar.toString(valor, 'g', 15);
     };
@@ -263,26 +281,27 @@ QString FormatFloat(const QString &formato, double valor)
         return geral();
     const QStringList s = secoes(formato);
     if (valor == 0 && s.size() >= 3 && !s.at(2).isEmpty())
-        return aplicaSecao(s.at(2), 0);
+        return aplicaSecao(s.at(2), 0, sep);
     if (valor < 0 && s.size() >= 2 && !s.at(1).isEmpty())
-        return aplicaSecao(s.at(1), -valor);
+        return aplicaSecao(s.at(1), -valor, sep);
     if (s.at(0).isEmpty())
         return geral(); // an empty positive section stands for an empty picture
     if (valor < 0) {
-        const QString r = aplicaSecao(s.at(0), -valor);
+        const QString r = aplicaSecao(s.at(0), -valor, sep);
         // A value that rounds to zero shows no sign.
         const bool naoZero =
             std::any_of(r.begin(), r.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
         return naoZero ? u'-' + r : r;
     }
-    return aplicaSecao(s.at(0), valor);
+    return aplicaSecao(s.at(0), valor, sep);
 }
 
 double TextoParaNumero(const QString &texto, bool *ok)
 {
+    const QLocale locale = moduleLocale();
     QString t = texto.trimmed();
-    t.remove(u'.');
-    t.replace(u',', u'.');
+    t.remove(locale.groupSeparator());
+    t.replace(locale.decimalPoint(), QStringLiteral("."));
     bool conv = false;
     const double v = t.toDouble(&conv);
     if (ok)

@@ -4,11 +4,14 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <atomic>
+
 namespace {
 
 // One translation of the module's texts at a time, for the whole process.
 QPointer<QTranslator> g_tradutor;
-int g_instalado = 1;
+// Read wherever a number is formatted for a user, on whatever thread.
+std::atomic<int> g_instalado = 1;
 
 void instalar(int language)
 {

@@ -6,7 +6,8 @@
 // The active user-interface language, numbered from 1: 1 Portuguese, 2 Spanish, 3 English.
 // Portuguese is the screens' own text; choosing Spanish or English installs the module's
 // translation in the application, which tells every open window to translate itself
-// (QEvent::LanguageChange). Numbers, dates and data from the database keep their forms.
+// (QEvent::LanguageChange). Numbers a user reads and types follow it (moduleLocale()); dates,
+// stored texts and data from the database keep their forms.
 class LangDispatcher {
 public:
     int activeLanguage() const { return m_active; }

@@ -2,6 +2,7 @@
 // screen is open, or opens it in another language, and every text the screen shows and every
 // message it gives follow; Portuguese comes back exactly as it was.
 #include "ComprasDetalheFixture.h"
+#include "CountSummary.h"
 #include "KeyboardUser.h"
 
 #include "data/LangDispatcher.h"
@@ -107,21 +108,21 @@ struct TelaNoIdioma {
 };
 
 const TelaNoIdioma telas[] = {
-    {3, "English", "Physical Check-in of Supplies Details", "&Save", "&Checked", "&Receipt",
-     "   Purchase Order   ", "Manual entry", "Add items not planned in the Purchase Order",
-     "Delete items not planned in the Purchase Order",
+    {3, "English", "Supplies Receiving Details", "&Save", "&Finish Count", "&Receipt",
+     "   Purchase Order   ", "Manual entry", "Add items not planned in the purchase order",
+     "Delete items not planned in the purchase order",
      {"Destination", "Status", "Document", "Issue Date", "Expected Delivery", "Order Supplier",
       "Invoice Supplier", "NF-e Access Key", "License Plate", "Document", "Series"},
-     {"Material", "Name", "Unit", "Checked Quantity"},
-     "Checking In"},
-    {2, "Spanish", "Detalles de la Verificación Física de Suministros", "&Guardar", "&Verificado",
-     "&Recibo", "   Orden de Compra   ", "Registro manual",
-     "Incluir ítems no previstos en la Orden de Compra",
-     "Eliminar ítems no previstos en la Orden de Compra",
-     {"Destino", "Situación", "Documento", "Emisión", "Entrega Prevista", "Proveedor Compra",
-      "Proveedor Factura", "Clave de Acceso NF-e", "Placa del Vehículo", "Documento", "Serie"},
-     {"Material", "Nombre", "Unidad", "Cantidad Verificada"},
-     "En Verificación"},
+     {"Material", "Name", "Unit", "Counted Qty"},
+     "Counting"},
+    {2, "Spanish", "Detalles de la verificación física de suministros", "&Guardar", "&Finalizar",
+     "&Recibo", "   Orden de compra   ", "Registro manual",
+     "Agregar ítems no previstos en la orden de compra",
+     "Eliminar ítems no previstos en la orden de compra",
+     {"Destino", "Estado", "Documento", "Emisión", "Entrega prevista", "Proveedor OC",
+      "Proveedor factura", "Clave de acceso NF-e", "Placa del vehículo", "Documento", "Serie"},
+     {"Material", "Nombre", "Unidad", "Cantidad contada"},
+     "En verificación"},
 };
 
 } // namespace
@@ -188,9 +189,9 @@ TEST_F(ComprasDetalheIdiomaTest, TheOpenScreenFollowsTheSessionsLanguage)
     EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
 }
 
-// Opened in English: the messages are English, and "&Checked" closes the conference as
+// Opened in English: the messages are English, and "&Finish Count" closes the conference as
 // "&Conferido" does (the button's meaning comes from the stored situation, not its caption).
-TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedCloses)
+TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndFinishCountCloses)
 {
     Idioma idioma(3);
     const int id = conferenciaLiberada(1201, true);
@@ -203,7 +204,7 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
 
     // Refusals and a question, before anything was counted.
     confere(1201, [&](Tela &t) {
-        EXPECT_EQ(t.windowTitle(), "Physical Check-in of Supplies Details");
+        EXPECT_EQ(t.windowTitle(), "Supplies Receiving Details");
         ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
         const int q = t.colunaQuantidade();
         EXPECT_TRUE(uitest::KeyboardUser::clicaCelula(grid, grid.model()->index(linhaMaterial(t, 9001), q)));
@@ -217,9 +218,9 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
     });
     EXPECT_EQ(dialogs->shown,
               (QList<uitest::ScriptedDialogs::Shown>{
-                  {Kind::Warning, "Materials that come from the Purchase Order cannot be deleted"},
-                  {Kind::Question, "Confirm deleting the record?"},
-                  {Kind::Warning, "Attention! No \"Checked Quantity\" was entered!"}}));
+                  {Kind::Warning, "Materials that come from the purchase order cannot be deleted"},
+                  {Kind::Question, "Delete this record?"},
+                  {Kind::Warning, "Attention! No \"Counted Qty\" was entered."}}));
     EXPECT_EQ(campoConferencia(id, "situacao"), "E");
 
     // An unplanned row: the lookup's hint, and a code that does not exist.
@@ -246,11 +247,11 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
     });
     EXPECT_EQ(dialogs->texts(), QStringList{"Material not found."});
 
-    // Counted, then "&Checked": the conference is closed.
+    // Counted, then "&Finish Count": the conference is closed.
     dialogs->clear();
     bool fechou = false;
     confere(1201, [&](Tela &t) {
-        EXPECT_EQ(t.B_Conferir->text(), "&Checked");
+        EXPECT_EQ(t.B_Conferir->text(), "&Finish Count");
         EXPECT_TRUE(t.conferirFecha());
         digitaCelula(t, linhaMaterial(t, 9001), t.colunaQuantidade(), "10");
         QTest::mouseClick(t.B_Conferir, Qt::LeftButton);
@@ -264,12 +265,51 @@ TEST_F(ComprasDetalheIdiomaTest, OpenedInEnglishItsMessagesAreEnglishAndCheckedC
     // Opened again it offers to reopen, in English, and reopening works the same way.
     confere(1201, [&](Tela &t) {
         EXPECT_EQ(t.B_Conferir->text(), "Re&open");
-        EXPECT_EQ(t.lblSituacao->text(), "Checked");
+        EXPECT_EQ(t.lblSituacao->text(), "Counted");
         QTest::mouseClick(t.B_Conferir, Qt::LeftButton);
-        EXPECT_EQ(t.B_Conferir->text(), "&Checked");
-        EXPECT_EQ(t.lblSituacao->text(), "Checking In");
+        EXPECT_EQ(t.B_Conferir->text(), "&Finish Count");
+        EXPECT_EQ(t.lblSituacao->text(), "Counting");
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(campoConferencia(id, "situacao"), "E");
     EXPECT_TRUE(erros->messages.isEmpty()) << erros->messages.join(" | ").toStdString();
+}
+
+// A count typed at the keyboard and saved with the toolbar button, the editor still open, in the
+// session's language: in English the point is the decimal separator and a comma a thousands mark
+// the edit refuses; in Portuguese and Spanish the point key gives the decimal comma. The number
+// stored is the one the user read on the screen.
+TEST_F(ComprasDetalheIdiomaTest, CountsAreTypedAndShownWithTheLanguagesDecimalSeparator)
+{
+    struct Caso {
+        int idioma;
+        const char *teclas;
+        const char *gravada;
+        const char *mostrada;
+    } casos[] = {
+        {3, "118.5", "9001=118.5000 9002=-", "118.5000"},
+        {3, "118,5", "9001=1185.0000 9002=-", "1,185.0000"},
+        {1, "118.5", "9001=118.5000 9002=-", "118,5000"},
+        {1, "118,5", "9001=118.5000 9002=-", "118,5000"},
+        {2, "1185,25", "9001=1185.2500 9002=-", "1.185,2500"},
+    };
+    int numero = 1300;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.teclas) + " in language " + std::to_string(c.idioma));
+        Idioma idioma(c.idioma);
+        ordem(++numero);
+        const int id = conferencia(numero, "E");
+        liberacao(numero, id, chave("11222333000181"));
+        const bool aberta = confere(numero, [&](Tela &t) {
+            const int q = t.colunaQuantidade();
+            digitaSemSair(t, linhaMaterial(t, 9001), q, QString::fromLatin1(c.teclas));
+            uitest::KeyboardUser::clica(*t.B_Gravar);
+            ui::BandedGrid &grid = *t.Grid_ItensOrdemCompra;
+            EXPECT_EQ(grid.displayText(grid.model()->index(linhaMaterial(t, 9001), q)), c.mostrada);
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(aberta);
+        EXPECT_EQ(testsupport::countSummary(id), c.gravada);
+        EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->texts().join(" | ").toStdString();
+    }
 }

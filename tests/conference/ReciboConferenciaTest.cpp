@@ -219,15 +219,15 @@ TEST_F(Recibo, PdfTextsFollowTheSessionsLanguage)
         QStringLiteral("Usuário:"), QStringLiteral("Portaria"), QStringLiteral("Almoxarifado")};
     const Caso casos[] = {
         {3, "English",
-         {"Physical Check-in of Supplies Receipt", "Issue Date", "Expected Delivery", "Purchase Order",
+         {"Supplies Receiving Receipt", "Issue Date", "Expected Delivery", "Purchase Order",
           "Destination", "Order Supplier", "Invoice Supplier", "NF-e Access Key", "Document", "Series",
-          "License Plate", "Code", "Material", "Unit", "Checked Quantity", "Issued: ", "Page: 1", "User: ",
+          "License Plate", "Code", "Material", "Unit", "Counted Qty", "Issued: ", "Page: 1", "User: ",
           "Gatehouse", "Warehouse"},
          portugues + QStringList{"Destino", "Documento", "Código"}},
         {2, "Spanish",
-         {"Recibo de Verificación Física de Suministros", "Emisión", "Entrega Prevista",
-          "Orden de Compra", "Destino", "Proveedor Compra", "Proveedor Factura", "Clave Acceso NF-e",
-          "Documento", "Serie", "Placa Vehículo", "Código", "Material", "Unidad", "Cantidad Verificada",
+         {"Recibo de verificación física de suministros", "Emisión", "Entrega prevista",
+          "Orden de compra", "Destino", "Proveedor OC", "Proveedor factura", "Clave acceso NF-e",
+          "Documento", "Serie", "Placa del vehículo", "Código", "Material", "Unidad", "Cantidad contada",
           "Emisión: ", "Pág.: 1", "Usuario: ", "Portería", "Almacén"},
          portugues},
     };

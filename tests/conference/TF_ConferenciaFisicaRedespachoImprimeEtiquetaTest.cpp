@@ -541,27 +541,28 @@ struct EtiquetaNoIdioma {
 };
 
 const EtiquetaNoIdioma etiquetasNoIdioma[] = {
-    {3, "Physical Check-in of Supplies Details", "&Print", "Pre&view", "Preview the material's next label",
-     "   Purchase Order   ", "Physical Check-in", "Simple",
+    {3, "Supplies Receiving Details", "&Print", "Pre&view", "Preview the material's next label",
+     "   Purchase Order   ", "Counting", "Simple",
      {"Destination", "Supplier", "Issue Date", "Expected Delivery", "Document", "Status", "Document",
       "Series", "Port"},
-     {"Physical Receipt of Material", "Label"},
-     {"Material", "Name", "Unit", "Checked", "Pieces", "Type", "Quantity", "Print"},
-     "The print port was not selected!", "No Material was selected for printing!",
+     {"Received Material", "Label"},
+     {"Material", "Name", "Unit", "Counted", "Pieces", "Type", "Quantity", "Print"},
+     "The print port was not selected!", "No material was selected for printing!",
      "Send the data to the printer?",
-     "Attention! Check the Layout  -  set in \"Parâmetros de Materiais -> aba Geral -> Layout Etiqueta "
-     "Material\": it was not found."},
-    {2, "Detalles de la Verificación Física de Suministros", "&Imprimir", "&Vista previa",
-     "Vista previa de la próxima etiqueta del material", "   Orden de Compra   ", "Verificación Física",
+     "Attention! Check the layout  -  set in \"Material Parameters -> General tab -> Material Label Layout\" "
+     "(\"Parâmetros de Materiais -> aba Geral -> Layout Etiqueta Material\"): it was not found."},
+    {2, "Detalles de la verificación física de suministros", "&Imprimir", "&Vista previa",
+     "Vista previa de la próxima etiqueta del material", "   Orden de compra   ", "Verificación física",
      "Simple",
-     {"Destino", "Proveedor", "Emisión", "Entrega Prevista", "Documento", "Situación", "Documento", "Serie",
+     {"Destino", "Proveedor", "Emisión", "Entrega prevista", "Documento", "Estado", "Documento", "Serie",
       "Puerto"},
-     {"Recepción Física de Material", "Etiqueta"},
-     {"Material", "Nombre", "Unidad", "Verificado", "Piezas", "Tipo", "Cantidad", "Imprimir"},
-     "¡No se seleccionó el puerto de impresión!", "¡Ningún Material fue seleccionado para impresión!",
+     {"Recepción física de material", "Etiqueta"},
+     {"Material", "Nombre", "Unidad", "Contado", "Piezas", "Tipo", "Cantidad", "Imprimir"},
+     "¡No se seleccionó el puerto de impresión!", "¡No se seleccionó ningún material para imprimir!",
      "¿Desea enviar los datos a la impresora?",
-     "¡Atención! Verifique el Diseño  -  informado en \"Parâmetros de Materiais -> aba Geral -> Layout "
-     "Etiqueta Material\", no fue encontrado."},
+     "¡Atención! Verifique el diseño  -  indicado en \"Parámetros de materiales -> pestaña General -> "
+     "Diseño de etiqueta de material\" (\"Parâmetros de Materiais -> aba Geral -> Layout Etiqueta "
+     "Material\"): no fue encontrado."},
 };
 
 // The captions of the screen's fields: the form rows' labels, then the plain labels beside the

@@ -66,20 +66,20 @@ struct LiberarNoIdioma {
 };
 
 const LiberarNoIdioma liberacoes[] = {
-    {3, "Release Physical Check-in", "&Release", "License Plate", "Driver",
-     {"PO Year", "PO Number", "Supplier", "Access Key"}, {"Release", "Access Key"},
-     "Confirm the release of the Purchase Orders for the Physical Check-in?",
-     "To Confirm the Release, fill in the License Plate and Driver fields and the Access Key of every "
-     "Purchase Order!",
-     "The Purchase Orders: \r2026/1\r\n2026/2\r\nwere not released because their status (at the time of "
-     "the release) is other than \"Awaiting Arrival\"."},
-    {2, "Liberar Verificación Física", "&Liberar", "Placa Vehículo", "Conductor",
-     {"Año OC", "Número OC", "Proveedor", "Clave Acceso"}, {"Liberación", "Clave Acceso"},
-     "¿Confirma la liberación de las Órdenes de Compra para la Verificación Física?",
-     "¡Para Confirmar la Liberación es necesario informar los campos Placa Vehículo, Conductor y "
-     "completar la Clave de Acceso en todas las Órdenes de Compra!",
-     "Las Órdenes de compra: \r2026/1\r\n2026/2\r\nno fueron liberadas porque su situación (en el "
-     "momento de la liberación) es diferente de \"Esperando Llegada\"."},
+    {3, "Check In for Receiving Count", "&Check In", "License Plate", "Driver",
+     {"PO Year", "PO Number", "Supplier", "Access Key"}, {"Check-in", "Access Key"},
+     "Check in the purchase orders for the receiving count?",
+     "To confirm the check-in, enter \"License Plate\" and \"Driver\" and the access key of every "
+     "purchase order!",
+     "Purchase orders: \r2026/1\r\n2026/2\r\nwere not checked in because their status (at the time of "
+     "the check-in) is other than \"Awaiting Arrival\"."},
+    {2, "Registrar llegada para verificación física", "&Registrar llegada", "Placa del vehículo",
+     "Conductor", {"Año OC", "Número OC", "Proveedor", "Clave de acceso"}, {"Llegada", "Clave de acceso"},
+     "¿Confirma el registro de llegada de las órdenes de compra para la verificación física?",
+     "Para confirmar la llegada es necesario ingresar los campos \"Placa del vehículo\" y "
+     "\"Conductor\" y completar la clave de acceso en todas las órdenes de compra.",
+     "No se registró la llegada de las órdenes de compra: \r2026/1\r\n2026/2\r\nporque su estado (en el "
+     "momento del registro) era distinto de \"Pendiente de llegada\"."},
 };
 
 struct DetalheNoIdioma {
@@ -90,12 +90,12 @@ struct DetalheNoIdioma {
 };
 
 const DetalheNoIdioma detalhes[] = {
-    {3, "Physical Check-in of Supplies Details", "Re&open", "&Close", "   Purchase Order   ",
+    {3, "Supplies Receiving Details", "Re&open", "&Finish", "   Purchase Order   ",
      {"Destination", "Supplier", "Issue Date", "Expected Delivery", "Document", "Status"},
-     {"Material", "Name", "Unit", "Checked Quantity"}, "Physical Check-in", "Awaiting"},
-    {2, "Detalles de la Verificación Física de Suministros", "Rea&brir", "&Cerrar", "   Orden de Compra   ",
-     {"Destino", "Proveedor", "Emisión", "Entrega Prevista", "Documento", "Situación"},
-     {"Material", "Nombre", "Unidad", "Cantidad Verificada"}, "Verificación Física", "Esperando"},
+     {"Material", "Name", "Unit", "Counted Qty"}, "Counting", "Pending"},
+    {2, "Detalles de la verificación física de suministros", "Rea&brir", "&Finalizar", "   Orden de compra   ",
+     {"Destino", "Proveedor", "Emisión", "Entrega prevista", "Documento", "Estado"},
+     {"Material", "Nombre", "Unidad", "Cantidad contada"}, "Verificación física", "Pendiente"},
 };
 
 } // namespace

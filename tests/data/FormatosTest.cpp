@@ -1,4 +1,5 @@
 #include "data/Formatos.h"
+#include "data/LangDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,73 @@ TEST(Formatos, DatesAndTypedNumbers)
     EXPECT_TRUE(ok);
     TextoParaNumero("12a", &ok);
     EXPECT_FALSE(ok);
+}
+
+// The screens' language for a test's length, Portuguese again at its end.
+class Idioma : public ::testing::Test {
+protected:
+    void TearDown() override { m_idioma.setActiveLanguage(1); }
+    void muda(int numero)
+    {
+        m_idioma.setActiveLanguage(numero);
+        ASSERT_EQ(LangDispatcher::installedLanguage(), numero);
+    }
+
+private:
+    LangDispatcher m_idioma;
+};
+
+// In English a number reads with the decimal point and thousands commas; Spanish and Portuguese
+// keep the comma. What the module keeps (FormatFloat without separators, dates) never changes.
+TEST_F(Idioma, NumbersShownFollowTheLanguageWhatIsKeptDoesNot)
+{
+    struct Caso {
+        int idioma;
+        const char *formato;
+        double valor;
+        const char *mostrado;
+    } casos[] = {
+        {1, "0.0000", 118, "118,0000"},
+        {2, "0.0000", 118, "118,0000"},
+        {3, "0.0000", 118, "118.0000"},
+        {3, "#,##0.00", 1234567.891, "1,234,567.89"},
+        {2, "#,##0.00", 1234567.891, "1.234.567,89"},
+        {3, "0.000 Kg", 0.5, "0.500 Kg"},
+        {3, "0.00;(0.00);zero", -4.5, "(4.50)"},
+        {3, "", 1.5, "1.5"},
+        {3, "0000-0000", 1234, "0000-1234"}, // a literal "-" is no separator
+    };
+    for (const auto &c : casos) {
+        muda(c.idioma);
+        EXPECT_EQ(FormatFloat(c.formato, c.valor, moduleLocale()), c.mostrado)
+            << c.idioma << " " << c.formato << " " << c.valor;
+        EXPECT_EQ(FormatFloat(c.formato, c.valor), FormatFloat(c.formato, c.valor, brazilianLocale()))
+            << c.idioma << " " << c.formato;
+    }
+    muda(3);
+    EXPECT_EQ(FormatFloat("0.0000", 118), "118,0000");
+    EXPECT_EQ(DataParaTexto(QDate(2026, 3, 7)), "07/03/2026");
+}
+
+// A typed number is read with the language's separators: the same keys mean another number in
+// Portuguese, where "." marks thousands, and in English, where "," does.
+TEST_F(Idioma, TypedNumbersFollowTheLanguage)
+{
+    struct Caso {
+        int idioma;
+        const char *texto;
+        double valor;
+        bool ok;
+    } casos[] = {
+        {3, "118.5", 118.5, true},   {3, "1,234.5", 1234.5, true}, {3, " -0.25 ", -0.25, true},
+        {3, "118,5", 1185, true},    {3, "1.2.3", 0, false},       {1, "118.5", 1185, true},
+        {1, "118,5", 118.5, true},   {2, "118,5", 118.5, true},    {2, "1.234,5", 1234.5, true},
+        {1, "1,2,3", 0, false},
+    };
+    for (const auto &c : casos) {
+        muda(c.idioma);
+        bool ok = !c.ok;
+        EXPECT_DOUBLE_EQ(TextoParaNumero(c.texto, &ok), c.valor) << c.idioma << " \"" << c.texto << "\"";
+        EXPECT_EQ(ok, c.ok) << c.idioma << " \"" << c.texto << "\"";
+    }
 }

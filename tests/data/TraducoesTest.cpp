@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -80,6 +81,70 @@ TEST_P(Traducoes, EveryTextOfTheSourcesHasAFinishedTranslation)
                                   << faltam.join(u'\n').toStdString();
     // Nothing the sources no longer say stays behind in the committed file.
     EXPECT_EQ(ler(QStringLiteral(CONFERENCIA_TRANSLATIONS "/") + nome).size(), mensagens.size());
+}
+
+// Words the glossary rules out (translations/README.md, "Glossary"): a message whose source has
+// a word of `termo` must not translate it by `proibida`, unless the source also has a word of
+// `salvo`, whose own translation that is (English "check in" is liberar's, not conferir's).
+struct PalavraProibida {
+    const char *idioma;
+    const char *termo;    // words of the Portuguese source, whole and case-insensitive
+    const char *proibida; // words of the translation
+    const char *salvo;    // words of the source that sanction `proibida`; empty for none
+};
+
+const PalavraProibida kProibidas[] = {
+    {"es", "libera\\w*", "libera(r|ci[oó]n|ciones|dos?|das?)", ""},
+    {"es", "confer\\w*", "conferencias?", ""},
+    {"en", "libera\\w*", "releas(e|ed|es|ing)", ""},
+    {"en", "confer\\w*", "check(ed|ing)?[ -]?ins?|checked", "libera\\w*"},
+};
+
+// A text as a user reads it: accelerators gone ("&&" is a plain "&").
+QString semAtalho(QString texto)
+{
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    texto.remove(u'&');
+    texto.replace(u'\x01', u'&');
+    return texto;
+}
+
+QRegularExpression palavras(const char *padrao)
+{
+    return QRegularExpression(QStringLiteral("(?<!\\w)(%1)(?!\\w)").arg(QString::fromUtf8(padrao)),
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// The committed file names each process in the glossary's words: every message that says
+// "liberação" or "conferência" in Portuguese is reported with the word it was translated by.
+TEST_P(Traducoes, TheGlossarysTermsAreNotTranslatedByWordsItRulesOut)
+{
+    const QString idioma = QLatin1String(GetParam());
+    const std::vector<Mensagem> mensagens =
+        ler(QStringLiteral(CONFERENCIA_TRANSLATIONS "/conferencia_%1.ts").arg(idioma));
+    ASSERT_GT(mensagens.size(), 100u) << "the translations file was read";
+    QStringList erradas;
+    for (const PalavraProibida &regra : kProibidas) {
+        if (idioma != QLatin1String(regra.idioma))
+            continue;
+        const QRegularExpression termo = palavras(regra.termo);
+        const QRegularExpression proibida = palavras(regra.proibida);
+        const QString salvo = QString::fromUtf8(regra.salvo);
+        for (const Mensagem &m : mensagens) {
+            const QString origem = semAtalho(m.origem);
+            if (!termo.match(origem).hasMatch())
+                continue;
+            if (!salvo.isEmpty() && palavras(regra.salvo).match(origem).hasMatch())
+                continue;
+            const QRegularExpressionMatch achada = proibida.match(semAtalho(m.traducao));
+            if (achada.hasMatch())
+                erradas << QStringLiteral("%1: %2 -> %3 (\"%4\")")
+                               .arg(m.contexto, m.origem, m.traducao, achada.captured(1));
+        }
+    }
+    EXPECT_TRUE(erradas.isEmpty()) << erradas.size() << " message(s) with a word the glossary rules out:\n"
+                                   << erradas.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Idiomas, Traducoes, ::testing::Values("es", "en"));

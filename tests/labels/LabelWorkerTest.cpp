@@ -407,13 +407,13 @@ TEST_F(Worker, MessagesFollowTheSessionsLanguageWhileTheReasonStaysPortuguese)
             "FOR EACH STATEMENT EXECUTE FUNCTION public.layout_bloqueado()");
     };
     const Caso casos[] = {
-        {3, semLayout, "Check that the Given Layout(999) exists!", "s:Labels : 1 of 1",
+        {3, semLayout, "Check that the layout entered (999) exists!", "s:Labels: 1 of 1",
          "03-Verifique a existência do Layout Informado(999)!"},
-        {2, semLayout, "¡Verifique la existencia del Diseño Informado(999)!", "s:Etiquetas : 1 de 1",
+        {2, semLayout, "¡Verifique que exista el diseño indicado (999)!", "s:Etiquetas: 1 de 1",
          "03-Verifique a existência do Layout Informado(999)!"},
         // The server's own text is never translated.
-        {3, marcaFalha, "Error Printing Label. Check the Print Layout!\r900 - Caixa!\r\rlayout bloqueado",
-         "s:Labels : 1 of 1",
+        {3, marcaFalha, "Error printing the label. Check the print layout!\r900 - Caixa\r\rlayout bloqueado",
+         "s:Labels: 1 of 1",
          "03-Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r900 - Caixa!\r\rlayout bloqueado"},
     };
     const QString porta = m_tmp.filePath(QStringLiteral("porta.prn"));

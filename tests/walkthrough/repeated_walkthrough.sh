@@ -72,8 +72,8 @@ receipt_quantity() {
 # The release window's title in the session's language, as the log shows it.
 case $language in
   1) release_title="Liberar Conferência Física"; runs="1 2 3" ;;
-  2) release_title="Liberar Verificación Física"; runs=1 ;;
-  3) release_title="Release Physical Check-in"; runs=1 ;;
+  2) release_title="Registrar llegada para verificación física"; runs=1 ;;
+  3) release_title="Check In for Receiving Count"; runs=1 ;;
   *) falha "unknown language $language" ;;
 esac
 

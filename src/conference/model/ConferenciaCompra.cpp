@@ -631,7 +631,7 @@ Outcome ConferenciaCompra::contagemAlterada()
                     !mesmoValor(itens.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asVariant(),
                                 d.materialLido))
                     linha(gravada.isNull() ? tr("sem quantidade")
-                                           : FormatFloat(QString(), gravada.asFloat()));
+                                           : FormatFloat(QString(), gravada.asFloat(), moduleLocale()));
                 itens.edit();
             } else {
                 if (!d.nova)

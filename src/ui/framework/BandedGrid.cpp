@@ -69,6 +69,13 @@ void BandedGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     }
 }
 
+void BandedGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        viewport()->update(); // numbers are drawn with the new language's separators
+}
+
 int BandedGrid::columnOf(const QString &field) const
 {
     if (!model())

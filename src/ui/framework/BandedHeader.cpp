@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace ui {
 
@@ -17,6 +18,43 @@ BandedHeader::BandedHeader(QWidget *parent)
     connect(this, &QHeaderView::sectionMoved, this, repaint);
     connect(this, &QHeaderView::sectionCountChanged, this, repaint);
     connect(this, &QHeaderView::geometriesChanged, this, repaint);
+    // Widths the screens give in pixels, and a user's drag, stop where the caption would be cut.
+    connect(this, &QHeaderView::sectionResized, this, [this](int column) { fitCaption(column); });
+    connect(this, &QHeaderView::sectionCountChanged, this, [this] {
+        for (int c = 0; c < count(); ++c)
+            fitCaption(c);
+    });
+}
+
+void BandedHeader::reset()
+{
+    QHeaderView::reset();
+    for (int c = 0; c < count(); ++c)
+        fitCaption(c);
+}
+
+int BandedHeader::captionWidth(int column) const
+{
+    const QString caption = columnCaption(column);
+    if (caption.isEmpty())
+        return 0;
+    return fontMetrics().horizontalAdvance(caption) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+}
+
+QSize BandedHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    size.setWidth(captionWidth(logicalIndex));
+    return size;
+}
+
+void BandedHeader::fitCaption(int column)
+{
+    if (column < 0 || column >= count() || isSectionHidden(column) || sectionResizeMode(column) == Stretch)
+        return;
+    const int width = captionWidth(column);
+    if (sectionSize(column) < width)
+        resizeSection(column, width);
 }
 
 int BandedHeader::addBand(const QString &caption)
@@ -51,6 +89,7 @@ void BandedHeader::setBandsVisible(bool visible)
 void BandedHeader::setColumnCaption(int column, const QString &caption)
 {
     m_caption[column] = caption;
+    fitCaption(column);
     viewport()->update();
 }
 

@@ -25,7 +25,8 @@ public:
     void setBandsVisible(bool visible);
     bool bandsVisible() const { return m_bandsVisible; }
 
-    // The caption of a column; without one, the model's header text.
+    // The caption of a column; without one, the model's header text. A column is never narrower
+    // than its caption: a longer one (another language) widens it.
     void setColumnCaption(int column, const QString &caption);
     QString columnCaption(int column) const;
     void setHeaderColor(int column, const QColor &color);
@@ -36,13 +37,20 @@ public:
     QList<QRect> bandRects(int band) const;
 
     QSize sizeHint() const override;
+    // A model reset lays the sections out anew, at the default width.
+    void reset() override;
+    // The width the caption of a column needs, margins included.
+    int captionWidth(int column) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    // Sized to contents (resizeColumnsToContents), a column makes room for the caption drawn.
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     int bandRowHeight() const;
+    void fitCaption(int column);
     void drawCell(QPainter *painter, const QRect &rect, const QString &text, const QColor &color) const;
 
     QStringList m_bands;

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-// Numbers and dates the module formats or reads itself follow Brazilian Portuguese (decimal
-// comma, thousands point, dd/mm/yyyy) whatever the machine's locale: the module-wide setting.
+// Numbers the screens show and read follow the language of the screens (decimal comma, thousands
+// point; in English decimal point, thousands comma) whatever the machine's locale.
 inline QLocale moduleLocale() { return ::moduleLocale(); }
 
 } // namespace ui

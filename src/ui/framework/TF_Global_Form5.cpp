@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -68,6 +70,50 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(Panel_ToolBar);
     layout->addWidget(m_clientArea, 1);
+    // A caption changed on a shown window asks ToolBar1, which has no layout, for a new one.
+    ToolBar1->installEventFilter(this);
+}
+
+void TF_Global_Form5::fitToolButtons()
+{
+    QList<QToolButton *> buttons = ToolBar1->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    std::sort(buttons.begin(), buttons.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    int right = 0;
+    for (QToolButton *button : std::as_const(buttons)) {
+        QVariant designed = button->property("designedWidth");
+        if (!designed.isValid()) {
+            designed = button->width(); // the width the screen gave it, in any language
+            button->setProperty("designedWidth", designed);
+        }
+        const int width = std::max(designed.toInt(), button->sizeHint().width());
+        const int growth = width - button->width();
+        if (growth != 0 && !button->isHidden()) {
+            const int edge = button->geometry().right() + 1;
+            for (QObject *child : ToolBar1->children()) {
+                auto *w = qobject_cast<QWidget *>(child);
+                if (w && w != button && w->x() >= edge)
+                    w->move(w->x() + growth, w->y());
+            }
+        }
+        button->resize(width, button->height());
+        if (!button->isHidden())
+            right = std::max(right, button->geometry().right() + 1);
+    }
+    // The window keeps every button in sight.
+    ToolBar1->setMinimumWidth(right);
+}
+
+bool TF_Global_Form5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ToolBar1 && event->type() == QEvent::LayoutRequest)
+        fitToolButtons();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Global_Form5::showEvent(QShowEvent *event)
+{
+    fitToolButtons();
+    QDialog::showEvent(event);
 }
 
 QToolButton *TF_Global_Form5::addToolButton(const QString &objectName, const QString &caption,
@@ -175,6 +221,7 @@ void TF_Global_Form5::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         traduzirMoldura();
         traduzir();
+        fitToolButtons();
     }
     QDialog::changeEvent(event);
 }

@@ -26,6 +26,8 @@ public:
     QWidget *clientArea() const { return m_clientArea; }
 
     // A flat toolbar button in ToolBar1, appended at the right; OrganizaBarraFerramentas orders by tag.
+    // `width` is its width at least: a longer caption (another language) widens it and moves the
+    // controls to its right along.
     // Its click first writes a cell still being edited (ConfirmaEdicao), then runs the handlers
     // the screen connects.
     QToolButton *addToolButton(const QString &objectName, const QString &caption, int tag,
@@ -54,8 +56,12 @@ protected:
     // and calls its base first. Runs on LanguageChange before traduzir().
     virtual void traduzirMoldura();
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitToolButtons();
+
     QWidget *m_clientArea;
     bool m_tituloProprio = false; // a screen set its own title: the placeholder is gone for good
     bool m_definindoTitulo = false;

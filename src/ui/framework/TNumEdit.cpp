@@ -14,17 +14,35 @@
 
 namespace ui {
 
-namespace {
-const QChar decimalComma(u',');
-}
-
 TNumEdit::TNumEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Typed keys pass through typeCharacter; a paste or a drop that is no number changes nothing.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*(,[0-9]*)?")), this));
+    useLanguageSeparator();
     setText(fixedText(0));
+}
+
+void TNumEdit::useLanguageSeparator()
+{
+    m_decimalSeparator = moduleLocale().decimalPoint().at(0);
+    // Typed keys pass through typeCharacter; a paste or a drop that is no number changes nothing.
+    const QString pattern = QStringLiteral("-?[0-9]*(%1[0-9]*)?")
+                                .arg(QRegularExpression::escape(QString(m_decimalSeparator)));
+    delete validator();
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+void TNumEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || moduleLocale().decimalPoint().at(0) == m_decimalSeparator)
+        return;
+    // The number typed so far is rewritten with the new language's separator.
+    const bool blank = isBlank();
+    const double value = Value();
+    useLanguageSeparator();
+    if (!blank)
+        setValue(value);
 }
 
 QString TNumEdit::fixedText(double value) const
@@ -42,7 +60,7 @@ double TNumEdit::Value() const
     for (QChar c : t) {
         if (c.isDigit()) {
             digits += c;
-        } else if (c == decimalComma && !separatorSeen) {
+        } else if (c == m_decimalSeparator && !separatorSeen) {
             digits += u'.';
             separatorSeen = true;
         }
@@ -165,8 +183,12 @@ bool TNumEdit::typeCharacter(QChar c)
 {
     QString t = text();
     int pos = cursorPosition();
-    const int separator = int(t.indexOf(decimalComma));
+    const int separator = int(t.indexOf(m_decimalSeparator));
 
+    if (c == u',' && m_decimalSeparator != c) {
+        SystemSound::beep(); // a thousands mark: the edit takes the digits alone
+        return false;
+    }
     if (c == u',' || c == u'.') {
         if (m_decimals == 0)
             return false;
@@ -178,7 +200,7 @@ bool TNumEdit::typeCharacter(QChar c)
             pos = selectionStart();
             t.remove(pos, int(selectedText().size()));
         }
-        t = t.left(pos) + decimalComma + t.mid(pos).left(m_decimals);
+        t = t.left(pos) + m_decimalSeparator + t.mid(pos).left(m_decimals);
         setText(t);
         setCursorPosition(pos + 1);
         return true;

@@ -4,9 +4,10 @@
 
 namespace ui {
 
-// A single-line edit for a number: typed with the module's decimal comma ("," and "." both give
-// it), shown with thousands separators while it has no focus, with an optional range checked
-// when the focus leaves.
+// A single-line edit for a number: typed with the decimal separator of the screens' language
+// (the comma, which "," and "." both give; in English the point, and "," is refused since it
+// reads as thousands there), shown with thousands separators while it has no focus, with an
+// optional range checked when the focus leaves.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -43,8 +44,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void useLanguageSeparator();
     QString fixedText(double value) const;
     bool typeCharacter(QChar character);
     bool rangeSet() const { return m_minValue != 0 || m_maxValue != 0; }
@@ -54,6 +57,7 @@ private:
     double m_minValue = 0;
     double m_maxValue = 0;
     bool m_selectOnRelease = false;
+    QChar m_decimalSeparator; // the one the text is written with
 };
 
 } // namespace ui

@@ -202,7 +202,7 @@ TEST_P(Idioma, TheFrameTranslatesItselfBeforeTheScreensTexts)
         EXPECT_EQ(tela.Sair1->text(), em(idioma, "&Salir", "&Exit"));
         EXPECT_EQ(tela.sairVisto, tela.B_Sair->text()) << "the frame went first";
         EXPECT_EQ(tela.windowTitle(), "Amostra") << "a title of the screen's own is never replaced";
-        EXPECT_EQ(semTitulo.windowTitle(), em(idioma, "<Insertar un Título>", "<Insert a Title>"));
+        EXPECT_EQ(semTitulo.windowTitle(), em(idioma, "<Insertar un título>", "<Insert a Title>"));
     });
     EXPECT_EQ(tela.traducoes, 3);
     EXPECT_EQ(semTitulo.windowTitle(), "<Inserir um Título>");
@@ -309,17 +309,17 @@ TEST_P(Idioma, PreviewToolbarZoomAndPageBox)
             EXPECT_EQ(preview.B_Sair->text(), em(idioma, "&Salir", "&Exit"));
             EXPECT_EQ(preview.B_Imprime->text(), em(idioma, "&Imprimir", "&Print"));
             EXPECT_EQ(preview.B_SalvarPDF->text(), em(idioma, "Guardar &PDF", "Save P&DF"));
-            EXPECT_EQ(preview.NumEdit1->toolTip(), em(idioma, "Ir a la página ...", "Go to page ..."));
+            EXPECT_EQ(preview.NumEdit1->toolTip(), em(idioma, "Ir a la página...", "Go to page ..."));
             EXPECT_EQ(preview.L_Status->text(), em(idioma, "Página 1 de 3", "Page 1 of 3"));
-            EXPECT_EQ(preview.AdrockComboBox1->itemText(1), em(idioma, "Página Entera", "Whole Page"));
+            EXPECT_EQ(preview.AdrockComboBox1->itemText(1), em(idioma, "Página entera", "Whole Page"));
             EXPECT_EQ(preview.AdrockComboBox1->itemText(4), "25%");
 
             // A user picks the whole page by its caption in the language shown.
             preview.AdrockComboBox1->setFocus();
-            preview.AdrockComboBox1->setCurrentText(em(idioma, "Página Entera", "Whole Page"));
+            preview.AdrockComboBox1->setCurrentText(em(idioma, "Página entera", "Whole Page"));
             QApplication::processEvents();
             EXPECT_EQ(preview.ppViewer1->zoomMode(), PageViewer::ZoomMode::WholePage);
-            preview.AdrockComboBox1->setCurrentText(em(idioma, "Tamaño Normal", "Normal Size"));
+            preview.AdrockComboBox1->setCurrentText(em(idioma, "Tamaño normal", "Normal Size"));
             EXPECT_EQ(preview.ppViewer1->zoomMode(), PageViewer::ZoomMode::Percentage);
             preview.AdrockComboBox1->setCurrentText("50%");
             EXPECT_EQ(preview.ppViewer1->zoomMode(), PageViewer::ZoomMode::Percentage);
@@ -373,7 +373,7 @@ TEST_P(IdiomaComBanco, SearchDialogComparesTheOperatorNotItsCaption)
             // Neither active nor inactive: the dialog says so in the language shown.
             QTest::mouseClick(pesquisa.chkAtivos, Qt::LeftButton);
             EXPECT_EQ(dialogs.texts(Kind::Information),
-                      QStringList{em(idioma, "¡Indique una de las situaciones, \"Activo\" o \"Inactivo\"!",
+                      QStringList{em(idioma, "¡Indique uno de los estados, \"Activo\" o \"Inactivo\"!",
                                      "Choose one of the statuses, \"Active\" or \"Inactive\"!")});
             QTest::mouseClick(pesquisa.chkAtivos, Qt::LeftButton);
         });
@@ -402,7 +402,7 @@ TEST_P(IdiomaComBanco, InconsistencyListAndItsPrintedCopy)
     lista.Q_InconsistenciaReabrir();
     lista.show();
     trocaIdioma(sessao, lista, idioma, [&] {
-        EXPECT_EQ(lista.windowTitle(), em(idioma, "Inconsistencias Contables", "Accounting Inconsistencies"));
+        EXPECT_EQ(lista.windowTitle(), em(idioma, "Inconsistencias contables", "Accounting Inconsistencies"));
         EXPECT_EQ(lista.B_Imprime->text(), em(idioma, "&Imprimir", "&Print"));
         EXPECT_EQ(lista.B_Sair->text(), em(idioma, "&Salir", "&Exit"));
         EXPECT_EQ(lista.Grid_Inconsistencia->bandedHeader()->columnCaption(1), em(idioma, "Fecha", "Date"));
@@ -415,7 +415,7 @@ TEST_P(IdiomaComBanco, InconsistencyListAndItsPrintedCopy)
         texto.waitForFinished(30000);
         const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
         for (const QString &esperado :
-             {em(idioma, "Inconsistencias Contables", "Accounting Inconsistencies"), em(idioma, "Período: ", "Period: "),
+             {em(idioma, "Inconsistencias contables", "Accounting Inconsistencies"), em(idioma, "Período: ", "Period: "),
               em(idioma, "Descripción", "Description"), em(idioma, "Pág.: 1", "Page: 1")})
             EXPECT_TRUE(impresso.contains(esperado)) << esperado.toStdString() << "\n" << impresso.toStdString();
         EXPECT_TRUE(lista.sPeriodoContabil.contains(em(idioma, " a ", " to ")));

@@ -1,3 +1,4 @@
+#include "data/LangDispatcher.h"
 #include "ui/framework/SystemSound.h"
 #include "ui/framework/TNumEdit.h"
 
@@ -186,4 +187,39 @@ TEST(TNumEdit, LeavingOutOfRangeRaisesTheEventAndKeepsTheFocus)
     QApplication::processEvents();
     EXPECT_TRUE(w.other->hasFocus());
     EXPECT_EQ(outOfRange.count(), 1);
+}
+
+// In English the edit takes and shows the decimal point; a comma, a thousands mark there, is
+// refused. A number being typed when the language changes keeps its value.
+TEST(TNumEdit, EnglishTypesAndShowsTheDecimalPoint)
+{
+    LangDispatcher idioma;
+    idioma.setActiveLanguage(3);
+    ASSERT_EQ(LangDispatcher::installedLanguage(), 3);
+    {
+        BeepCounter beep;
+        Window w;
+        w.edit->setText(QString());
+        QTest::keyClicks(w.edit, QStringLiteral("118.5"));
+        EXPECT_EQ(w.edit->text(), "118.5");
+        EXPECT_DOUBLE_EQ(w.edit->Value(), 118.5);
+        QTest::keyClicks(w.edit, QStringLiteral(","));
+        EXPECT_EQ(w.edit->text(), "118.5");
+        EXPECT_EQ(beep.beeps, 1);
+        w.edit->setValue(1234567.5);
+        EXPECT_EQ(w.edit->text(), "1234567.50");
+        EXPECT_EQ(w.edit->paintedText(), "1,234,567.50");
+        // A paste of the Portuguese form is no number here.
+        w.edit->clear();
+        w.edit->insert(QStringLiteral("12,5"));
+        EXPECT_TRUE(w.edit->isBlank());
+
+        w.edit->clear();
+        QTest::keyClicks(w.edit, QStringLiteral("12.25"));
+        idioma.setActiveLanguage(1);
+        QApplication::processEvents();
+        EXPECT_EQ(w.edit->text(), "12,25");
+        EXPECT_DOUBLE_EQ(w.edit->Value(), 12.25);
+    }
+    idioma.setActiveLanguage(1);
 }
