@@ -247,6 +247,18 @@
     </message>
 </context>
 <context>
+    <name>LayoutSandbox</name>
+    <message>
+        <source>O comando SQL do Layout de Etiqueta passou do tempo limite de %1 ms.</source>
+        <extracomment>%1 is the limit in milliseconds</extracomment>
+        <translation>The label layout&apos;s SQL command ran past its time limit of %1 ms.</translation>
+    </message>
+    <message>
+        <source>O comando SQL do Layout de Etiqueta não pode encerrar a transação.</source>
+        <translation>The label layout&apos;s SQL command cannot end the transaction.</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogs</name>
     <message>
         <source>Aviso</source>
@@ -452,6 +464,10 @@
         <source>Denegada</source>
         <translation>Denied</translation>
     </message>
+    <message>
+        <source>A Ordem de Compra %1 está sendo gravada por outro usuário e nada foi gravado. Tente novamente.</source>
+        <translation>Purchase order %1 is being saved by another user, so nothing was saved. Please try again.</translation>
+    </message>
 </context>
 <context>
     <name>TDataModule_Library</name>
@@ -641,6 +657,7 @@
     </message>
     <message>
         <source>Processamento concluído!%1Não foi possível desfazer a Liberação das Ordens de compra: %1%2porque já passaram pela Conferência Física!</source>
+        <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
         <translation>Processing completed.%1Could not undo the check-in of purchase orders: %1%2because they have already gone through the receiving count!</translation>
     </message>
 </context>
@@ -1132,6 +1149,7 @@
     </message>
     <message>
         <source>As Ordens de compra: %1%2não foram liberadas porque a situação (no momento da liberação) encontra-se diferente de &quot;Aguardando Chegada&quot;.</source>
+        <extracomment>%1 is a line break; %2 the orders, one a line</extracomment>
         <translation>Purchase orders: %1%2were not checked in because their status (at the time of the check-in) is other than &quot;Awaiting Arrival&quot;.</translation>
     </message>
     <message>
@@ -1219,6 +1237,11 @@
         <source>%1: comandos não suportados na visualização: %2</source>
         <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
         <translation>%1: commands not supported in the preview: %2</translation>
+    </message>
+    <message>
+        <source>%1 etiquetas não foram mostradas: a visualização mostra no máximo %2 páginas e %3 milhões de pontos.</source>
+        <extracomment>%1 is the number of labels; %2 the most pages; %3 the most dots, in millions</extracomment>
+        <translation>%1 labels were not shown: the preview shows at most %2 pages and %3 million dots.</translation>
     </message>
 </context>
 <context>
@@ -1440,6 +1463,10 @@
     <message>
         <source>A operação foi interrompida por um conflito com outra operação simultânea e não foi concluída. Tente novamente.</source>
         <translation>The operation was interrupted by a conflict with another operation at the same time and was not completed. Please try again.</translation>
+    </message>
+    <message>
+        <source>A operação não foi concluída porque outro usuário está gravando os mesmos dados. Tente novamente.</source>
+        <translation>The operation was not completed because another user is saving the same data. Please try again.</translation>
     </message>
 </context>
 <context>

@@ -247,6 +247,18 @@
     </message>
 </context>
 <context>
+    <name>LayoutSandbox</name>
+    <message>
+        <source>O comando SQL do Layout de Etiqueta passou do tempo limite de %1 ms.</source>
+        <extracomment>%1 is the limit in milliseconds</extracomment>
+        <translation>El comando SQL del diseño de etiqueta superó su tiempo límite de %1 ms.</translation>
+    </message>
+    <message>
+        <source>O comando SQL do Layout de Etiqueta não pode encerrar a transação.</source>
+        <translation>El comando SQL del diseño de etiqueta no puede terminar la transacción.</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogs</name>
     <message>
         <source>Aviso</source>
@@ -451,6 +463,10 @@
     <message>
         <source>Denegada</source>
         <translation>Denegada</translation>
+    </message>
+    <message>
+        <source>A Ordem de Compra %1 está sendo gravada por outro usuário e nada foi gravado. Tente novamente.</source>
+        <translation>Otro usuario está guardando la orden de compra %1; no se guardó nada. Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -1222,6 +1238,11 @@
         <extracomment>%1 is the page&apos;s title; %2 the ZPL commands</extracomment>
         <translation>%1: comandos no soportados en la vista previa: %2</translation>
     </message>
+    <message>
+        <source>%1 etiquetas não foram mostradas: a visualização mostra no máximo %2 páginas e %3 milhões de pontos.</source>
+        <extracomment>%1 is the number of labels; %2 the most pages; %3 the most dots, in millions</extracomment>
+        <translation>No se mostraron %1 etiquetas: la vista previa muestra como máximo %2 páginas y %3 millones de puntos.</translation>
+    </message>
 </context>
 <context>
     <name>ZplCodigoBarras</name>
@@ -1442,6 +1463,10 @@
     <message>
         <source>A operação foi interrompida por um conflito com outra operação simultânea e não foi concluída. Tente novamente.</source>
         <translation>La operación se interrumpió por un conflicto con otra operación simultánea y no se completó. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>A operação não foi concluída porque outro usuário está gravando os mesmos dados. Tente novamente.</source>
+        <translation>La operación no se completó porque otro usuario está guardando los mismos datos. Inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
