@@ -1793,7 +1793,7 @@
     </message>
     <message>
         <source>Total:%1</source>
-        <translation>Total:%1</translation>
+        <translation>Total: %1</translation>
     </message>
     <message>
         <source>%1 a %2</source>

@@ -276,7 +276,7 @@ TEST_P(Idioma, ExceptionDialogAndTheGuardsOwnMessage)
             EXPECT_EQ(erro.Memo1->toPlainText(), "ORA-20001: Quantidade inválida") << "the error's own text";
             erro.Copiarinformaestcnicas1->trigger();
             EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
-                em(idioma, "****** Mensaje Mostrado ******\r\nORA-20001", "****** Message Shown ******\r\nORA-20001")));
+                em(idioma, "****** Mensaje mostrado ******\r\nORA-20001", "****** Message Shown ******\r\nORA-20001")));
         });
         return QDialog::Accepted;
     });
@@ -406,7 +406,7 @@ TEST_P(IdiomaComBanco, InconsistencyListAndItsPrintedCopy)
         EXPECT_EQ(lista.B_Imprime->text(), em(idioma, "&Imprimir", "&Print"));
         EXPECT_EQ(lista.B_Sair->text(), em(idioma, "&Salir", "&Exit"));
         EXPECT_EQ(lista.Grid_Inconsistencia->bandedHeader()->columnCaption(1), em(idioma, "Fecha", "Date"));
-        EXPECT_EQ(lista.L_Total->text(), "Total:0");
+        EXPECT_EQ(lista.L_Total->text(), "Total: 0");
 
         QTemporaryDir pasta;
         lista.relatorio()->savePdf(pasta.filePath("lista.pdf"));
